@@ -1,0 +1,52 @@
+// In-process test platform: a scripted keyboard, a settable clock and the
+// captured output stream, attached in place of the real terminal.
+//
+// Time is virtual. A wait that the game makes (for a key, for the next
+// second) moves the clock forward to the next scripted key or to the end of
+// the wait, so a test of a 20-second question takes no real time at all.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace fake {
+
+// Thrown out of the game when it waits for a key that no script will send:
+// the scripted run is over.
+struct Script_Ended {};
+
+// 2026-12-20 00:00:00 UTC, a whole second.
+constexpr int64_t kDefaultStartMs = 1797724800000;
+
+// Attaches the fake platform, empties the script, the output and the
+// keyboard's state, and sets the clock.
+void Start(int64_t now_ms = kDefaultStartMs);
+
+// Schedules input bytes after_ms after the later of now and the previously
+// scheduled input.
+void Type(const std::string& bytes, int64_t after_ms = 0);
+
+// Schedules input bytes at an absolute time.
+void Type_At(int64_t at_ms, const std::string& bytes);
+
+// Called whenever the game waits and no input is scheduled: the place for a
+// scripted player to look at the game and type its next keys.
+void On_Idle(std::function<void()> idle);
+
+// The clock.
+int64_t Now_Ms();
+void Set_Now_Ms(int64_t now_ms);
+
+// Everything the game has flushed so far; Take_Output also clears it.
+const std::string& Output();
+std::string Take_Output();
+
+// Number of Write calls and of reads that had to wait, since Start.
+int Write_Count();
+int Wait_Count();
+
+// Number of blocking key reads (Block_Begin) since Start.
+int Block_Count();
+
+}  // namespace fake
