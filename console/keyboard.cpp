@@ -17,8 +17,11 @@ size_t giInputLen = 0;
 int64_t gtLastArrivalMs = 0;  // when the newest of those bytes came in
 
 // Decoded key codes not yet handed out: the held second code of a two-code
-// key, and keys that arrived together (a paste, a fast typist). A ring.
+// key, and keys that arrived together (a paste, a fast typist). A ring; a
+// held second code carries kHeldCode, since only it is handed out by
+// _getche without waiting and without echo.
 constexpr int kCodeCapacity = 512;
+constexpr int kHeldCode = 0x100;
 int giCodes[kCodeCapacity];
 int giCodeHead = 0;
 int giCodeCount = 0;
@@ -36,14 +39,18 @@ constexpr int64_t kProbeLifetimeMs = 3000;
 Expected_Report gExpected[kReportCapacity];
 int giExpectedCount = 0;
 
-void Push_Code(int code) {
+void Push_Code(int code, int held = 0) {
     if (giCodeCount == kCodeCapacity) return;  // a flood beyond any player: drop
-    giCodes[(giCodeHead + giCodeCount) % kCodeCapacity] = code & 0xFF;
+    giCodes[(giCodeHead + giCodeCount) % kCodeCapacity] = (code & 0xFF) | held;
     ++giCodeCount;
 }
 
+bool Front_Is_Held() {
+    return giCodeCount > 0 && (giCodes[giCodeHead] & kHeldCode) != 0;
+}
+
 int Pop_Code() {
-    int code = giCodes[giCodeHead];
+    int code = giCodes[giCodeHead] & 0xFF;
     giCodeHead = (giCodeHead + 1) % kCodeCapacity;
     --giCodeCount;
     return code;
@@ -59,7 +66,18 @@ void Expect(Report_Owner owner, int64_t lifetime_ms) {
     gExpected[giExpectedCount++] = {owner, Console().Now_Ms() + lifetime_ms};
 }
 
-void Deliver_Report(const unsigned char* bytes, size_t len, int row, int column) {
+// The game reads a report as exactly eight codes, ESC [ r r ; c c R, the
+// console's own form; terminals leave out leading zeros, so the report is
+// handed out in that form, whatever digits it came with.
+void Push_Game_Report(int row, int column) {
+    if (row > 99) row = 99;
+    if (column > 99) column = 99;
+    const int kReport[8] = {0x1b, '[', '0' + row / 10, '0' + row % 10, ';',
+                            '0' + column / 10, '0' + column % 10, 'R'};
+    for (int code : kReport) Push_Code(code);
+}
+
+void Deliver_Report(int row, int column) {
     int64_t now = Console().Now_Ms();
     while (giExpectedCount > 0 && gExpected[0].owner == REPORT_PROBE &&
            gExpected[0].expires_ms < now) {
@@ -72,7 +90,7 @@ void Deliver_Report(const unsigned char* bytes, size_t len, int row, int column)
         if (Console().Probe_Reply != nullptr) Console().Probe_Reply(row, column);
         return;
     }
-    for (size_t i = 0; i < len; ++i) Push_Code(bytes[i]);
+    Push_Game_Report(row, column);
 }
 
 // Decodes what has arrived into key codes, as far as it can be decided now.
@@ -86,9 +104,10 @@ void Decode_Input() {
         Decoded_Key k = Decode_Key(gcInput + liDone, giInputLen - liDone, liWaitedMs);
         if (k.result == DECODE_NEED_MORE) break;
         if (k.result == DECODE_KEY) {
-            for (int i = 0; i < k.count; ++i) Push_Code(k.codes[i]);
+            Push_Code(k.codes[0]);
+            if (k.count == 2) Push_Code(k.codes[1], kHeldCode);
         } else if (k.result == DECODE_REPORT) {
-            Deliver_Report(gcInput + liDone, k.consumed, k.row, k.column);
+            Deliver_Report(k.row, k.column);
         }
         liDone += k.consumed;
     }
@@ -136,10 +155,12 @@ int _kbhit() {
         if (giCodeCount > 0) return 1;
         // Sleep until a key or the end of the second last read from the
         // clock; if that second is already over, the caller must see it now.
-        int64_t ltBoundaryMs = (static_cast<int64_t>(Clock_Last_Read()) + 1) * 1000;
-        int64_t ltLeftMs = ltBoundaryMs - Console().Now_Ms();
-        if (ltLeftMs <= 0) return 0;
-        int liWaitMs = Min_Wait(static_cast<int>(ltLeftMs), Escape_Wait_Ms());
+        // A clock set back since it was read has left that second as well.
+        int64_t ltSecondMs = static_cast<int64_t>(Clock_Last_Read()) * 1000;
+        int64_t ltNowMs = Console().Now_Ms();
+        if (ltNowMs < ltSecondMs || ltNowMs >= ltSecondMs + 1000) return 0;
+        int liLeftMs = static_cast<int>(ltSecondMs + 1000 - ltNowMs);
+        int liWaitMs = Min_Wait(liLeftMs, Escape_Wait_Ms());
         Read_Input(liWaitMs);
         Decode_Input();
         if (giCodeCount > 0) return 1;
@@ -162,7 +183,7 @@ int _getch() {
 }
 
 int _getche() {
-    if (giCodeCount > 0) return Pop_Code();
+    if (Front_Is_Held()) return Pop_Code();
     int code = _getch();
     Out_Char(static_cast<char>(code));
     return code;

@@ -1,4 +1,357 @@
-// Interim: replaced by the POSIX terminal backend.
 #include "console/terminal.h"
-void Terminal_Start() {}
-void Terminal_Stop() {}
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "console/keyboard.h"
+#include "console/platform.h"
+#include "console/translate.h"
+
+namespace {
+
+// Everything a way out needs is plain data, so that the signal handler may
+// use it: the descriptor, the settings found at start and the flag.
+int giTtyFd = -1;
+struct termios gSavedMode;
+struct termios gRawMode;
+volatile sig_atomic_t gbStarted = 0;
+bool gbAtexitRegistered = false;
+bool gbOutputDead = false;
+bool gbProbeOutstanding = false;
+
+// Attributes off, cursor shown, main screen back. CAN first: a signal may
+// arrive in the middle of a sequence, and CAN makes the terminal abandon it
+// instead of reading the restore string as its continuation.
+const char kRestore[] = "\x18\x1b[m\x1b[?25h\x1b[?1049l";
+
+// The translator and its output buffer live on the heap and are never freed:
+// a flush during exit, after static destructors, must still find them.
+struct Output_State {
+    Output_Translator translator;
+    std::string buffer;
+};
+Output_State* gpOutput = nullptr;
+Output_Encoding gEncoding = OUTPUT_UTF8;
+
+// Writes everything or reports failure. EAGAIN only happens when someone
+// left the descriptor non-blocking; waiting for it to drain sleeps in poll.
+bool Write_All(int fd, const char* bytes, size_t len) {
+    while (len > 0) {
+        ssize_t n = write(fd, bytes, len);
+        if (n > 0) {
+            bytes += n;
+            len -= static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            struct pollfd p = {fd, POLLOUT, 0};
+            if (poll(&p, 1, -1) < 0 && errno != EINTR) return false;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+void Set_Mode(const struct termios& mode) {
+    if (giTtyFd >= 0) tcsetattr(giTtyFd, TCSANOW, &mode);
+}
+
+void On_Fatal_Signal(int sig) {
+    int liSavedErrno = errno;
+    if (gbStarted) {
+        if (write(STDOUT_FILENO, kRestore, sizeof kRestore - 1) < 0) {
+            // Nothing more can be done for the screen; the mode still can.
+        }
+        tcsetattr(giTtyFd, TCSANOW, &gSavedMode);
+    }
+    // Die of the same signal, so the shell sees the usual status.
+    struct sigaction lDefault;
+    std::memset(&lDefault, 0, sizeof lDefault);
+    lDefault.sa_handler = SIG_DFL;
+    sigemptyset(&lDefault.sa_mask);
+    sigaction(sig, &lDefault, nullptr);
+    sigset_t lUnblock;
+    sigemptyset(&lUnblock);
+    sigaddset(&lUnblock, sig);
+    sigprocmask(SIG_UNBLOCK, &lUnblock, nullptr);
+    raise(sig);
+    errno = liSavedErrno;
+}
+
+const int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+void Install_Signals() {
+    struct sigaction lAction;
+    std::memset(&lAction, 0, sizeof lAction);
+    lAction.sa_handler = On_Fatal_Signal;
+    sigemptyset(&lAction.sa_mask);
+    for (int sig : kFatalSignals) sigaddset(&lAction.sa_mask, sig);
+    for (int sig : kFatalSignals) {
+        // A signal ignored from the start (nohup, a background job of a
+        // non-interactive shell) stays ignored.
+        struct sigaction lOld;
+        if (sigaction(sig, nullptr, &lOld) == 0 && lOld.sa_handler == SIG_IGN) continue;
+        sigaction(sig, &lAction, nullptr);
+    }
+
+    struct sigaction lIgnore;
+    std::memset(&lIgnore, 0, sizeof lIgnore);
+    lIgnore.sa_handler = SIG_IGN;
+    sigemptyset(&lIgnore.sa_mask);
+    // A closed output shows up as EPIPE from write, handled there.
+    sigaction(SIGPIPE, &lIgnore, nullptr);
+    // Ctrl+Z is a plain key here; a stop sent from outside would leave a
+    // stopped game holding the terminal raw, so it is refused as well.
+    sigaction(SIGTSTP, &lIgnore, nullptr);
+}
+
+[[noreturn]] void Exit_Failed(const char* what) {
+    int liErrno = errno;
+    gbOutputDead = true;
+    Terminal_Stop();
+    std::fprintf(stderr, "rumpo: %s: %s\n", what, std::strerror(liErrno));
+    std::exit(1);
+}
+
+void Platform_Write(const char* bytes, size_t len) {
+    if (gpOutput == nullptr || gbOutputDead) return;
+    gpOutput->buffer.clear();
+    gpOutput->translator.Translate(bytes, len, gpOutput->buffer);
+    if (!Write_All(STDOUT_FILENO, gpOutput->buffer.data(), gpOutput->buffer.size())) {
+        Exit_Failed("cannot write to the terminal");
+    }
+}
+
+int64_t Platform_Now_Ms() {
+    struct timespec ts;
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+int64_t Monotonic_Ms() {
+    struct timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+long Platform_Read(unsigned char* buf, size_t cap, int timeout_ms) {
+    if (giTtyFd < 0) return -1;
+    int64_t ltDeadline = Monotonic_Ms() + (timeout_ms > 0 ? timeout_ms : 0);
+    int liWait = timeout_ms;
+    for (;;) {
+        struct pollfd p = {giTtyFd, POLLIN, 0};
+        int r = poll(&p, 1, liWait);
+        if (r < 0) {
+            if (errno != EINTR) return -1;
+            if (timeout_ms > 0) {
+                int64_t ltLeft = ltDeadline - Monotonic_Ms();
+                liWait = ltLeft > 0 ? static_cast<int>(ltLeft) : 0;
+            }
+            continue;
+        }
+        if (r == 0) return 0;
+        // A hang-up may come with the last bytes still readable: take them,
+        // the next read sees the end.
+        if ((p.revents & POLLIN) == 0) return -1;
+        ssize_t n = read(giTtyFd, buf, cap);
+        if (n > 0) return static_cast<long>(n);
+        if (n < 0 && errno == EINTR) continue;
+        return -1;  // end of file, EIO from a hung-up terminal, anything else
+    }
+}
+
+void Platform_Sleep_Until_Ms(int64_t when_ms) {
+    struct timespec ts;
+    ts.tv_sec = static_cast<time_t>(when_ms / 1000);
+    ts.tv_nsec = static_cast<long>(when_ms % 1000) * 1000000;
+    while (Platform_Now_Ms() < when_ms) {
+#if defined(__APPLE__)
+        int64_t ltLeft = when_ms - Platform_Now_Ms();
+        if (ltLeft <= 0) break;
+        struct timespec lRel = {static_cast<time_t>(ltLeft / 1000),
+                                static_cast<long>(ltLeft % 1000) * 1000000};
+        nanosleep(&lRel, nullptr);
+#else
+        // Absolute on the wall clock: a clock step does not stretch the
+        // pause, and an interrupted sleep simply resumes.
+        int liError = clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &ts, nullptr);
+        if (liError != 0 && liError != EINTR) break;  // a time it cannot sleep to
+#endif
+    }
+}
+
+[[noreturn]] void Platform_Input_Gone() {
+    gbOutputDead = true;
+    Terminal_Stop();
+    std::exit(1);
+}
+
+void Platform_Block_Begin() {
+    gRawMode.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    Set_Mode(gRawMode);
+}
+
+void Platform_Block_End() {
+    gRawMode.c_lflag |= ISIG;
+    Set_Mode(gRawMode);
+}
+
+// The cursor column after one ambiguous character written from column 1.
+void Platform_Probe_Reply(int row, int column) {
+    (void)row;
+    gbProbeOutstanding = false;
+    if (gpOutput == nullptr) return;
+    if (column == 3) gpOutput->translator.Set_Ambiguous_Width(2);
+    if (column == 2) gpOutput->translator.Set_Ambiguous_Width(1);
+}
+
+// A game that ends before reading any input (an early error exit) has not
+// taken the probe's reply yet; left in the input it would be typed into the
+// shell. Wait a little for it; a terminal that never answers costs this
+// once, at the end.
+void Drain_Probe_Reply() {
+    constexpr int kDrainMs = 250;
+    int64_t ltDeadline = Monotonic_Ms() + kDrainMs;
+    for (;;) {
+        int64_t ltLeft = ltDeadline - Monotonic_Ms();
+        if (ltLeft <= 0) return;
+        unsigned char lcBuf[64];
+        long n = Platform_Read(lcBuf, sizeof lcBuf, static_cast<int>(ltLeft));
+        if (n <= 0) return;
+        if (std::memchr(lcBuf, 'R', static_cast<size_t>(n)) != nullptr) return;
+    }
+}
+
+const Console_Platform kTerminalPlatform = {
+    Platform_Write,       Platform_Read,        Platform_Now_Ms,      Platform_Sleep_Until_Ms,
+    Platform_Input_Gone,  Platform_Block_Begin, Platform_Block_End,   Platform_Probe_Reply,
+};
+
+// The locale's codeset, read without leaving the program in that locale.
+std::string Locale_Codeset() {
+    std::string lsPrevious;
+    if (const char* p = std::setlocale(LC_CTYPE, nullptr)) lsPrevious = p;
+    std::string lsCodeset;
+    if (std::setlocale(LC_CTYPE, "") != nullptr) lsCodeset = nl_langinfo(CODESET);
+    std::setlocale(LC_CTYPE, lsPrevious.empty() ? "C" : lsPrevious.c_str());
+    return lsCodeset;
+}
+
+void Open_Translator() {
+    std::string lsCodeset = Locale_Codeset();
+    gEncoding = Encoding_For_Codeset(lsCodeset.c_str());
+    gpOutput = new Output_State;
+    gpOutput->buffer.reserve(65536);
+    if (gpOutput->translator.Open(gEncoding, lsCodeset.c_str())) return;
+    if (gEncoding == OUTPUT_CODESET) {
+        std::fprintf(stderr, "rumpo: iconv cannot convert to %s, writing UTF-8\n",
+                     lsCodeset.c_str());
+        gEncoding = OUTPUT_UTF8;
+        if (gpOutput->translator.Open(gEncoding)) return;
+    }
+    std::fprintf(stderr, "rumpo: iconv cannot convert from Shift_JIS (CP932)\n");
+    std::exit(1);
+}
+
+cc_t Disabled_Char() {
+#ifdef _POSIX_VDISABLE
+    return static_cast<cc_t>(_POSIX_VDISABLE);
+#else
+    long v = fpathconf(giTtyFd, _PC_VDISABLE);
+    return static_cast<cc_t>(v < 0 ? 0 : v);
+#endif
+}
+
+}  // namespace
+
+void Terminal_Start() {
+    if (gbStarted) return;
+    giTtyFd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (giTtyFd < 0 || tcgetattr(giTtyFd, &gSavedMode) != 0) {
+        std::fprintf(stderr, "rumpo: no terminal to read keys from: /dev/tty: %s\n",
+                     std::strerror(errno));
+        std::exit(1);
+    }
+    if (gpOutput == nullptr) Open_Translator();
+
+    gRawMode = gSavedMode;
+    // Enter arrives as CR, bytes arrive one by one and unchanged, no echo,
+    // no flow control, no line editing.
+    gRawMode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
+    gRawMode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+    // Ctrl+C still interrupts while the game polls; only a blocked key read
+    // takes it as a key (Block_Begin).
+    gRawMode.c_lflag |= ISIG;
+    // The translator writes CR LF itself.
+    gRawMode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    gRawMode.c_cc[VMIN] = 1;
+    gRawMode.c_cc[VTIME] = 0;
+    // Ctrl+Z and Ctrl+\ become plain keys: a stopped or core-dumped game
+    // would leave the terminal raw behind it.
+    cc_t lcOff = Disabled_Char();
+    gRawMode.c_cc[VSUSP] = lcOff;
+    gRawMode.c_cc[VQUIT] = lcOff;
+#ifdef VDSUSP
+    gRawMode.c_cc[VDSUSP] = lcOff;
+#endif
+
+    Install_Signals();
+    gbStarted = 1;
+    if (!gbAtexitRegistered) {
+        std::atexit(Terminal_Stop);
+        gbAtexitRegistered = true;
+    }
+    Set_Mode(gRawMode);
+    Console_Attach(&kTerminalPlatform);
+
+    std::string lsStart = "\x1b[?1049h";
+    Output_Translator& lTranslator = gpOutput->translator;
+    if (isatty(STDOUT_FILENO) && gEncoding != OUTPUT_SHIFT_JIS) {
+        // Ask the terminal how wide it draws an ambiguous character (the
+        // box rule ━, 0x84AA): write one at row 2 column 1 and ask for the
+        // cursor. The reply comes as input whenever the terminal sends it;
+        // until then one column is assumed. Row 2, because the report for
+        // row 1 column 2 reads the same as Shift+F3.
+        static const char kProbe[] = "\x1b[2;1H\x84\xaa\x1b[6n\x1b[2;1H\x1b[2K";
+        int liWidth = lTranslator.Ambiguous_Width();
+        lTranslator.Set_Ambiguous_Width(2);  // the character alone, unpadded
+        lTranslator.Translate(kProbe, sizeof kProbe - 1, lsStart);
+        lTranslator.Set_Ambiguous_Width(liWidth);
+        Keyboard_Expect_Probe();
+        gbProbeOutstanding = true;
+    }
+    if (!Write_All(STDOUT_FILENO, lsStart.data(), lsStart.size())) {
+        Exit_Failed("cannot write to the terminal");
+    }
+}
+
+void Terminal_Stop() {
+    static bool lbStopping = false;
+    if (!gbStarted || lbStopping) return;
+    lbStopping = true;
+    Write_All(STDOUT_FILENO, kRestore, sizeof kRestore - 1);
+    if (gbProbeOutstanding) Drain_Probe_Reply();
+    // Keys typed ahead and late replies belong to the game, not to the shell
+    // that reads this terminal next.
+    tcflush(giTtyFd, TCIFLUSH);
+    Set_Mode(gSavedMode);
+    // Only now: a signal arriving while this runs must still restore.
+    gbStarted = 0;
+    close(giTtyFd);
+    giTtyFd = -1;
+    lbStopping = false;
+}

@@ -1,3 +1,93 @@
-// Interim: replaced by the game loop.
 #include "game/game_loop.h"
-int Rumpo_Main() { return 0; }
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "console/clock.h"
+#include "console/keyboard.h"
+#include "console/output.h"
+#include "console/screen.h"
+#include "game/editor.h"
+#include "game/game_state.h"
+#include "game/judge.h"
+#include "game/questions.h"
+#include "screens/countdown.h"
+#include "screens/ending.h"
+#include "screens/title.h"
+
+namespace {
+
+constexpr char KEY_EXTENDED = static_cast<char>(224);
+
+int Slot_Column() {
+    return 3 + 2 * giCursorSlot;
+}
+
+bool Is_Accepted_Key(char lcKey) {
+    return (lcKey >= '0' && lcKey <= '9') || lcKey == 13 || lcKey == '*' || lcKey == '-' ||
+           lcKey == 'M' || lcKey == 'K';
+}
+
+}  // namespace
+
+void Show_Elapsed() {
+    Clock_Time(&gtNowTime);
+    gdElapsed = difftime(gtNowTime, gtStartTime);
+    int liSecs = static_cast<int>(gdElapsed);
+    Cursor_Off();
+    Move_Cursor(0, 5);
+    // Precision 0: no digit at all for 0 seconds, just the two columns.
+    Out_Printf("%2.0d秒経過", liSecs);
+    Move_Cursor(Slot_Column(), 3);
+    Cursor_On();
+}
+
+int Rumpo_Main() {
+    Edit_State lsEdit = {};
+    int liResult;
+
+    srand(static_cast<unsigned>(Clock_Time(nullptr)));
+    giLevel = 1;
+    giCursorSlot = 0;
+    giQuestionNo = 1;
+    lsEdit.liEditState = EDIT_TYPING;
+    liResult = 0;
+    lsEdit.liPressCount = 0;
+    lsEdit.lcPrevKey = 0;
+    lsEdit.lcKey = 0;
+    lsEdit.lcCandidate[0] = 0;
+    lsEdit.lcCandidate[1] = 0;
+    Start_Gamen();
+    Countdown_Screen();
+    Show_Question();
+    std::memset(lsEdit.lcAnswer, 0, sizeof lsEdit.lcAnswer);
+
+    for (;;) {
+        // Keys pressed during this pause wait and are read by the first
+        // passes; the question's clock starts after it.
+        Wait_One_Second();
+        Move_Cursor(Slot_Column(), 3);
+        Clock_Time(&gtStartTime);
+        for (;;) {
+            // The clock is read before the key, so the judge sees the
+            // elapsed time of the pass in which Enter came, and a right
+            // answer in the pass that reached the limit still counts.
+            Show_Elapsed();
+            if (_kbhit()) {
+                lsEdit.lcKey = static_cast<char>(_getch());
+                if (lsEdit.lcKey == KEY_EXTENDED) lsEdit.lcKey = static_cast<char>(_getche());
+                // A lead code 0 is ignored here; its second code comes in
+                // the next pass as a key of its own, so the keypad's arrows
+                // with NumLock off move the cursor too.
+                if (Is_Accepted_Key(lsEdit.lcKey) && Edit_Step(lsEdit, liResult)) break;
+            }
+            liResult = Check_Time_Limit();
+            if (liResult == TIME_UP) break;
+        }
+        if (liResult == TIME_UP || liResult == JUDGE_ALL_CLEAR) {
+            Ending_Screen(liResult);
+            return 0;
+        }
+    }
+}

@@ -1,3 +1,77 @@
-// Interim: replaced by the command line handling.
+// The command line. Without arguments the program is the game; the few
+// arguments it knows answer a question and end it before the terminal is
+// taken over, so --help works in a pipe, a script or with no terminal at all.
+//
+// Everything here goes to stdout/stderr with plain stdio, not through the
+// game's console stream: the console translates Shift_JIS for the terminal,
+// and this text is not the game's. It is kept ASCII on purpose, so that it
+// reads the same whatever the locale's codeset is (UTF-8, Shift_JIS or C).
 #include "game/options.h"
-int Handle_Options(int, char**) { return -1; }
+
+#include <cstdio>
+#include <cstring>
+
+#ifndef RUMPO_VERSION
+#error "RUMPO_VERSION must come from the build (the project's version)"
+#endif
+
+namespace {
+
+const char gcUsage[] =
+    "Usage: rumpo [--help | --version]\n"
+    "\n"
+    "A full-screen terminal game that trains typing Japanese hiragana on a\n"
+    "numeric keypad by multi-tap. Run without arguments to play.\n"
+    "\n"
+    "Keys of the game:\n"
+    "  1 to 9, 0   one row of the kana table each (1: a-row, 2: ka-row, ...,\n"
+    "              0: wa wo n and the long-vowel mark); pressing the same key\n"
+    "              again steps to the next kana of its row\n"
+    "  *           voiced / semi-voiced mark, written after the kana\n"
+    "  Left, Right move along the answer; a kana key after a move inserts\n"
+    "  -           delete the character under the cursor\n"
+    "  Enter       confirm the answer\n"
+    "  a, b        on the title screen: start the game, read the rules first\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help  print this help and exit\n"
+    "  --version   print the version and exit\n"
+    "\n"
+    "The terminal needs a UTF-8 or Shift_JIS locale and 80x25 characters.\n"
+    "See rumpo(6).\n";
+
+bool Is_Help(const char* pcArg) {
+    return std::strcmp(pcArg, "--help") == 0 || std::strcmp(pcArg, "-h") == 0;
+}
+
+bool Is_Version(const char* pcArg) {
+    return std::strcmp(pcArg, "--version") == 0;
+}
+
+}  // namespace
+
+int Handle_Options(int argc, char** argv) {
+    if (argc <= 1) return -1;
+
+    // Every argument is checked before any is acted on: a typing error next
+    // to --help ("--help --verison") is reported rather than hidden behind
+    // the help text. The first argument that is not understood is named.
+    for (int i = 1; i < argc; ++i) {
+        if (!Is_Help(argv[i]) && !Is_Version(argv[i])) {
+            std::fprintf(stderr, "rumpo: unrecognized argument '%s'\n", argv[i]);
+            std::fputs(gcUsage, stderr);
+            return 2;
+        }
+    }
+
+    // All are understood: the first one decides.
+    int liStatus = 0;
+    if (Is_Help(argv[1])) {
+        std::fputs(gcUsage, stdout);
+    } else {
+        std::printf("rumpo %s\n", RUMPO_VERSION);
+    }
+    // A full disk or a closed pipe should not pass for success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) liStatus = 1;
+    return liStatus;
+}

@@ -18,6 +18,7 @@ struct Input_Event {
 
 std::deque<Input_Event> gScript;
 std::function<void()> gIdle;
+std::function<void(int, int)> gProbeReply;
 bool gInIdle = false;
 int64_t gNowMs = kDefaultStartMs;
 std::string gOutput;
@@ -76,9 +77,13 @@ void Fake_Input_Gone() { throw Script_Ended{}; }
 void Fake_Block_Begin() { ++gBlocks; }
 void Fake_Block_End() {}
 
+void Fake_Probe_Reply(int row, int column) {
+    if (gProbeReply) gProbeReply(row, column);
+}
+
 const Console_Platform kFakePlatform = {
     Fake_Write, Fake_Read, Fake_Now_Ms, Fake_Sleep_Until_Ms,
-    Fake_Input_Gone, Fake_Block_Begin, Fake_Block_End, nullptr,
+    Fake_Input_Gone, Fake_Block_Begin, Fake_Block_End, Fake_Probe_Reply,
 };
 
 }  // namespace
@@ -89,6 +94,7 @@ void Start(int64_t now_ms) {
     Keyboard_Reset();
     gScript.clear();
     gIdle = nullptr;
+    gProbeReply = nullptr;
     gInIdle = false;
     gNowMs = now_ms;
     gOutput.clear();
@@ -108,6 +114,10 @@ void Type_At(int64_t at_ms, const std::string& bytes) {
 }
 
 void On_Idle(std::function<void()> idle) { gIdle = std::move(idle); }
+
+void On_Probe_Reply(std::function<void(int row, int column)> reply) {
+    gProbeReply = std::move(reply);
+}
 
 int64_t Now_Ms() { return gNowMs; }
 void Set_Now_Ms(int64_t now_ms) { gNowMs = now_ms; }

@@ -34,6 +34,10 @@ void Type_At(int64_t at_ms, const std::string& bytes);
 // scripted player to look at the game and type its next keys.
 void On_Idle(std::function<void()> idle);
 
+// Receives what the keyboard passes to the platform's Probe_Reply (the
+// report that answers the terminal backend's width probe). None by default.
+void On_Probe_Reply(std::function<void(int row, int column)> reply);
+
 // The clock.
 int64_t Now_Ms();
 void Set_Now_Ms(int64_t now_ms);

@@ -1,0 +1,435 @@
+#include "console/translate.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
+
+// Codeset names compared without case, '-' or '_': locales spell them
+// "UTF-8", "utf8", "SHIFT_JIS", "Shift-JIS" alike.
+bool Same_Codeset(const char* a, const char* b) {
+    for (;;) {
+        while (*a == '-' || *a == '_') ++a;
+        while (*b == '-' || *b == '_') ++b;
+        if (*a == '\0' || *b == '\0') return *a == *b;
+        if (std::toupper(static_cast<unsigned char>(*a)) !=
+            std::toupper(static_cast<unsigned char>(*b))) {
+            return false;
+        }
+        ++a;
+        ++b;
+    }
+}
+
+bool Is_Lead(unsigned char b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+bool Is_Trail(unsigned char b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
+// East Asian Width W and F in Unicode 15.0 (EastAsianWidth.txt), merged
+// into ranges, sorted.
+struct Range {
+    char32_t first;
+    char32_t last;
+};
+constexpr Range kWide[] = {
+    {0x1100, 0x115F},   {0x231A, 0x231B},   {0x2329, 0x232A},   {0x23E9, 0x23EC},
+    {0x23F0, 0x23F0},   {0x23F3, 0x23F3},   {0x25FD, 0x25FE},   {0x2614, 0x2615},
+    {0x2648, 0x2653},   {0x267F, 0x267F},   {0x2693, 0x2693},   {0x26A1, 0x26A1},
+    {0x26AA, 0x26AB},   {0x26BD, 0x26BE},   {0x26C4, 0x26C5},   {0x26CE, 0x26CE},
+    {0x26D4, 0x26D4},   {0x26EA, 0x26EA},   {0x26F2, 0x26F3},   {0x26F5, 0x26F5},
+    {0x26FA, 0x26FA},   {0x26FD, 0x26FD},   {0x2705, 0x2705},   {0x270A, 0x270B},
+    {0x2728, 0x2728},   {0x274C, 0x274C},   {0x274E, 0x274E},   {0x2753, 0x2755},
+    {0x2757, 0x2757},   {0x2795, 0x2797},   {0x27B0, 0x27B0},   {0x27BF, 0x27BF},
+    {0x2B1B, 0x2B1C},   {0x2B50, 0x2B50},   {0x2B55, 0x2B55},   {0x2E80, 0x2E99},
+    {0x2E9B, 0x2EF3},   {0x2F00, 0x2FD5},   {0x2FF0, 0x2FFB},   {0x3000, 0x303E},
+    {0x3041, 0x3096},   {0x3099, 0x30FF},   {0x3105, 0x312F},   {0x3131, 0x318E},
+    {0x3190, 0x31E3},   {0x31F0, 0x321E},   {0x3220, 0x3247},   {0x3250, 0x4DBF},
+    {0x4E00, 0xA48C},   {0xA490, 0xA4C6},   {0xA960, 0xA97C},   {0xAC00, 0xD7A3},
+    {0xF900, 0xFAFF},   {0xFE10, 0xFE19},   {0xFE30, 0xFE52},   {0xFE54, 0xFE66},
+    {0xFE68, 0xFE6B},   {0xFF01, 0xFF60},   {0xFFE0, 0xFFE6},   {0x20000, 0x2FFFD},
+    {0x30000, 0x3FFFD},
+};
+
+// Box characters whose right arm joins the next cell. Drawn one column wide
+// they leave a gap in a horizontal rule unless the padding continues the arm.
+constexpr char32_t kRightArmHeavy[] = {
+    0x2501, 0x250F, 0x2517, 0x251D, 0x2523, 0x252F,
+    0x2533, 0x2537, 0x253B, 0x253F, 0x254B,
+};
+constexpr char32_t kRightArmLight[] = {
+    0x2500, 0x250C, 0x2514, 0x251C, 0x2520, 0x252C,
+    0x2530, 0x2534, 0x2538, 0x253C, 0x2542,
+};
+
+template <size_t N>
+bool Listed(const char32_t (&list)[N], char32_t cp) {
+    for (char32_t c : list) {
+        if (c == cp) return true;
+    }
+    return false;
+}
+
+// Where code page 932 took a Unicode character that the JIS-based codesets
+// (EUC-JP and its kin) know under another code point: the glyph they show
+// for the same JIS code.
+struct Substitute {
+    char32_t cp932;
+    char32_t jis;
+};
+constexpr Substitute kJisSubstitutes[] = {
+    {0xFF5E, 0x301C},  // ～ wave dash
+    {0xFF0D, 0x2212},  // － minus sign
+    {0x2225, 0x2016},  // ∥ double vertical line
+    {0xFFE0, 0x00A2},  // ￠
+    {0xFFE1, 0x00A3},  // ￡
+    {0xFFE2, 0x00AC},  // ￢
+    {0x2015, 0x2014},  // ― horizontal bar / em dash
+};
+
+size_t Utf8_Encode(char32_t cp, char* out) {
+    if (cp < 0x80) {
+        out[0] = static_cast<char>(cp);
+        return 1;
+    }
+    if (cp < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (cp >> 6));
+        out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (cp >> 12));
+        out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (cp >> 18));
+    out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 4;
+}
+
+// Only ever fed what iconv produced, so it is well-formed.
+char32_t Utf8_Decode(const char* s, size_t len) {
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(s);
+    if (len == 1) return u[0];
+    char32_t cp = u[0] & (0xFF >> (len + 1));
+    for (size_t i = 1; i < len; ++i) cp = (cp << 6) | (u[i] & 0x3F);
+    return cp;
+}
+
+// One whole conversion through cd, shift state back to initial at the end so
+// that ASCII and control sequences may follow in any stateful target.
+// Returns the bytes written, or 0 when the input cannot be converted.
+size_t Convert(iconv_t cd, const char* in, size_t in_len, char* out, size_t out_cap) {
+    char lcIn[8];
+    std::memcpy(lcIn, in, in_len);
+    char* lpIn = lcIn;
+    char* lpOut = out;
+    size_t liInLeft = in_len;
+    size_t liOutLeft = out_cap;
+    size_t liResult = iconv(cd, &lpIn, &liInLeft, &lpOut, &liOutLeft);
+    if (liResult != static_cast<size_t>(-1) && liInLeft == 0) {
+        liResult = iconv(cd, nullptr, nullptr, &lpOut, &liOutLeft);
+    }
+    if (liResult == static_cast<size_t>(-1) || liInLeft != 0) {
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to a clean state
+        return 0;
+    }
+    return out_cap - liOutLeft;
+}
+
+}  // namespace
+
+Output_Encoding Encoding_For_Codeset(const char* codeset) {
+    static const char* const kUtf8Names[] = {
+        "UTF-8", "ANSI_X3.4-1968", "ASCII", "US-ASCII", "POSIX", "C", "",
+    };
+    static const char* const kShiftJisNames[] = {
+        "SHIFT_JIS", "SJIS", "CP932", "WINDOWS-31J", "MS_KANJI", "IBM-943", "PCK",
+    };
+    if (codeset == nullptr) return OUTPUT_UTF8;
+    for (const char* name : kUtf8Names) {
+        if (Same_Codeset(codeset, name)) return OUTPUT_UTF8;
+    }
+    for (const char* name : kShiftJisNames) {
+        if (Same_Codeset(codeset, name)) return OUTPUT_SHIFT_JIS;
+    }
+    return OUTPUT_CODESET;
+}
+
+bool Is_East_Asian_Wide(char32_t cp) {
+    size_t liLow = 0;
+    size_t liHigh = sizeof kWide / sizeof kWide[0];
+    while (liLow < liHigh) {
+        size_t liMid = (liLow + liHigh) / 2;
+        if (cp < kWide[liMid].first) {
+            liHigh = liMid;
+        } else if (cp > kWide[liMid].last) {
+            liLow = liMid + 1;
+        } else {
+            return true;
+        }
+    }
+    return false;
+}
+
+Output_Translator::~Output_Translator() {
+    Close();
+}
+
+void Output_Translator::Close() {
+    if (mToUtf8 != kNoIconv) iconv_close(mToUtf8);
+    if (mToTarget != kNoIconv) iconv_close(mToTarget);
+    mToUtf8 = kNoIconv;
+    mToTarget = kNoIconv;
+    mbOpen = false;
+}
+
+bool Output_Translator::Open(Output_Encoding encoding, const char* codeset) {
+    Close();
+    Reset();
+    mEncoding = encoding;
+    if (encoding == OUTPUT_SHIFT_JIS) {
+        mbOpen = true;
+        return true;
+    }
+    // "CP932" in glibc, "WINDOWS-31J" in some other iconvs; plain "SHIFT_JIS"
+    // would not do: it turns 0x8160 into the wave dash U+301C and 0x817C into
+    // U+2212, which most fonts draw narrow, where code page 932 (and the
+    // game's full-width texts) mean U+FF5E and U+FF0D.
+    mToUtf8 = iconv_open("UTF-8", "CP932");
+    if (mToUtf8 == kNoIconv) mToUtf8 = iconv_open("UTF-8", "WINDOWS-31J");
+    if (mToUtf8 == kNoIconv) return false;
+    if (encoding == OUTPUT_CODESET) {
+        mToTarget = iconv_open(codeset != nullptr ? codeset : "", "UTF-8");
+        if (mToTarget == kNoIconv) {
+            Close();
+            return false;
+        }
+    }
+    mbOpen = true;
+
+    std::string lsRule;
+    if (!Encode(0x2501, "\xE2\x94\x81", 3, lsRule) || lsRule.size() > sizeof mcHeavyRule) {
+        lsRule = " ";
+    }
+    std::memcpy(mcHeavyRule, lsRule.data(), lsRule.size());
+    miHeavyRuleLen = lsRule.size();
+    lsRule.clear();
+    if (!Encode(0x2500, "\xE2\x94\x80", 3, lsRule) || lsRule.size() > sizeof mcLightRule) {
+        lsRule = " ";
+    }
+    std::memcpy(mcLightRule, lsRule.data(), lsRule.size());
+    miLightRuleLen = lsRule.size();
+    return true;
+}
+
+void Output_Translator::Set_Ambiguous_Width(int columns) {
+    miAmbiguousWidth = columns == 2 ? 2 : 1;
+}
+
+void Output_Translator::Reset() {
+    mState = PARSE_TEXT;
+    miPendingLead = -1;
+    miCsiLen = 0;
+    mbCsiOverlong = false;
+}
+
+void Output_Translator::Translate(const char* bytes, size_t len, std::string& out) {
+    if (!mbOpen) return;
+    const unsigned char* lpIn = reinterpret_cast<const unsigned char*>(bytes);
+    const unsigned char* lpEnd = lpIn + len;
+    while (lpIn < lpEnd) {
+        // Most of the stream is ASCII text: take such a run in one append.
+        if (mState == PARSE_TEXT && miPendingLead < 0) {
+            const unsigned char* lpRun = lpIn;
+            while (lpRun < lpEnd && *lpRun >= 0x20 && *lpRun < 0x7F) ++lpRun;
+            if (lpRun != lpIn) {
+                out.append(reinterpret_cast<const char*>(lpIn), static_cast<size_t>(lpRun - lpIn));
+                lpIn = lpRun;
+                continue;
+            }
+        }
+        unsigned char b = *lpIn++;
+        switch (mState) {
+        case PARSE_ESCAPE:
+            if (b == '[') {
+                mState = PARSE_CSI;
+                miCsiLen = 0;
+                mbCsiOverlong = false;
+                continue;
+            }
+            mState = PARSE_TEXT;
+            // ESC and one final byte: a complete escape the game never
+            // writes (ESC c would even reset the terminal). Drop both.
+            if (b >= 0x30 && b <= 0x7E) continue;
+            // Otherwise only the ESC goes; the byte is read afresh.
+            break;
+        case PARSE_CSI:
+            if (b >= 0x20 && b <= 0x3F) {
+                if (miCsiLen < kCsiCapacity) {
+                    mcCsi[miCsiLen++] = static_cast<char>(b);
+                } else {
+                    mbCsiOverlong = true;
+                }
+                continue;
+            }
+            mState = PARSE_TEXT;
+            if (b >= 0x40 && b <= 0x7E) {
+                Finish_Csi(b, out);
+                continue;
+            }
+            // A byte that cannot occur inside a sequence: the sequence is
+            // broken, drop it and read the byte as text.
+            break;
+        case PARSE_TEXT:
+            break;
+        }
+        Text_Byte(b, out);
+    }
+}
+
+void Output_Translator::Text_Byte(unsigned char b, std::string& out) {
+    if (miPendingLead >= 0) {
+        unsigned char lead = static_cast<unsigned char>(miPendingLead);
+        miPendingLead = -1;
+        if (Is_Trail(b)) {
+            Double_Byte(lead, b, out);
+            return;
+        }
+        out.push_back('?');
+    }
+    if (b == 0x1B) {
+        mState = PARSE_ESCAPE;
+    } else if (b == '\n') {
+        // Output post-processing is off on the terminal, so the line feed's
+        // carriage return has to be written out.
+        out.append("\r\n", 2);
+    } else if (b == 0x1E) {
+        // The PC-98 console's cursor home control.
+        out.append("\x1b[H", 3);
+    } else if (b >= 0x20 && b < 0x7F) {
+        out.push_back(static_cast<char>(b));
+    } else if (b == '\a' || b == '\b' || b == '\t' || b == '\r') {
+        out.push_back(static_cast<char>(b));
+    } else if (b < 0x80) {
+        // Other controls take no column but can do harm: SO switches the
+        // character set, CAN and SUB cut a sequence, ENQ asks for an
+        // answerback. The game writes none of them; drop them.
+    } else if (Is_Lead(b)) {
+        miPendingLead = b;
+    } else if (b >= 0xA1 && b <= 0xDF) {
+        Single_Kana(b, out);
+    } else {
+        out.push_back('?');
+    }
+}
+
+void Output_Translator::Finish_Csi(unsigned char final_byte, std::string& out) {
+    if (mbCsiOverlong) return;
+    const char* lpParams = mcCsi;
+    size_t liLen = miCsiLen;
+    auto Params_Are = [&](const char* s) {
+        return std::strlen(s) == liLen && std::memcmp(s, lpParams, liLen) == 0;
+    };
+    // PC-98 cursor display switch: ESC [>5h hides, ESC [>5l shows.
+    if (final_byte == 'h' && Params_Are(">5")) {
+        out.append("\x1b[?25l", 6);
+        return;
+    }
+    if (final_byte == 'l' && Params_Are(">5")) {
+        out.append("\x1b[?25h", 6);
+        return;
+    }
+    // The PC-98 console homes the cursor when it erases the screen; VT
+    // terminals leave it where it was, and the game draws straight after.
+    if (final_byte == 'J' && Params_Are("2")) {
+        out.append("\x1b[2J\x1b[H", 7);
+        return;
+    }
+    bool lbPlain = true;  // only digits and ';': no private marker, no intermediate
+    for (size_t i = 0; i < liLen; ++i) {
+        char c = lpParams[i];
+        if (!((c >= '0' && c <= '9') || c == ';')) lbPlain = false;
+    }
+    bool lbKnown = false;
+    if (lbPlain) {
+        // Cursor movement, erase and attributes; of the reports only the
+        // cursor position, which the key decoder understands.
+        lbKnown = std::strchr("ABCDHJKfm", final_byte) != nullptr ||
+                  (final_byte == 'n' && Params_Are("6"));
+    }
+    if (!lbKnown) return;
+    out.append("\x1b[", 2);
+    out.append(lpParams, liLen);
+    out.push_back(static_cast<char>(final_byte));
+}
+
+void Output_Translator::Double_Byte(unsigned char lead, unsigned char trail, std::string& out) {
+    if (mEncoding == OUTPUT_SHIFT_JIS) {
+        out.push_back(static_cast<char>(lead));
+        out.push_back(static_cast<char>(trail));
+        return;
+    }
+    char lcIn[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+    char lcUtf8[8];
+    size_t liLen = Convert(mToUtf8, lcIn, 2, lcUtf8, sizeof lcUtf8);
+    if (liLen == 0) {
+        out.append("??", 2);
+        return;
+    }
+    char32_t cp = Utf8_Decode(lcUtf8, liLen);
+    if (!Encode(cp, lcUtf8, liLen, out)) {
+        out.append("??", 2);
+        return;
+    }
+    if (miAmbiguousWidth == 2 || Is_East_Asian_Wide(cp)) return;
+    if (Listed(kRightArmHeavy, cp)) {
+        out.append(mcHeavyRule, miHeavyRuleLen);
+    } else if (Listed(kRightArmLight, cp)) {
+        out.append(mcLightRule, miLightRuleLen);
+    } else {
+        out.push_back(' ');
+    }
+}
+
+void Output_Translator::Single_Kana(unsigned char b, std::string& out) {
+    if (mEncoding == OUTPUT_SHIFT_JIS) {
+        out.push_back(static_cast<char>(b));
+        return;
+    }
+    // Half-width katakana are U+FF61..U+FF9F in the order of their bytes.
+    char32_t cp = 0xFF61 + (b - 0xA1);
+    char lcUtf8[4];
+    size_t liLen = Utf8_Encode(cp, lcUtf8);
+    if (!Encode(cp, lcUtf8, liLen, out)) out.push_back('?');
+}
+
+bool Output_Translator::Encode(char32_t cp, const char* utf8, size_t utf8_len, std::string& out) {
+    if (mEncoding == OUTPUT_UTF8) {
+        out.append(utf8, utf8_len);
+        return true;
+    }
+    char lcOut[16];
+    size_t liLen = Convert(mToTarget, utf8, utf8_len, lcOut, sizeof lcOut);
+    if (liLen == 0) {
+        for (const Substitute& s : kJisSubstitutes) {
+            if (s.cp932 != cp) continue;
+            char lcAlt[4];
+            size_t liAltLen = Utf8_Encode(s.jis, lcAlt);
+            liLen = Convert(mToTarget, lcAlt, liAltLen, lcOut, sizeof lcOut);
+            break;
+        }
+    }
+    if (liLen == 0) return false;
+    out.append(lcOut, liLen);
+    return true;
+}

@@ -1,0 +1,197 @@
+#include "game/editor.h"
+
+#include <cstring>
+
+#include "console/output.h"
+#include "console/screen.h"
+#include "game/game_state.h"
+#include "game/judge.h"
+#include "game/kana_map.h"
+#include "game/questions.h"
+
+namespace {
+
+constexpr char KEY_ENTER = 13;
+constexpr char KEY_LEFT = 'K';
+constexpr char KEY_RIGHT = 'M';
+constexpr char KEY_DELETE = '-';
+constexpr int ANSWER_ROW = 3;
+constexpr int ANSWER_COLUMN = 3;
+constexpr int SCRATCH_BYTES = 24;
+
+int Slot_Column(int liSlot) {
+    return ANSWER_COLUMN + 2 * liSlot;
+}
+
+bool Is_Kana_Key(char lcKey) {
+    return (lcKey >= '0' && lcKey <= '9') || lcKey == '*';
+}
+
+int Text_Length(const Edit_State& state) {
+    return static_cast<int>(std::strlen(state.lcAnswer) / 2);
+}
+
+void Commit(Edit_State& state) {
+    state.lcAnswer[2 * giCursorSlot] = state.lcCandidate[0];
+    state.lcAnswer[2 * giCursorSlot + 1] = state.lcCandidate[1];
+}
+
+void Clear_Candidate(Edit_State& state) {
+    state.lcCandidate[0] = 0;
+    state.lcCandidate[1] = 0;
+}
+
+// Blanks the 21 columns of the answer row one by one and writes the text
+// again. Only the text up to the first NUL is shown: kana stored beyond a
+// gap left by Right stay out of sight until the gap is closed.
+void Redraw_Line(const Edit_State& state) {
+    for (int liColumn = ANSWER_COLUMN; liColumn <= 23; ++liColumn) {
+        Move_Cursor(liColumn, ANSWER_ROW);
+        Out_Printf(" ");
+    }
+    Move_Cursor(ANSWER_COLUMN, ANSWER_ROW);
+    Out_Printf("%s", state.lcAnswer);
+    Move_Cursor(Slot_Column(giCursorSlot), ANSWER_ROW);
+}
+
+// Opens one slot after the character under the cursor: everything from
+// slot giCursorSlot + 1 on moves one slot right, so that character is there
+// twice until the new kana's commit replaces the first copy. The text is
+// below ten characters here, so at most 17 bytes move and byte 20 stays NUL.
+void Open_Slot_After_Cursor(Edit_State& state) {
+    char lcMoved[SCRATCH_BYTES];
+    std::strcpy(lcMoved, state.lcAnswer + 2 * (giCursorSlot + 1));
+    std::strcpy(state.lcAnswer + 2 * (giCursorSlot + 2), lcMoved);
+}
+
+// Forward delete: everything from slot giCursorSlot + 1 up to the next NUL
+// moves one slot left. That NUL may lie beyond a gap, so deleting inside a
+// gap closes it and brings the kana stored beyond it back into the text.
+void Remove_Slot_At_Cursor(Edit_State& state) {
+    char lcMoved[SCRATCH_BYTES];
+    std::strcpy(lcMoved, state.lcAnswer + 2 * (giCursorSlot + 1));
+    std::strcpy(state.lcAnswer + 2 * giCursorSlot, lcMoved);
+}
+
+void Same_Key_Again(Edit_State& state) {
+    state.liPressCount += 1;
+    Kana_For_Key(state.liPressCount, state.lcKey, state.lcCandidate);
+    Show_Candidate(state.lcCandidate);
+}
+
+void New_Kana_Key(Edit_State& state) {
+    if (state.liPressCount == 0) {
+        // First kana after a move, a delete or a rejected answer: insert
+        // when the cursor stands on a character of a line with room left.
+        int liLength = Text_Length(state);
+        if (liLength >= 1 && giCursorSlot < liLength && liLength != ANSWER_SLOTS) {
+            Open_Slot_After_Cursor(state);
+            giCursorSlot += 1;
+            Redraw_Line(state);
+        }
+    }
+    if (state.lcPrevKey != 0) {
+        // After a rejected answer there is nothing pending to commit: the
+        // last kana went into the line with that Enter.
+        if (giCursorSlot < ANSWER_SLOTS && state.liEditState != EDIT_REJECTED) Commit(state);
+        state.liPressCount = 0;
+        // Committing the tenth character takes the slot to 10 for a moment;
+        // Show_Candidate takes it back to 9.
+        if (giCursorSlot < ANSWER_SLOTS) giCursorSlot += 1;
+    }
+    state.liPressCount += 1;
+    Kana_For_Key(state.liPressCount, state.lcKey, state.lcCandidate);
+    // The rejected Enter did not advance the slot, so the step above went
+    // one too far.
+    if (state.liEditState == EDIT_REJECTED) giCursorSlot -= 1;
+    Show_Candidate(state.lcCandidate);
+    state.lcPrevKey = state.lcKey;
+    state.liEditState = EDIT_TYPING;
+}
+
+// Right goes up to slot 9 whatever the text's length, so a kana can be
+// committed beyond the end with NUL bytes in between.
+void Arrow(Edit_State& state) {
+    if (state.lcPrevKey != 0 || state.lcAnswer[0] != 0) {
+        if (state.liEditState == EDIT_TYPING) {
+            Commit(state);
+            state.liPressCount = 0;
+        }
+        if (state.lcKey == KEY_RIGHT && giCursorSlot != ANSWER_SLOTS - 1) {
+            giCursorSlot += 1;
+            Move_Cursor(Slot_Column(giCursorSlot), ANSWER_ROW);
+        } else if (state.lcKey == KEY_LEFT && giCursorSlot > 0) {
+            giCursorSlot -= 1;
+            Move_Cursor(Slot_Column(giCursorSlot), ANSWER_ROW);
+        }
+    }
+    Clear_Candidate(state);
+    state.lcPrevKey = 0;
+    state.liEditState = EDIT_MOVED;
+}
+
+// The candidate keeps its bytes, but with lcPrevKey 0 and EDIT_MOVED no
+// later key commits it: a pending kana is dropped.
+void Delete(Edit_State& state) {
+    Remove_Slot_At_Cursor(state);
+    Redraw_Line(state);
+    state.liPressCount = 0;
+    state.lcPrevKey = 0;
+    state.liEditState = EDIT_MOVED;
+}
+
+bool Enter(Edit_State& state, int& liResult) {
+    // Also on the very first key of a question, when the candidate is
+    // empty: its NUL bytes go into slot 0 and the empty line is judged.
+    if (state.liEditState == EDIT_TYPING) Commit(state);
+    state.liPressCount = 0;
+    state.lcPrevKey = 0;
+    Clear_Candidate(state);
+    liResult = Check_Answer(state.lcAnswer);
+    if (liResult == JUDGE_NEXT) {
+        std::memset(state.lcAnswer, 0, sizeof state.lcAnswer);
+        Show_Question();
+        giCursorSlot = 0;
+        state.liEditState = EDIT_TYPING;
+        return true;
+    }
+    if (liResult == JUDGE_ALL_CLEAR) return true;
+    state.liEditState = EDIT_REJECTED;
+    state.lcPrevKey = KEY_ENTER;
+    return false;
+}
+
+}  // namespace
+
+void Show_Candidate(const char* lcCandidate) {
+    Cursor_On();
+    if (giCursorSlot >= 0 && giCursorSlot < ANSWER_SLOTS) {
+        Move_Cursor(Slot_Column(giCursorSlot), ANSWER_ROW);
+        Out_Printf("%s", lcCandidate);
+        Move_Cursor(Slot_Column(giCursorSlot), ANSWER_ROW);
+    } else {
+        giCursorSlot -= 1;
+    }
+    Cursor_Off();
+}
+
+bool Edit_Step(Edit_State& state, int& liResult) {
+    // The rules are tried in this order and only the first that applies
+    // acts; a key that meets none (Enter right after a rejected answer, an
+    // arrow off the line) changes nothing.
+    char lcKey = state.lcKey;
+    if (state.lcPrevKey == lcKey && lcKey != KEY_ENTER) {
+        Same_Key_Again(state);
+    } else if (Is_Kana_Key(lcKey)) {
+        New_Kana_Key(state);
+    } else if ((lcKey == KEY_RIGHT || lcKey == KEY_LEFT) && giCursorSlot >= 0 &&
+               giCursorSlot < ANSWER_SLOTS) {
+        Arrow(state);
+    } else if (lcKey == KEY_DELETE) {
+        Delete(state);
+    } else if (lcKey == KEY_ENTER && state.lcPrevKey != KEY_ENTER &&
+               state.liEditState != EDIT_REJECTED) {
+        return Enter(state, liResult);
+    }
+    return false;
+}

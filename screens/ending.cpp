@@ -1,0 +1,25 @@
+#include "screens/ending.h"
+
+#include "console/keyboard.h"
+#include "console/output.h"
+#include "console/screen.h"
+
+void Ending_Screen(int liResult) {
+    Clear_Screen();
+    Cursor_Off();
+    if (liResult == ENDING_ALL_CLEAR) {
+        Clear_Screen();
+        Move_Cursor(0, 3);
+        Out_Printf("ALL Clear!!\n");
+        Move_Cursor(3, 5);
+        Out_Printf("すばらしい！！よっ！日本一\n");
+        Wait_Key();
+    } else {
+        Clear_Screen();
+        Move_Cursor(5, 3);
+        Out_Printf("Game Over\n");
+        // Only the lead code of a two-code key is read, so a second code
+        // still held from the time-up message ends this wait at once.
+        Wait_Key();
+    }
+}

@@ -1,0 +1,11 @@
+// The title menu and the two rules pages, plain text from the top of a
+// cleared screen.
+#pragma once
+
+// Shows the title until 'a' (start) or 'b' (the rules, then start) is
+// pressed; returns on a cleared screen when the game is to start.
+void Start_Gamen();
+
+// Shows page 1, turns to page 2 on any key, and returns on 'a' there; any
+// other key on page 2 goes back to page 1.
+void Rules_Screen();

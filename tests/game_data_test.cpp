@@ -1,0 +1,141 @@
+// The keypad map, the question bank and its display, and that every
+// question can be typed on the keypad.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "console/keyboard.h"
+#include "game/editor.h"
+#include "game/game_state.h"
+#include "game/kana_map.h"
+#include "game/questions.h"
+#include "tests/fake_console.h"
+#include "tests/kana_keys.h"
+
+namespace {
+
+std::string Kana(char key, int presses) {
+    char out[3] = {'X', 'Y', 0};
+    Kana_For_Key(presses, key, out);
+    return out;
+}
+
+TEST(KanaMapTest, PressesCycleRoundTheRow) {
+    const struct {
+        char key;
+        int presses;
+        const char* kana;
+    } kCases[] = {
+        {'1', 1, "あ"}, {'1', 6, "ぁ"}, {'1', 10, "ぉ"}, {'1', 11, "あ"}, {'1', 21, "あ"},
+        {'2', 5, "こ"}, {'2', 6, "か"}, {'3', 2, "し"}, {'4', 6, "っ"}, {'4', 7, "た"},
+        {'5', 5, "の"}, {'6', 4, "へ"}, {'7', 3, "む"}, {'8', 4, "ゃ"}, {'8', 6, "ょ"},
+        {'9', 5, "ろ"}, {'0', 2, "を"}, {'0', 4, "ー"}, {'0', 5, "わ"},
+        {'*', 1, "゛"}, {'*', 2, "゜"}, {'*', 3, "゛"},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(Kana(c.key, c.presses), c.kana) << c.key << " x" << c.presses;
+    }
+}
+
+TEST(KanaMapTest, SignsAreTheirOwnShiftJisCodes) {
+    EXPECT_EQ(Kana('0', 4), "\x81\x5b");
+    EXPECT_EQ(Kana('*', 1), "\x81\x4a");
+    EXPECT_EQ(Kana('*', 2), "\x81\x4b");
+    EXPECT_EQ(Kana('1', 1), "\x82\xa0");
+}
+
+TEST(KanaMapTest, OtherKeysLeaveTheBufferAlone) {
+    for (char key : {'+', ',', '-', '.', '/', ')', ':', 'a', 'M', 'K', '\r', '\0',
+                     static_cast<char>(224)}) {
+        EXPECT_EQ(Kana(key, 1), "XY") << int(key);
+    }
+}
+
+TEST(KanaKeysTest, KeysAreDerivedFromTheMap) {
+    EXPECT_EQ(Keys_For_Answer("ひたち"), "664\x1b[C44\r");
+    EXPECT_EQ(Keys_For_Answer("へ゜ん"), "6666**000\r");
+    EXPECT_EQ(Keys_For_Answer("ああ"), "1\x1b[C1\r");
+    EXPECT_EQ(Keys_For_Answer("ゃょー"), "8888\x1b[C8888880000\r");
+    EXPECT_EQ(Keys_For_Answer(""), "\r");
+    EXPECT_EQ(Keys_For_Answer("ガ"), "");  // katakana: no key
+    EXPECT_EQ(Keys_For_Answer("abc"), "");
+}
+
+// Level, then the ten questions by index.
+const char* const kBank[3][10] = {
+    {"ひたち", "へ゜ん", "へ゛ん", "か゛む", "みかん", "はっと", "あたい", "あこ゛", "ちかん", "きんき"},
+    {"おとこのこ", "おんなのこ", "しんふ゛ん", "りょーかい", "まんは゜い", "しゅうまい", "さか゛みの",
+     "は゜っくり", "おた゛はら", "かれんた゛"},
+    {"た゛るまさんて゛すね", "にほんし゛ゅうくもり", "あさってははれるかな", "りゃんはんしは゛りよ",
+     "にわにはにわにわとり", "まく゛ろいっちょーう", "てゆぅかぁみたいなぁ", "ささと゛うそ゛こちら",
+     "とうきょうとまちた゛", "けいたいをおとしたー"},
+};
+
+// A seed after which rand() % 10 is index.
+unsigned Seed_For(int index) {
+    for (unsigned seed = 1;; ++seed) {
+        srand(seed);
+        if (rand() % 10 == index) return seed;
+    }
+}
+
+TEST(QuestionTest, ShowQuestionDrawsLabelAndEntryPickedByRand) {
+    for (int level = 1; level <= 3; ++level) {
+        for (int index = 0; index < 10; ++index) {
+            fake::Start();
+            giLevel = level;
+            srand(Seed_For(index));
+            Show_Question();
+            EXPECT_EQ(giQuestionIndex, index);
+            std::string expected = "\x1b[>5h\x1b[00;00H" "レベル" + std::to_string(level) +
+                                   "\x1b[00;10H" + kBank[level - 1][index] + "\x1b[>5l";
+            EXPECT_EQ(fake::Take_Output(), expected) << "level " << level << " index " << index;
+        }
+    }
+}
+
+TEST(QuestionTest, EntriesHaveTheLevelsWidth) {
+    EXPECT_EQ(sizeof gcQuestionLv1, 70u);
+    EXPECT_EQ(sizeof gcQuestionLv2, 110u);
+    EXPECT_EQ(sizeof gcQuestionLv3, 210u);
+    EXPECT_STREQ(gcQuestionLv2[3], "りょーかい");
+    EXPECT_STREQ(gcQuestionLv3[9], "けいたいをおとしたー");
+}
+
+// Types the keys through the console keyboard into the editor until the
+// judge ends the question.
+int Type_Into_Editor(const std::string& keys) {
+    Edit_State state{};
+    fake::Type(keys + " ");  // the space dismisses the comment
+    int result = -1;
+    bool ended = false;
+    while (!ended) {
+        state.lcKey = static_cast<char>(_getch());
+        if (state.lcKey == static_cast<char>(224)) state.lcKey = static_cast<char>(_getche());
+        ended = Edit_Step(state, result);
+    }
+    return result;
+}
+
+TEST(QuestionTest, EveryQuestionCanBeTypedOnTheKeypad) {
+    for (int level = 1; level <= 3; ++level) {
+        for (int index = 0; index < 10; ++index) {
+            SCOPED_TRACE(kBank[level - 1][index]);
+            fake::Start();
+            giLevel = level;
+            giQuestionNo = 1;
+            giQuestionIndex = index;
+            giCursorSlot = 0;
+            gdElapsed = 0;
+            std::string keys = Keys_For_Answer(kBank[level - 1][index]);
+            ASSERT_NE(keys, "");
+            int result = -1;
+            EXPECT_NO_THROW(result = Type_Into_Editor(keys));
+            EXPECT_EQ(result, JUDGE_NEXT);
+            EXPECT_NE(fake::Output().find("おみごと！！最短記録です"), std::string::npos);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// The title menu, the rules pages, the countdown and the ending screens,
+// byte for byte, and the keys that lead from one to the next.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/keyboard.h"
+#include "screens/countdown.h"
+#include "screens/ending.h"
+#include "screens/title.h"
+#include "tests/fake_console.h"
+
+namespace {
+
+const char kClear[] = "\x1b[2J";
+const char kTitle[] = "ＲＵＭＰＯ！！\n(a.)はじめる\n(b.)ルール説明\n";
+
+const char* const kPage1[] = {
+    "1を一回押したら「あ」二回押したら「い」三回押したら「う」のように変わり\n",
+    "もし次に2を押されたら前回に押されていた１「う」は確定して「か」に変わる。",
+    "五十音とキーの関係は以下の通り\n",
+    "┏━━━━━━━━━━━━━━━━━━━━━━━━━━━━┓\n",
+    "┃  あ行　あ.い.う.え.お.ぁ.ぃ.ぅ.ぇ.ぉ　キー　1  A[10]   ┃\n",
+    "┃  か行　か.き.く.け.こ               　キー　2  KA[5]　 ┃\n",
+    "┃  さ行　さ.し.す.せ.そ               　キー　3  SA[5]　 ┃\n",
+    "┃  た行　た.ち.つ.て.と.っ          　  キー　4  TA[6]　 ┃\n",
+    "┃  な行　な.に.ぬ.ね.の               　キー　5  NA[5]　 ┃\n",
+    "┃  は行　は.ひ.ふ.へ.ほ               　キー　6  HA[5]　 ┃\n",
+    "┃  ま行　ま.み.む.め.も               　キー　7  MA[5]　 ┃\n",
+    "┃  や行　や.ゆ.よ.ゃ.ゅ.ょ              キー　8  YA[6]　 ┃\n",
+    "┃  ら行　ら.り.る.れ.ろ               　キー　9  RA[5]　 ┃\n",
+    "┃  わ行　わ.を.ん.－.                   キー　0  WA[4]　 ┃\n",
+    "┃  濁点　゛.゜                       　 キー　＊ TEN[2]  ┃\n",
+    "┃  削除（一文字）　　　　　　　　　　　 キー　－         ┃\n",
+    "┃  カーソル移動　　　　　　　　　　　　 キー　←.→      ┃\n",
+    "┃　確定　　　　　　　　　　　　　　　　 キー Enter       ┃\n",
+    "┗━━━━━━━━━━━━━━━━━━━━━━━━━━━━┛\n",
+    "次へ",
+};
+
+const char* const kPage2[] = {
+    "出題に関する制限事項\n",
+    "レベルは三段階、問題は各レベル10問\n",
+    "制限時間は\n",
+    "\tレベル１では ３文字、12秒\n",
+    "\tレベル２では ５文字、12秒\n",
+    "\tレベル３では 10文字、20秒\n",
+    "  各文字数以上押すと最初の文字に戻ります\n",
+    "※\t文字の途中で削除した時は削除した後ろの文字は全てずれる\n",
+    "※\t挿入は挿入したい所の左側までカーソルを移動してキーを打つ\n",
+    "※\t他のキーが押されたら前回のキーは確定となる\n",
+    "問題に正解したときはコメントが表示され\n",
+    "コメント表示後はキーを押すと次の問題へいきます\n",
+    "※\t濁点は一文字計算とする\n",
+    "よろしければ(a)を押してはじめてください\n",
+    "もう一度ルールを知りたい方は(a)以外を押してください\n",
+};
+
+std::string Join(const char* const* lines, size_t n) {
+    std::string s;
+    for (size_t i = 0; i < n; ++i) s += lines[i];
+    return s;
+}
+
+const std::string kP1 = std::string(kClear) + Join(kPage1, std::size(kPage1));
+const std::string kP2 = std::string(kClear) + Join(kPage2, std::size(kPage2));
+const std::string kT = std::string(kClear) + kTitle;
+
+class ScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override { fake::Start(); }
+};
+
+TEST_F(ScreensTest, TitleRedrawsUntilAOrB) {
+    const struct {
+        const char* keys;
+        std::string output;
+    } kCases[] = {
+        {"a", kT + kClear},
+        {"Aa", kT + kT + kClear},
+        {"xA\r9a", kT + kT + kT + kT + kT + kClear},
+        // 'a' on page 1 only turns it; 'a' on page 2 starts the game,
+        // without the title again.
+        {"baa", kT + kP1 + kP2 + kClear + kClear},
+        {"bxyza", kT + kP1 + kP2 + kP1 + kP2 + kClear + kClear},
+        // An arrow on page 1: its lead code turns the page and its second
+        // code, not 'a', turns straight back.
+        {"b\x1b[Cza", kT + kP1 + kP2 + kP1 + kP2 + kClear + kClear},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.keys)));
+        fake::Start();
+        fake::Type(c.keys);
+        EXPECT_NO_THROW(Start_Gamen());
+        EXPECT_EQ(fake::Take_Output(), c.output);
+        EXPECT_EQ(_kbhit(), 0) << "every key was read";
+    }
+}
+
+TEST_F(ScreensTest, RulesBoxLinesAreSixtyBytesWithKeyColumnAligned) {
+    const std::string kKey = "キー";
+    int box = 0;
+    for (const char* line : kPage1) {
+        std::string s = line;
+        if (s.rfind("┏", 0) != 0 && s.rfind("┃", 0) != 0 && s.rfind("┗", 0) != 0) continue;
+        ++box;
+        EXPECT_EQ(s.size(), 61u) << s;
+        EXPECT_EQ(s.back(), '\n');
+        // Every two-byte character is two columns, so byte offsets are
+        // columns.
+        if (s.rfind("┃", 0) == 0) {
+            EXPECT_EQ(s.find(kKey), 41u) << s;
+            EXPECT_EQ(s.substr(58, 2), "┃") << s;
+        }
+    }
+    EXPECT_EQ(box, 16);
+    // The dash of the わ row and of the delete key is 0x817C.
+    EXPECT_NE(std::string(kPage1[13]).find("\x81\x7c"), std::string::npos);
+    EXPECT_NE(std::string(kPage1[15]).find("\x81\x7c"), std::string::npos);
+    // What Rules_Screen prints is the same.
+    fake::Type("xa");
+    Rules_Screen();
+    EXPECT_EQ(fake::Take_Output(), kP1 + kP2 + kClear);
+}
+
+const std::vector<std::pair<int, const char*>> kDigits[3] = {
+    {
+        {16, "333333333333"},
+        {14, "33            33"},
+        {12, "33                33"},
+        {12, "33                 33"},
+        {31, "33"},
+        {29, "33"},
+        {20, "33333333"},
+        {29, "33"},
+        {31, "33"},
+        {31, "33"},
+        {12, "33                 33"},
+        {12, "33                33"},
+        {13, "333             33"},
+        {16, "3333333333333"},
+    },
+    {
+        {17, "222222222222"},
+        {15, "22             22"},
+        {13, "22                22"},
+        {13, "22                22"},
+        {13, "22                22"},
+        {31, "22"},
+        {30, "22"},
+        {27, "222"},
+        {24, "222"},
+        {21, "222"},
+        {18, "222"},
+        {15, "222"},
+        {12, "222"},
+        {12, "22222222222222222222222"},
+    },
+    {
+        {19, "11111"},
+        {17, "11   11"},
+        {16, "11    11"},
+        {15, "11     11"},
+        {22, "11"},
+        {22, "11"},
+        {22, "11"},
+        {22, "11"},
+        {22, "11"},
+        {22, "11"},
+        {22, "11"},
+        {22, "11"},
+        {22, "11"},
+        {13, "11111111111111111111"},
+    },
+};
+
+TEST_F(ScreensTest, CountdownShowsThreeColouredDigitsOneTickEach) {
+    const char* const kColour[3] = {"\x1b[1m\x1b[31m", "\x1b[1m\x1b[33m", "\x1b[1m\x1b[34m"};
+    std::string expected = std::string(kClear) + "\x1b[>5h";
+    int lines = 0;
+    for (int d = 0; d < 3; ++d) {
+        if (d > 0) expected += kClear;
+        expected += kColour[d];
+        for (const auto& [spaces, text] : kDigits[d]) {
+            expected += std::string(spaces, ' ') + text + "\n";
+            ++lines;
+        }
+    }
+    expected += std::string("\x1b[m") + kClear + "\x1b[>5l\x1b[>5h";
+    EXPECT_EQ(lines, 42);
+
+    const int64_t start = fake::kDefaultStartMs + 400;
+    fake::Start(start);
+    Countdown_Screen();
+    // Each digit is on the screen before its wait; the third wait ends
+    // at the third whole second from the start.
+    EXPECT_EQ(fake::Write_Count(), 3);
+    EXPECT_EQ(fake::Now_Ms(), fake::kDefaultStartMs + 3000);
+    EXPECT_EQ(fake::Take_Output(), expected);
+}
+
+TEST_F(ScreensTest, EndingScreens) {
+    const struct {
+        int result;
+        std::string output;
+    } kCases[] = {
+        {2, std::string(kClear) + "\x1b[>5h" + kClear + "\x1b[03;00HALL Clear!!\n\x1b[05;03H" +
+                "すばらしい！！よっ！日本一\n"},
+        {1, std::string(kClear) + "\x1b[>5h" + kClear + "\x1b[03;05HGame Over\n"},
+        {100, std::string(kClear) + "\x1b[>5h" + kClear + "\x1b[03;05HGame Over\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.result);
+        fake::Start();
+        fake::Type("q");
+        EXPECT_NO_THROW(Ending_Screen(c.result));
+        EXPECT_EQ(fake::Take_Output(), c.output);
+        EXPECT_EQ(_kbhit(), 0) << "the key was read";
+    }
+}
+
+TEST_F(ScreensTest, EndingTakesOnlyTheLeadCodeOfAnArrow) {
+    fake::Type("\x1b[D");
+    Ending_Screen(1);
+    ASSERT_NE(_kbhit(), 0);
+    EXPECT_EQ(_getch(), 75);
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+// The command line of the built program, run as a user would run it: a child
+// process with its own session (so no controlling terminal), standard input
+// from /dev/null and both output streams caught in pipes. If an option ever
+// fell through to the game, the game would find no terminal to read keys
+// from and end with status 1, which these tests would see.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#ifndef RUMPO_BINARY
+#error "RUMPO_BINARY must name the built program"
+#endif
+#ifndef RUMPO_EXPECTED_VERSION
+#error "RUMPO_EXPECTED_VERSION must be the project's version"
+#endif
+
+namespace {
+
+struct Run_Result {
+    int status = -1;  // exit status, or 128 + signal number as a shell reports it
+    std::string out;
+    std::string err;
+};
+
+// Runs the program with the given arguments, detached from any terminal.
+// stdout_path, when given, replaces the stdout pipe (e.g. /dev/full).
+Run_Result Run_Rumpo(const std::vector<std::string>& args, const char* stdout_path = nullptr) {
+    int out_pipe[2], err_pipe[2];
+    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
+        ADD_FAILURE() << "pipe: " << std::strerror(errno);
+        return {};
+    }
+    pid_t pid = fork();
+    if (pid < 0) {
+        ADD_FAILURE() << "fork: " << std::strerror(errno);
+        return {};
+    }
+    if (pid == 0) {
+        // Only async-signal-safe calls from here to exec.
+        setsid();
+        int in = open("/dev/null", O_RDONLY);
+        int out = stdout_path ? open(stdout_path, O_WRONLY) : out_pipe[1];
+        if (in < 0 || out < 0) _exit(126);
+        dup2(in, 0);
+        dup2(out, 1);
+        dup2(err_pipe[1], 2);
+        close(out_pipe[0]);
+        close(err_pipe[0]);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(RUMPO_BINARY));
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(RUMPO_BINARY, argv.data());
+        _exit(127);
+    }
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+
+    // Read both streams to their end; a program that hangs is killed so
+    // that the test fails instead of stalling.
+    Run_Result result;
+    pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+    std::string* sinks[2] = {&result.out, &result.err};
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int open_fds = 2;
+    bool killed = false;
+    while (open_fds > 0) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now()).count();
+        if (left <= 0) {
+            kill(pid, SIGKILL);
+            killed = true;
+            break;
+        }
+        int n = poll(fds, 2, static_cast<int>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) break;
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+            char buf[4096];
+            ssize_t got = read(fds[i].fd, buf, sizeof buf);
+            if (got > 0) {
+                sinks[i]->append(buf, static_cast<size_t>(got));
+            } else if (got == 0 || errno != EINTR) {
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open_fds;
+            }
+        }
+    }
+    for (pollfd& f : fds)
+        if (f.fd >= 0) close(f.fd);
+
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+    }
+    EXPECT_FALSE(killed) << "rumpo did not end within 20 seconds";
+    if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
+    else if (WIFSIGNALED(wstatus)) result.status = 128 + WTERMSIG(wstatus);
+    return result;
+}
+
+bool Starts_With(const std::string& s, const std::string& prefix) {
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+const std::string kUsageFirstLine = "Usage: rumpo [--help | --version]\n";
+const std::string kVersionLine = std::string("rumpo ") + RUMPO_EXPECTED_VERSION + "\n";
+
+// What one output stream must hold.
+struct Stream_Expect {
+    enum Kind { EMPTY, STARTS_WITH, EQUALS } kind;
+    std::string text;
+};
+Stream_Expect Empty() { return {Stream_Expect::EMPTY, ""}; }
+Stream_Expect Starts(const std::string& s) { return {Stream_Expect::STARTS_WITH, s}; }
+Stream_Expect Equals(const std::string& s) { return {Stream_Expect::EQUALS, s}; }
+
+void Check_Stream(const char* name, const std::string& got, const Stream_Expect& want) {
+    switch (want.kind) {
+    case Stream_Expect::EMPTY:
+        EXPECT_EQ(got, "") << name << " should be empty";
+        break;
+    case Stream_Expect::STARTS_WITH:
+        EXPECT_TRUE(Starts_With(got, want.text))
+            << name << " should start with:\n" << want.text << "but is:\n" << got;
+        break;
+    case Stream_Expect::EQUALS:
+        EXPECT_EQ(got, want.text) << name;
+        break;
+    }
+}
+
+struct Options_Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    Stream_Expect out;
+    Stream_Expect err;
+};
+
+void PrintTo(const Options_Case& c, std::ostream* os) { *os << c.name; }
+
+std::string Error_Start(const std::string& arg) {
+    return "rumpo: unrecognized argument '" + arg + "'\n" + kUsageFirstLine;
+}
+
+// Every argument is checked before any is acted on, so a bad one is reported
+// wherever it stands (the first bad one is named); with only good ones the
+// first decides.
+const Options_Case kCases[] = {
+    // Without arguments the game runs; here it has no terminal, so it says
+    // so and ends with 1, and nothing of a usage or the game reaches stdout.
+    {"no_arguments_is_the_game", {}, 1, Empty(), Starts("rumpo: ")},
+    {"long_help", {"--help"}, 0, Starts(kUsageFirstLine), Empty()},
+    {"short_help", {"-h"}, 0, Starts(kUsageFirstLine), Empty()},
+    {"version", {"--version"}, 0, Equals(kVersionLine), Empty()},
+    {"help_before_version", {"--help", "--version"}, 0, Starts(kUsageFirstLine), Empty()},
+    {"version_before_help", {"--version", "-h"}, 0, Equals(kVersionLine), Empty()},
+    {"unknown_option", {"--bogus"}, 2, Empty(), Starts(Error_Start("--bogus"))},
+    {"positional_argument", {"play"}, 2, Empty(), Starts(Error_Start("play"))},
+    {"positional_after_help", {"--help", "extra"}, 2, Empty(), Starts(Error_Start("extra"))},
+    {"unknown_after_help", {"--help", "--bogus"}, 2, Empty(), Starts(Error_Start("--bogus"))},
+    {"unknown_after_version", {"--version", "-x"}, 2, Empty(), Starts(Error_Start("-x"))},
+    {"first_bad_one_named", {"--bogus", "--worse"}, 2, Empty(), Starts(Error_Start("--bogus"))},
+    {"no_abbreviation", {"--vers"}, 2, Empty(), Starts(Error_Start("--vers"))},
+    {"case_matters", {"--HELP"}, 2, Empty(), Starts(Error_Start("--HELP"))},
+    {"single_dash_word", {"-help"}, 2, Empty(), Starts(Error_Start("-help"))},
+    {"lone_dash", {"-"}, 2, Empty(), Starts(Error_Start("-"))},
+    {"end_of_options_marker", {"--"}, 2, Empty(), Starts(Error_Start("--"))},
+    {"empty_argument", {""}, 2, Empty(), Starts(Error_Start(""))},
+};
+
+class Options_Table : public testing::TestWithParam<Options_Case> {};
+
+TEST_P(Options_Table, StatusAndOutput) {
+    const Options_Case& c = GetParam();
+    Run_Result r = Run_Rumpo(c.args);
+    EXPECT_EQ(r.status, c.status) << "stderr:\n" << r.err;
+    Check_Stream("stdout", r.out, c.out);
+    Check_Stream("stderr", r.err, c.err);
+}
+
+INSTANTIATE_TEST_SUITE_P(Args, Options_Table, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Options_Case>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The premise of every run above: the child really has no terminal. If it
+// had one (the test started from a shell), a broken --help could take over
+// the developer's terminal instead of failing.
+TEST(Options_Setup, ChildHasNoControllingTerminal) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        setsid();
+        int fd = open("/dev/tty", O_RDWR | O_NOCTTY);
+        _exit(fd < 0 ? 0 : 1);
+    }
+    int wstatus = 0;
+    ASSERT_EQ(waitpid(pid, &wstatus, 0), pid);
+    ASSERT_TRUE(WIFEXITED(wstatus));
+    EXPECT_EQ(WEXITSTATUS(wstatus), 0) << "/dev/tty could still be opened after setsid()";
+}
+
+// The help is printed before (and instead of) the terminal being taken over,
+// so it works with no terminal at all, and says what the game's keys are.
+TEST(Options_Help, NamesTheOptionsAndTheKeys) {
+    Run_Result r = Run_Rumpo({"--help"});
+    ASSERT_EQ(r.status, 0);
+    for (const char* word : {"--help", "-h", "--version", "1 to 9, 0", "*", "Left, Right",
+                             "Enter", "  -  ", "rumpo(6)"}) {
+        EXPECT_NE(r.out.find(word), std::string::npos) << "help lacks \"" << word << "\"";
+    }
+}
+
+// The help goes to whatever terminal the user has, in whatever locale, so it
+// is plain ASCII, fits 80 columns and carries no escape sequence.
+TEST(Options_Help, PlainAsciiWithinEightyColumns) {
+    Run_Result r = Run_Rumpo({"--help"});
+    ASSERT_EQ(r.status, 0);
+    ASSERT_FALSE(r.out.empty());
+    EXPECT_EQ(r.out.back(), '\n');
+    size_t line_start = 0;
+    int line_no = 1;
+    for (size_t i = 0; i < r.out.size(); ++i) {
+        unsigned char ch = static_cast<unsigned char>(r.out[i]);
+        EXPECT_TRUE(ch == '\n' || (ch >= 0x20 && ch < 0x7F))
+            << "byte 0x" << std::hex << int(ch) << std::dec << " on line " << line_no;
+        if (ch == '\n') {
+            EXPECT_LT(i - line_start, 80u) << "line " << line_no << " is too long";
+            line_start = i + 1;
+            ++line_no;
+        }
+    }
+}
+
+// A usage error shows the same usage as --help, after the one error line.
+TEST(Options_Help, UsageErrorRepeatsTheHelp) {
+    Run_Result help = Run_Rumpo({"-h"});
+    Run_Result bad = Run_Rumpo({"--nope"});
+    ASSERT_EQ(help.status, 0);
+    ASSERT_EQ(bad.status, 2);
+    EXPECT_EQ(bad.err, "rumpo: unrecognized argument '--nope'\n" + help.out);
+}
+
+// Output that cannot be written is a failure, not a silent success.
+TEST(Options_Output, UnwritableStdoutFails) {
+    for (const char* arg : {"--help", "--version"}) {
+        Run_Result r = Run_Rumpo({arg}, "/dev/full");
+        EXPECT_EQ(r.status, 1) << arg << " into /dev/full";
+    }
+}
+
+}  // namespace

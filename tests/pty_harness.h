@@ -1,0 +1,279 @@
+// End-to-end test harness: a program in a pseudo-terminal, its output drawn
+// by libvterm.
+//
+// A Pty_Session runs one program as the session leader of a fresh
+// pseudo-terminal (the slave is its controlling terminal and its stdin,
+// stdout and stderr) and renders everything it writes through a libvterm
+// screen of the same size, with the alternate screen enabled. Status requests
+// (ESC [6n and the like) are answered by libvterm and written back into the
+// terminal, as a real terminal would, unless the session is told to stay
+// silent. Every session is hermetic: its own pty, its own vterm, and the
+// child (with anything it started in its process group) is killed and reaped
+// when the session is destroyed.
+//
+// Nothing in here spins: every wait sleeps in poll() on the master and on a
+// pidfd of the child, and returns as soon as its condition holds; the
+// time-outs are only there to fail a hung run.
+//
+// Coordinates are 0-based (column, row) of the rendered screen: the
+// terminal's first column is column 0. A program that sends ESC [ r ; c H
+// puts its cursor on column c-1, row r-1.
+//
+// Typical use:
+//
+//   pty::Pty_Session s({.args = {kProgram}});
+//   ASSERT_TRUE(s.Wait_For_Text("ready")) << s.Screen_Dump();
+//   s.Type("q");
+//   pty::Exit_Status st = s.Wait_Exit();
+//   EXPECT_TRUE(st.Exited_With(0)) << st.Describe() << s.Screen_Dump();
+//   EXPECT_EQ(s.Settings_Before(), s.Settings_Now());
+#pragma once
+
+#include <sys/types.h>
+#include <termios.h>
+
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+namespace pty {
+
+// Long enough for a loaded machine running sanitizer builds; a passing wait
+// returns as soon as its condition holds.
+constexpr int kDefaultTimeoutMs = 15000;
+
+struct Run_Options {
+    // args[0] is the program's path (no PATH search); the rest its arguments.
+    std::vector<std::string> args;
+
+    // Changes to the inherited environment, applied in order: "NAME=value"
+    // sets, a bare "NAME" removes. Applied after Default_Environment(), so an
+    // entry here overrides those.
+    std::vector<std::string> env;
+
+    // The window size, set on the pty before the program starts and used for
+    // the vterm.
+    int columns = 80;
+    int rows = 25;
+
+    // false: the terminal never answers status requests (libvterm's replies
+    // are dropped), like a terminal that does not understand them.
+    bool answer_reports = true;
+};
+
+// What every run starts with: TERM=xterm-256color, LANG=C.UTF-8, and LC_ALL,
+// LC_CTYPE and LC_MESSAGES removed so that the parent's locale cannot leak in.
+const std::vector<std::string>& Default_Environment();
+
+// How a process ended (or that it has not, yet).
+struct Exit_Status {
+    bool ended = false;     // false: still running when the wait gave up
+    bool exited = false;    // ended by exit(); code is valid
+    int code = -1;
+    bool signaled = false;  // killed by a signal; signal is valid
+    int signal = 0;
+
+    bool Exited_With(int c) const { return ended && exited && code == c; }
+    bool Killed_By(int sig) const { return ended && signaled && signal == sig; }
+    // "exit 0", "signal 2 (Interrupt)", "still running".
+    std::string Describe() const;
+};
+
+// The terminal settings that a program may change and must hand back: the
+// mode flags, the control characters and the speeds.
+struct Terminal_Modes {
+    tcflag_t iflag = 0, oflag = 0, cflag = 0, lflag = 0;
+    cc_t cc[NCCS] = {};
+    speed_t ispeed = 0, ospeed = 0;
+
+    static Terminal_Modes From(const struct termios& t);
+    bool operator==(const Terminal_Modes& o) const;
+    bool operator!=(const Terminal_Modes& o) const { return !(*this == o); }
+    // In the style of `stty -g`: hex flags and control characters joined by
+    // ':', so two settings can be compared by eye in a failure message.
+    std::string Describe() const;
+};
+// gtest prints Terminal_Modes through this in EXPECT_EQ failures.
+void PrintTo(const Terminal_Modes& m, std::ostream* os);
+
+struct Position {
+    int column = 0;
+    int row = 0;
+    bool operator==(const Position& o) const { return column == o.column && row == o.row; }
+    bool operator!=(const Position& o) const { return !(*this == o); }
+};
+void PrintTo(const Position& p, std::ostream* os);
+
+// One rendered cell.
+struct Cell_Info {
+    std::string chars;   // UTF-8; "" for an empty cell and for the right half
+                         // of a wide character
+    int width = 1;       // 2 for the left half of a wide character, else 1
+    bool continuation = false;  // the right half of a wide character
+    // Foreground and background: -1 for the terminal's default, else the
+    // palette index (0..15 for the ANSI colours, up to 255), or -2 for a
+    // direct RGB colour (then fg_rgb / bg_rgb hold 0xRRGGBB).
+    int fg = -1, bg = -1;
+    unsigned fg_rgb = 0, bg_rgb = 0;
+    bool bold = false, underline = false, italic = false, blink = false,
+         reverse = false;
+};
+
+class Pty_Session {
+public:
+    // Opens the pty, sets its size, starts the program. Throws
+    // std::runtime_error when the system refuses (no ptys, no fork). A
+    // program that cannot be executed exits with status 127 after writing
+    // the reason to the terminal (see Screen_Dump).
+    explicit Pty_Session(const Run_Options& options);
+    ~Pty_Session();
+    Pty_Session(const Pty_Session&) = delete;
+    Pty_Session& operator=(const Pty_Session&) = delete;
+
+    pid_t Pid() const { return pid_; }
+
+    // --- input --------------------------------------------------------
+    // Writes bytes into the terminal as if typed, reading the program's
+    // output meanwhile so that neither side can block the other. Returns
+    // false when they could not all be written in time or the terminal is
+    // gone.
+    bool Type(const std::string& bytes, int timeout_ms = kDefaultTimeoutMs);
+
+    // Whether libvterm's answers to status requests are written back (the
+    // default) or dropped, from now on.
+    void Set_Answer_Reports(bool answer) { answer_reports_ = answer; }
+
+    // Changes the window size of the pty (the program gets SIGWINCH) and of
+    // the vterm.
+    void Resize(int columns, int rows);
+
+    // Closes the master: the terminal goes away under the program (it gets
+    // a hang-up). The screen keeps what was drawn so far; no more input or
+    // output is possible, and Settings_Now() is no longer available.
+    void Close_Master();
+
+    // --- waiting ------------------------------------------------------
+    // Reads output until pred() holds (checked after every chunk, and once
+    // at the start) or the time runs out. Returns early with the final
+    // verdict once the program has ended and all its output is in.
+    bool Wait_For(const std::function<bool()>& pred, int timeout_ms = kDefaultTimeoutMs);
+
+    // Wait_For the UTF-8 text to appear anywhere on the screen (Find_Text).
+    bool Wait_For_Text(const std::string& text, int timeout_ms = kDefaultTimeoutMs);
+
+    // Reads whatever output has already arrived, without waiting.
+    void Pump();
+
+    // Waits for the program to end, reading its output meanwhile, and then
+    // reads its last output. ended is false if it was still running when
+    // the time ran out. Reaping also records the terminal settings left
+    // behind (Settings_Now).
+    Exit_Status Wait_Exit(int timeout_ms = kDefaultTimeoutMs);
+
+    // Reaps the program if it has ended (without waiting); true while it
+    // runs.
+    bool Alive();
+
+    // Sends a signal to the program.
+    void Kill(int sig);
+
+    // The status once reaped (ended is false before).
+    const Exit_Status& Status() const { return status_; }
+
+    // --- terminal settings --------------------------------------------
+    // The settings of the terminal as the program found them.
+    const Terminal_Modes& Settings_Before() const { return before_; }
+    // The settings now (read from the slave, which the harness keeps open),
+    // or the ones the program left behind once it has been reaped.
+    Terminal_Modes Settings_Now() const;
+
+    // --- the rendered screen ------------------------------------------
+    int Columns() const { return columns_; }
+    int Rows() const { return rows_; }
+
+    // The text of one row in UTF-8: a wide character contributes its
+    // character once (its right half adds nothing), an empty cell is a
+    // space, and trailing spaces are trimmed. So the byte offset of a
+    // character is not its column: use Find_Text or Cell for columns.
+    std::string Row_Text(int row) const;
+
+    // One cell; out of range gives an empty Cell_Info.
+    Cell_Info Cell(int column, int row) const;
+
+    // The first place, scanning rows from the top and columns from the
+    // left, where the UTF-8 text begins on the screen. Characters are
+    // matched cell by cell (the right half of a wide character is skipped,
+    // an empty cell matches a space); a match does not wrap to the next row.
+    std::optional<Position> Find_Text(const std::string& text) const;
+
+    Position Cursor() const;
+    bool Cursor_Visible() const { return cursor_visible_; }
+    bool Alt_Screen() const { return alt_screen_; }
+
+    // The whole screen, one line per row with its number, between '|'
+    // marks (trailing blanks kept), and the cursor, its visibility, the
+    // screen in use and the program's status. Meant for failure messages:
+    //   EXPECT_TRUE(s.Wait_For_Text("x")) << s.Screen_Dump();
+    std::string Screen_Dump() const;
+
+    // Every byte the program wrote, as read from the master.
+    const std::string& Raw_Output() const { return raw_; }
+    // Every byte written back by libvterm as answers to status requests
+    // (also the ones dropped while answers are off).
+    const std::string& Raw_Replies() const { return replies_; }
+
+private:
+    static void On_Output(const char* bytes, size_t len, void* user);
+
+    // Reads what is there; true if anything was read.
+    bool Read_Available();
+    // One poll of the master (and of the child's pidfd) for at most
+    // timeout_ms, then reads what came and reaps the child if it ended.
+    void Poll_Once(int timeout_ms, bool want_write);
+    void Write_Pending_Replies();
+    bool Try_Reap();
+    void After_Reap();
+    // Reads the last output of an ended program.
+    void Drain_After_Exit(int timeout_ms);
+
+    int columns_, rows_;
+    bool answer_reports_;
+    int master_ = -1;
+    int slave_ = -1;
+    int pidfd_ = -1;
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    bool master_eof_ = false;
+    Exit_Status status_;
+    Terminal_Modes before_;
+    std::optional<Terminal_Modes> left_behind_;
+
+    VTerm* vt_ = nullptr;
+    VTermScreen* screen_ = nullptr;
+    bool cursor_visible_ = true;
+    bool alt_screen_ = false;
+
+    std::string raw_;
+    std::string replies_;
+    std::string pending_replies_;
+};
+
+// Output of a program run without any terminal.
+struct Detached_Result {
+    Exit_Status status;
+    std::string out;  // what it wrote to stdout
+    std::string err;  // what it wrote to stderr
+};
+
+// Runs a program in a new session with no controlling terminal: stdin is
+// /dev/null, stdout and stderr are pipes (not terminals), and /dev/tty
+// cannot be opened. Options' size and answer_reports do not apply. Kills the
+// program if it has not ended after timeout_ms (status.ended is then false).
+Detached_Result Run_Detached(const Run_Options& options, int timeout_ms = kDefaultTimeoutMs);
+
+}  // namespace pty
