@@ -57,8 +57,10 @@ int Pop_Code() {
 }
 
 void Pop_Expected() {
-    std::memmove(gExpected, gExpected + 1, sizeof(Expected_Report) * (giExpectedCount - 1));
+    if (giExpectedCount <= 0) return;
     --giExpectedCount;
+    std::memmove(gExpected, gExpected + 1,
+                 sizeof(Expected_Report) * static_cast<size_t>(giExpectedCount));
 }
 
 void Expect(Report_Owner owner, int64_t lifetime_ms) {

@@ -217,9 +217,12 @@ Decoded_Key Entry_Key(const Key_Sequence& entry, int modifiers, size_t consumed)
     return {DECODE_KEY, consumed, {lCodes.lead, lCodes.code}, 2, 0, 0};
 }
 
-// The modifier bits of an xterm modifier parameter (1 or none: no modifier).
+// The modifier bits of an xterm modifier parameter (1 or none: no
+// modifier), or -1 for a number that is none: Shift, Alt, Ctrl and Meta
+// together are 16.
 int Modifier_Bits(int parameter) {
-    return parameter > 1 ? (parameter - 1) & (kShift | kAlt | kCtrl | kMeta) : 0;
+    if (parameter > 16) return -1;
+    return parameter > 1 ? parameter - 1 : 0;
 }
 
 // The numeric parameters of a sequence: at most two, separated by ';'. A
@@ -304,7 +307,7 @@ struct Sequence_Match {
 };
 
 Sequence_Match Entry_Match(const char* sequence, int modifiers, size_t consumed) {
-    const Key_Sequence* lpEntry = Find_Sequence(sequence);
+    const Key_Sequence* lpEntry = modifiers < 0 ? nullptr : Find_Sequence(sequence);
     if (lpEntry == nullptr) return {Sequence_Match::OTHER, nullptr, 0, Dropped(consumed)};
     Decoded_Key lKey = Entry_Key(*lpEntry, modifiers, consumed);
     return {Sequence_Match::ENTRY, lpEntry, modifiers, lKey};

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -57,13 +58,36 @@ std::string Codes(const std::vector<int>& codes) {
     return s;
 }
 
-// The last n codes the demo has shown, once it has read `total` in all.
-std::vector<int> Wait_For_Codes(Pty_Session& s, int total, size_t n) {
-    s.Wait_For([&] { return Keys_Shown(s).count >= total; });
-    Key_Line k = Keys_Shown(s);
-    if (k.count != total || k.codes.size() < n) return {};  // the dump shows what is there
-    return std::vector<int>(k.codes.end() - static_cast<long>(n), k.codes.end());
-}
+// Types one key and returns the codes the demo read for it. The key is
+// followed by the letter z as an end mark, so that whatever the demo reads
+// (codes nobody typed included) is attributed to the key that brought it
+// out, and the next key starts afresh.
+class Key_Typist {
+public:
+    explicit Key_Typist(Pty_Session& s) : s_(s) {}
+
+    std::vector<int> Codes_For(const std::string& bytes) {
+        if (!s_.Type(bytes + "z")) return {-1};
+        s_.Wait_For([&] {
+            Key_Line k = Keys_Shown(s_);
+            return k.count > seen_ && !k.codes.empty() && k.codes.back() == kEndMark;
+        });
+        Key_Line k = Keys_Shown(s_);
+        if (k.count <= seen_ || k.codes.empty() || k.codes.back() != kEndMark) return {-1};
+        size_t n = static_cast<size_t>(k.count - seen_);
+        seen_ = k.count;
+        std::vector<int> got;
+        if (n > k.codes.size()) got.push_back(-1);  // more than the line shows
+        n = std::min(n, k.codes.size());
+        got.insert(got.end(), k.codes.end() - static_cast<long>(n), k.codes.end() - 1);
+        return got;
+    }
+
+private:
+    static constexpr int kEndMark = 'z';
+    Pty_Session& s_;
+    int seen_ = 0;
+};
 
 class ConsoleE2E : public ::testing::Test {
 protected:
@@ -187,35 +211,35 @@ TEST_F(ConsoleE2E, TerminalKeySequencesArriveAsConsoleKeyCodes) {
         {"Ctrl+C inside a blocked read", "\003", {3}},
         {"a digit after all that", "0", {48}},
     };
-    int total = 0;
+    Key_Typist typist(S());
     for (const Key& k : keys) {
-        ASSERT_TRUE(S().Type(k.bytes)) << k.name;
-        total += static_cast<int>(k.codes.size());
-        std::vector<int> got = Wait_For_Codes(S(), total, k.codes.size());
+        std::vector<int> got = typist.Codes_For(k.bytes);
         EXPECT_EQ(got, k.codes) << k.name << ": got" << Codes(got) << S().Screen_Dump();
-        if (got != k.codes) total = Keys_Shown(S()).count;  // go on from where it is
     }
     EXPECT_TRUE(S().Alive()) << "Ctrl+C while blocked is a key, not an interrupt";
 }
 
 TEST_F(ConsoleE2E, QueryCursorReadsTheTerminalsReport) {
     Start(Demo());
+    // 'p': Move_Cursor(12, 18) and then Query_Cursor; the terminal reports
+    // the column and row it was sent. Typed alone: Query_Cursor takes the
+    // next eight codes, so a key typed behind it would be read as part of
+    // the report.
     ASSERT_TRUE(S().Type("p"));
-    // Move_Cursor(12, 18) and then Query_Cursor: the terminal reports the
-    // column and row it was sent.
     EXPECT_TRUE(S().Wait_For_Text("pos 12 18")) << S().Screen_Dump();
-    ASSERT_TRUE(S().Type("5"));
-    EXPECT_EQ(Wait_For_Codes(S(), 2, 2), (std::vector<int>{112, 53}))
-        << "the report's bytes are not keys" << S().Screen_Dump();
+    // The report's bytes were not handed out as keys.
+    Key_Typist typist(S());
+    EXPECT_EQ(typist.Codes_For("5"), (std::vector<int>{112, 53})) << S().Screen_Dump();
 }
 
 TEST_F(ConsoleE2E, PollingModeTicksAndReadsKeys) {
     Start(Demo("clock"), "ready clock");
     EXPECT_TRUE(S().Wait_For_Text("tick 1")) << S().Screen_Dump();
-    ASSERT_TRUE(S().Type("7"));
-    EXPECT_EQ(Wait_For_Codes(S(), 1, 1), (std::vector<int>{55})) << S().Screen_Dump();
-    ASSERT_TRUE(S().Type("\033[D"));
-    EXPECT_EQ(Wait_For_Codes(S(), 3, 2), (std::vector<int>{224, 75})) << S().Screen_Dump();
+    Key_Typist typist(S());
+    EXPECT_EQ(typist.Codes_For("7"), (std::vector<int>{55})) << S().Screen_Dump();
+    EXPECT_EQ(typist.Codes_For("\033[D"), (std::vector<int>{224, 75})) << S().Screen_Dump();
+    EXPECT_EQ(typist.Codes_For("\033OM"), (std::vector<int>{13})) << S().Screen_Dump();
+    EXPECT_TRUE(S().Wait_For_Text("tick 2")) << S().Screen_Dump();
 }
 
 // Every way out hands the terminal back as it was found: the same settings,
@@ -268,8 +292,8 @@ TEST_F(ConsoleE2E, RunsOnATerminalThatNeverAnswersReports) {
     o.answer_reports = false;
     Start(o);
     EXPECT_TRUE(S().Find_Text("せいか～い！")) << S().Screen_Dump();
-    ASSERT_TRUE(S().Type("\033[C"));
-    EXPECT_EQ(Wait_For_Codes(S(), 2, 2), (std::vector<int>{224, 77})) << S().Screen_Dump();
+    Key_Typist typist(S());
+    EXPECT_EQ(typist.Codes_For("\033[C"), (std::vector<int>{224, 77})) << S().Screen_Dump();
     ASSERT_TRUE(S().Type("q"));
     EXPECT_TRUE(S().Wait_Exit().Exited_With(0)) << S().Screen_Dump();
     EXPECT_EQ(S().Settings_Now(), S().Settings_Before());

@@ -83,12 +83,17 @@ Game_Run Play(const std::string& title_keys, std::function<void()> player) {
 
 TEST(GameTest, ThirtyRightAnswersEndInAllClear) {
     int level = 0, question_no = 0;
+    int64_t dismissed_ms = 0;
     std::vector<int> levels;
     std::vector<std::string> questions;
     Game_Run run = Play("a", [&] {
         if (giLevel != level || giQuestionNo != question_no) {
             // A new question: type it after some thinking. Every other one
             // comes too late for the fast comment.
+            // The question's clock starts at the end of the pause that
+            // follows the comment, and the first pass comes right then.
+            EXPECT_GT(gtStartTime * 1000, dismissed_ms);
+            EXPECT_EQ(fake::Now_Ms(), gtStartTime * 1000);
             level = giLevel;
             question_no = giQuestionNo;
             levels.push_back(level);
@@ -98,6 +103,7 @@ TEST(GameTest, ThirtyRightAnswersEndInAllClear) {
         } else {
             // The comment or the ending. Arrows leave their second code
             // for the next question, where it moves nothing.
+            dismissed_ms = fake::Now_Ms() + 200;
             fake::Type(question_no % 3 == 0 ? "\x1b[C" : question_no % 3 == 1 ? "\x1b[D" : " ", 200);
         }
     });

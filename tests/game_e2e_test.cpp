@@ -1,0 +1,154 @@
+// The built game in a pseudo-terminal, as a UTF-8 terminal (libvterm) shows
+// it: a scripted player reads each question off the screen and types it.
+// These run on the real clock: a whole game takes some twenty seconds, the
+// time-out some sixteen.
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <signal.h>
+
+#include <string>
+
+#include "tests/kana_keys.h"
+#include "tests/pty_harness.h"
+
+namespace {
+
+using pty::Position;
+using pty::Pty_Session;
+using pty::Run_Options;
+
+const char* const kGame = RUMPO_BINARY;
+constexpr int kQuestionTimeoutMs = 30000;  // countdown and a whole question
+
+Run_Options Game() {
+    Run_Options o;
+    o.args = {kGame};
+    return o;
+}
+
+std::string Utf8_To_Sjis(const std::string& utf8) {
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return "";
+    std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
+    char* ip = in.data();
+    char* op = out.data();
+    size_t il = in.size(), ol = out.size();
+    size_t r = iconv(cd, &ip, &il, &op, &ol);
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1)) return "";
+    out.resize(out.size() - ol);
+    return out;
+}
+
+// The question on the top row: what follows the level label, as Shift_JIS.
+std::string Question(const Pty_Session& s) {
+    std::string row = s.Row_Text(0);
+    size_t at = row.find("レベル");
+    if (at == std::string::npos) return "";
+    at = row.find(' ', at);
+    if (at == std::string::npos) return "";
+    at = row.find_first_not_of(' ', at);
+    if (at == std::string::npos) return "";
+    return Utf8_To_Sjis(row.substr(at));
+}
+
+// Play is on: the question is drawn and the timer runs.
+bool Playing(const Pty_Session& s) {
+    return s.Row_Text(0).find("レベル") != std::string::npos &&
+           s.Row_Text(4).find("秒経過") != std::string::npos;
+}
+
+TEST(GameE2E, ScriptedPlayerReachesAllClear) {
+    Pty_Session s(Game());
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("a"));
+    for (int n = 1; n <= 30; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(s.Wait_For([&] { return Playing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
+        const int level = (n - 1) / 10 + 1;
+        EXPECT_EQ(s.Find_Text("レベル" + std::to_string(level)), (Position{0, 0})) << s.Screen_Dump();
+        std::string keys = Keys_For_Answer(Question(s).c_str());
+        ASSERT_GT(keys.size(), 1u) << s.Screen_Dump();
+        ASSERT_TRUE(s.Type(keys));
+        if (n == 30) break;
+        ASSERT_TRUE(s.Wait_For([&] {
+            return s.Find_Text("おみごと！！最短記録です") == Position{2, 2} ||
+                   s.Find_Text("せいか") == Position{2, 2};
+        })) << s.Screen_Dump();
+        ASSERT_TRUE(s.Type(" "));
+    }
+    ASSERT_TRUE(s.Wait_For_Text("すばらしい！！よっ！日本一")) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("ALL Clear!!"), (Position{0, 2}));
+    EXPECT_EQ(s.Find_Text("すばらしい"), (Position{2, 4}));
+    ASSERT_TRUE(s.Type(" "));
+    pty::Exit_Status st = s.Wait_Exit();
+    EXPECT_TRUE(st.Exited_With(0)) << st.Describe() << s.Screen_Dump();
+    EXPECT_EQ(s.Settings_Before(), s.Settings_Now());
+}
+
+TEST(GameE2E, RunningOutOfTimeEndsInGameOver) {
+    Pty_Session s(Game());
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("a"));
+    ASSERT_TRUE(s.Wait_For_Text("残念、時間オーバーです！", kQuestionTimeoutMs)) << s.Screen_Dump();
+    // The message stands on the timer's row after the final count; the
+    // question stays in view.
+    EXPECT_EQ(s.Find_Text("12秒経過"), (Position{0, 4})) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("残念"), (Position{9, 4})) << s.Screen_Dump();
+    EXPECT_NE(Question(s), "");
+    ASSERT_TRUE(s.Type(" "));
+    ASSERT_TRUE(s.Wait_For_Text("Game Over")) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("Game Over"), (Position{4, 2}));
+    EXPECT_TRUE(s.Alive()) << "the ending waits for a key";
+    ASSERT_TRUE(s.Type(" "));
+    pty::Exit_Status st = s.Wait_Exit();
+    EXPECT_TRUE(st.Exited_With(0)) << st.Describe() << s.Screen_Dump();
+}
+
+// The first row of the rules box on the screen, or -1.
+int Box_Top(const Pty_Session& s) {
+    for (int row = 0; row < s.Rows(); ++row) {
+        if (s.Cell(0, row).chars == "┏") return row;
+    }
+    return -1;
+}
+
+TEST(GameE2E, RulesBoxIsAlignedAndAOnPageTwoStartsTheCountdown) {
+    Pty_Session s(Game());
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("b"));
+    ASSERT_TRUE(s.Wait_For_Text("次へ")) << s.Screen_Dump();
+    int top = Box_Top(s);
+    ASSERT_GE(top, 0) << s.Screen_Dump();
+    // Sixty columns: the right border's character starts on column 58 in
+    // every row, and キー on column 41 in the fourteen rows between.
+    EXPECT_EQ(s.Cell(58, top).chars, "┓") << s.Screen_Dump();
+    EXPECT_EQ(s.Cell(58, top + 15).chars, "┛") << s.Screen_Dump();
+    for (int row = top + 1; row < top + 15; ++row) {
+        EXPECT_EQ(s.Cell(0, row).chars, "┃") << "row " << row << s.Screen_Dump();
+        EXPECT_EQ(s.Cell(58, row).chars, "┃") << "row " << row << s.Screen_Dump();
+        EXPECT_EQ(s.Cell(41, row).chars, "キ") << "row " << row << s.Screen_Dump();
+    }
+    ASSERT_TRUE(s.Type("x"));
+    ASSERT_TRUE(s.Wait_For_Text("よろしければ(a)を押してはじめてください")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("a"));
+
+    // The countdown: the top line of each digit, in bold red, yellow, blue.
+    struct Digit {
+        const char* chars;
+        int column;
+        int colour;
+    };
+    for (const Digit& d : {Digit{"3", 16, 1}, Digit{"2", 17, 3}, Digit{"1", 19, 4}}) {
+        SCOPED_TRACE(d.chars);
+        ASSERT_TRUE(s.Wait_For([&] { return s.Cell(d.column, 0).chars == d.chars; })) << s.Screen_Dump();
+        pty::Cell_Info c = s.Cell(d.column, 0);
+        EXPECT_TRUE(c.bold);
+        EXPECT_TRUE(c.fg == d.colour || c.fg == d.colour + 8) << "fg " << c.fg;
+        EXPECT_EQ(s.Cell(d.column - 1, 0).chars, "");
+    }
+    ASSERT_TRUE(s.Wait_For([&] { return Playing(s); })) << s.Screen_Dump();
+    s.Kill(SIGTERM);
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+// The console keyboard and clock over the scripted platform: the two-code
+// delivery, reports, and when the waits wake (virtual time).
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/clock.h"
+#include "console/keyboard.h"
+#include "console/keys.h"
+#include "console/output.h"
+#include "console/screen.h"
+#include "tests/fake_console.h"
+
+#define ESC "\x1b"
+
+namespace {
+
+constexpr int64_t kSecond = fake::kDefaultStartMs;  // a whole second
+
+class KeyboardTest : public ::testing::Test {
+protected:
+    void SetUp() override { fake::Start(); }
+};
+
+// The codes the game reads for one key, the way its loop does: _getch, and
+// _getche for the second code after 224.
+std::vector<int> Read_Game_Key() {
+    std::vector<int> codes{_getch()};
+    if (codes[0] == 224) codes.push_back(_getche());
+    return codes;
+}
+
+TEST_F(KeyboardTest, KeyWithoutCharacterGivesLeadThenHeldSecondCode) {
+    struct Case {
+        const char* bytes;
+        int lead, code;
+    };
+    const Case kCases[] = {
+        {ESC "[D", 224, 75},   {ESC "[C", 224, 77},   {ESC "OA", 224, 72},
+        {ESC "[B", 224, 80},   {ESC "[1;5D", 224, 115}, {ESC "[1;3C", 0, 157},
+        {ESC "OP", 0, 59},     {ESC "[24~", 224, 134},
+    };
+    for (const Case& c : kCases) {
+        fake::Start();
+        fake::Type(c.bytes, 100);
+        EXPECT_EQ(_getch(), c.lead) << c.bytes + 1;
+        EXPECT_EQ(fake::Now_Ms(), kSecond + 100);
+        EXPECT_NE(_kbhit(), 0) << "the second code waits";
+        int64_t ltAt = fake::Now_Ms();
+        EXPECT_EQ(_getche(), c.code) << c.bytes + 1;
+        EXPECT_EQ(fake::Now_Ms(), ltAt) << "the held code comes at once";
+        EXPECT_EQ(fake::Output(), "") << "and without echo";
+    }
+}
+
+TEST_F(KeyboardTest, HeldCodeAlsoComesFromGetch) {
+    fake::Type(ESC "[C");
+    EXPECT_EQ(_getch(), 224);
+    EXPECT_EQ(_getch(), 77);
+    EXPECT_EQ(fake::Block_Count(), 0);
+}
+
+TEST_F(KeyboardTest, CapitalKAndMAreTheArrowsSecondCodes) {
+    fake::Type("KM");
+    EXPECT_EQ(Read_Game_Key(), std::vector<int>{75});
+    EXPECT_EQ(Read_Game_Key(), std::vector<int>{77});
+    fake::Type(ESC "[D" ESC "[C");
+    EXPECT_EQ(Read_Game_Key(), (std::vector<int>{224, 75}));
+    EXPECT_EQ(Read_Game_Key(), (std::vector<int>{224, 77}));
+}
+
+TEST_F(KeyboardTest, KeysArrivingTogetherComeOneByOneAndKbhitStaysTrue) {
+    fake::Type(ESC "[D" "5" ESC "OC" "\r\n" "*");
+    const std::vector<std::vector<int>> kExpected = {
+        {224, 75}, {'5'}, {224, 77}, {13}, {'*'},
+    };
+    for (const std::vector<int>& key : kExpected) {
+        Clock_Time(nullptr);
+        ASSERT_NE(_kbhit(), 0);
+        EXPECT_EQ(Read_Game_Key(), key);
+    }
+    EXPECT_EQ(fake::Now_Ms(), kSecond) << "no waiting while keys are there";
+}
+
+TEST_F(KeyboardTest, GetcheWithNothingHeldWaitsAndEchoes) {
+    fake::Type("5", 200);
+    EXPECT_EQ(_getche(), '5');
+    EXPECT_EQ(fake::Now_Ms(), kSecond + 200);
+    EXPECT_EQ(fake::Take_Output(), "5");
+    // A key that is waiting but is no held second code is echoed too.
+    fake::Type("ab");
+    EXPECT_EQ(_getch(), 'a');
+    EXPECT_EQ(_getche(), 'b');
+    EXPECT_EQ(fake::Take_Output(), "b");
+}
+
+TEST_F(KeyboardTest, WaitKeyConsumesOnlyTheLeadCode) {
+    fake::Type(ESC "[C" "1");
+    Wait_Key();
+    Clock_Time(nullptr);
+    EXPECT_NE(_kbhit(), 0);
+    EXPECT_EQ(_getch(), 77);
+    EXPECT_EQ(_getch(), '1');
+}
+
+TEST_F(KeyboardTest, ReportNobodyAskedForNeverReachesTheGame) {
+    fake::Type(ESC "[12;34R" "5");
+    EXPECT_EQ(_getch(), '5');
+    fake::Type(ESC "[3;4R");
+    Clock_Time(nullptr);
+    EXPECT_EQ(_kbhit(), 0);
+    EXPECT_EQ(fake::Now_Ms(), kSecond + 1000);
+}
+
+TEST_F(KeyboardTest, QueryCursorReadsTheReportAsEightCodes) {
+    struct Case {
+        const char* reply;
+        int column, row;
+    };
+    // Terminals leave out leading zeros; the game still gets two digits.
+    const Case kCases[] = {
+        {ESC "[12;34R", 34, 12}, {ESC "[04;07R", 7, 4}, {ESC "[5;7R", 7, 5},
+        {ESC "[25;80R", 80, 25}, {ESC "[2;1R", 1, 2},
+    };
+    for (const Case& c : kCases) {
+        fake::Start();
+        fake::Type(c.reply, 5);
+        fake::Type("6", 5);
+        int liColumn = -1, liRow = -1;
+        Query_Cursor(&liColumn, &liRow);
+        EXPECT_EQ(liColumn, c.column) << c.reply + 1;
+        EXPECT_EQ(liRow, c.row) << c.reply + 1;
+        EXPECT_EQ(fake::Output(), ESC "[6n");
+        EXPECT_EQ(_getch(), '6') << "the key after the report is untouched";
+    }
+}
+
+TEST_F(KeyboardTest, ReportAsTheGameReadsIt) {
+    fake::Type(ESC "[3;9R");
+    Keyboard_Expect_Report();
+    std::string lsCodes;
+    for (int i = 0; i < 8; ++i) lsCodes += static_cast<char>(_getch());
+    EXPECT_EQ(lsCodes, ESC "[03;09R");
+}
+
+struct Probe_Log {
+    std::vector<std::pair<int, int>> replies;
+};
+
+TEST_F(KeyboardTest, ProbeReportGoesToProbeReplyNotToTheGame) {
+    Probe_Log lLog;
+    fake::On_Probe_Reply([&lLog](int row, int column) { lLog.replies.emplace_back(row, column); });
+    Keyboard_Expect_Probe();
+    fake::Type(ESC "[2;3R", 100);
+    fake::Type("5", 100);
+    EXPECT_EQ(_getch(), '5');
+    EXPECT_EQ(lLog.replies, (std::vector<std::pair<int, int>>{{2, 3}}));
+
+    // A probe asked first and a game's query after it: each gets its own.
+    Keyboard_Expect_Probe();
+    fake::Type(ESC "[2;2R" ESC "[10;20R", 10);
+    int liColumn = 0, liRow = 0;
+    Query_Cursor(&liColumn, &liRow);
+    EXPECT_EQ(liColumn, 20);
+    EXPECT_EQ(liRow, 10);
+    EXPECT_EQ(lLog.replies, (std::vector<std::pair<int, int>>{{2, 3}, {2, 2}}));
+}
+
+TEST_F(KeyboardTest, UnansweredProbeGivesWayToTheGamesQuery) {
+    Probe_Log lLog;
+    fake::On_Probe_Reply([&lLog](int row, int column) { lLog.replies.emplace_back(row, column); });
+    Keyboard_Expect_Probe();
+    fake::Set_Now_Ms(kSecond + 10000);
+    fake::Type(ESC "[7;8R", 5);
+    int liColumn = 0, liRow = 0;
+    Query_Cursor(&liColumn, &liRow);
+    EXPECT_EQ(liColumn, 8);
+    EXPECT_EQ(liRow, 7);
+    EXPECT_TRUE(lLog.replies.empty());
+}
+
+TEST_F(KeyboardTest, WaitOneSecondEndsAtTheNextSecondBoundary) {
+    struct Case {
+        int64_t start_in_second_ms;
+        int64_t lasts_ms;
+    };
+    const Case kCases[] = {{999, 1}, {1, 999}, {0, 1000}, {500, 500}};
+    for (const Case& c : kCases) {
+        fake::Start(kSecond + c.start_in_second_ms);
+        Out_Char('x');
+        Wait_One_Second();
+        EXPECT_EQ(fake::Now_Ms() - (kSecond + c.start_in_second_ms), c.lasts_ms)
+            << "started at ." << c.start_in_second_ms;
+        EXPECT_EQ(fake::Write_Count(), 1) << "drawn before the pause";
+        EXPECT_EQ(Clock_Last_Read(), kSecond / 1000 + 1);
+    }
+}
+
+TEST_F(KeyboardTest, KbhitWithoutKeyReturnsZeroAtTheSecondAfterTheClockReading) {
+    for (int64_t liOffset : {0, 300, 999}) {
+        fake::Start(kSecond + liOffset);
+        Clock_Time(nullptr);
+        EXPECT_EQ(_kbhit(), 0);
+        EXPECT_EQ(fake::Now_Ms(), kSecond + 1000) << "clock read at ." << liOffset;
+    }
+}
+
+TEST_F(KeyboardTest, KbhitReturnsAtOnceWhenAKeyArrivesMidSecond) {
+    fake::Start(kSecond + 300);
+    Clock_Time(nullptr);
+    fake::Type_At(kSecond + 640, "5");
+    EXPECT_EQ(_kbhit(), 1);
+    EXPECT_EQ(fake::Now_Ms(), kSecond + 640);
+    EXPECT_EQ(_kbhit(), 1) << "consumes nothing";
+    EXPECT_EQ(_getch(), '5');
+}
+
+TEST_F(KeyboardTest, KbhitDoesNotSleepWhenTheSecondIsAlreadyOver) {
+    struct Case {
+        int64_t read_at, kbhit_at;
+    };
+    const Case kCases[] = {
+        {kSecond + 900, kSecond + 1100},  // the boundary passed in between
+        {kSecond + 900, kSecond + 5000},
+        {kSecond + 500, kSecond - 3000},  // the clock was set back
+    };
+    for (const Case& c : kCases) {
+        fake::Start(c.read_at);
+        Clock_Time(nullptr);
+        fake::Set_Now_Ms(c.kbhit_at);
+        int liWaits = fake::Wait_Count();
+        EXPECT_EQ(_kbhit(), 0);
+        EXPECT_EQ(fake::Now_Ms(), c.kbhit_at);
+        EXPECT_EQ(fake::Wait_Count(), liWaits);
+    }
+}
+
+TEST_F(KeyboardTest, KbhitIgnoresWhatIsNoKey) {
+    fake::Start(kSecond + 100);
+    Clock_Time(nullptr);
+    fake::Type_At(kSecond + 200, ESC "[I");         // focus event
+    fake::Type_At(kSecond + 300, ESC "[200~");      // paste marker
+    fake::Type_At(kSecond + 400, "\xC0");           // a stray byte
+    fake::Type_At(kSecond + 700, "7");
+    EXPECT_EQ(_kbhit(), 1);
+    EXPECT_EQ(fake::Now_Ms(), kSecond + 700);
+    EXPECT_EQ(_getch(), '7');
+}
+
+TEST_F(KeyboardTest, PollingLoopWakesOncePerSecondWithoutKeys) {
+    // The game's loop reads the clock, draws and tests for a key; without
+    // keys each pass must sleep until the next second.
+    int liPasses = 0;
+    while (fake::Now_Ms() < kSecond + 3000) {
+        Clock_Time(nullptr);
+        ++liPasses;
+        ASSERT_EQ(_kbhit(), 0);
+        ASSERT_LT(liPasses, 10);
+    }
+    EXPECT_EQ(liPasses, 3);
+}
+
+TEST_F(KeyboardTest, LoneEscapeBecomesTheEscapeKeyAfterTheTimeOut) {
+    fake::Type(ESC, 10);
+    EXPECT_EQ(_getch(), 27);
+    EXPECT_EQ(fake::Now_Ms(), kSecond + 10 + kEscapeTimeoutMs);
+
+    fake::Start(kSecond + 100);
+    Clock_Time(nullptr);
+    fake::Type(ESC);
+    EXPECT_EQ(_kbhit(), 1);
+    EXPECT_EQ(fake::Now_Ms(), kSecond + 100 + kEscapeTimeoutMs);
+    EXPECT_EQ(_getch(), 27);
+}
+
+TEST_F(KeyboardTest, SequenceSplitAcrossReadsIsStillOneKey) {
+    fake::Type(ESC);
+    fake::Type("[1;5", 20);
+    fake::Type("C", 20);
+    EXPECT_EQ(Read_Game_Key(), (std::vector<int>{224, 116}));
+    EXPECT_EQ(fake::Now_Ms(), kSecond + 40);
+}
+
+TEST_F(KeyboardTest, SequenceCutShortByTheTimeOutLeavesLaterKeysAlone) {
+    fake::Type(ESC "[1;5");
+    fake::Type("K", 200);
+    EXPECT_EQ(_getch(), 75);
+    EXPECT_EQ(fake::Now_Ms(), kSecond + 200);
+}
+
+TEST_F(KeyboardTest, OnlyAReadThatWaitsIsABlockingRead) {
+    fake::Type("5");
+    EXPECT_EQ(_getch(), '5');
+    EXPECT_EQ(fake::Block_Count(), 0);
+    fake::Type(ESC "[D");
+    Read_Game_Key();
+    EXPECT_EQ(fake::Block_Count(), 0);
+    fake::Type("6", 300);
+    EXPECT_EQ(_getch(), '6');
+    EXPECT_EQ(fake::Block_Count(), 1);
+    fake::Type("\x03", 300);
+    Wait_Key();
+    EXPECT_EQ(fake::Block_Count(), 2);
+}
+
+TEST_F(KeyboardTest, InputGoneEndsTheRead) {
+    Out_Printf("bye");
+    EXPECT_THROW(_getch(), fake::Script_Ended);
+    EXPECT_EQ(fake::Write_Count(), 1) << "what was drawn is out first";
+    fake::Start();
+    EXPECT_THROW(Wait_Key(), fake::Script_Ended);
+    fake::Start();
+    fake::Type("\xE3\x81");  // a character cut short, then nothing more
+    EXPECT_THROW(_getch(), fake::Script_Ended);
+}
+
+}  // namespace

@@ -1,0 +1,372 @@
+// The key decoder: what terminals send, and what the console's codes are.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/keys.h"
+
+using namespace std::string_literals;
+
+#define ESC "\x1b"
+
+namespace {
+
+constexpr int kForeign = kForeignCharCode;
+
+// What decoding a whole buffer gave, calling Decode_Key the way the keyboard
+// does: from the first undecoded byte, until it asks for more or all is used.
+struct Decoded {
+    std::vector<int> codes;                   // the keys' codes, in order
+    std::vector<std::pair<int, int>> reports; // (row, column)
+    size_t left = 0;                          // bytes left waiting for more
+};
+
+Decoded Decode_All(const std::string& bytes, int waited_ms) {
+    Decoded r;
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t done = 0;
+    while (done < bytes.size()) {
+        size_t len = bytes.size() - done;
+        Decoded_Key k = Decode_Key(p + done, len, waited_ms);
+        if (k.result == DECODE_NEED_MORE) {
+            EXPECT_LT(waited_ms, kEscapeTimeoutMs) << "waits on after the time-out";
+            EXPECT_EQ(k.consumed, 0u);
+            r.left = len;
+            break;
+        }
+        EXPECT_GE(k.consumed, 1u);
+        EXPECT_LE(k.consumed, len);
+        if (k.consumed < 1 || k.consumed > len) break;
+        if (k.result == DECODE_KEY) {
+            EXPECT_TRUE(k.count == 1 || k.count == 2);
+            if (k.count == 1) {
+                // 0 and 224 announce a second code; alone they would
+                // swallow the next key.
+                EXPECT_NE(k.codes[0], 0);
+                EXPECT_NE(k.codes[0], 224);
+            } else {
+                EXPECT_TRUE(k.codes[0] == 0 || k.codes[0] == 224);
+            }
+            for (int i = 0; i < k.count; ++i) r.codes.push_back(k.codes[i]);
+        } else if (k.result == DECODE_REPORT) {
+            r.reports.emplace_back(k.row, k.column);
+        }
+        done += k.consumed;
+    }
+    return r;
+}
+
+// Decoded once everything has waited out the time-out.
+std::vector<int> Codes(const std::string& bytes) {
+    return Decode_All(bytes, kEscapeTimeoutMs).codes;
+}
+
+std::string Shown(const std::string& bytes) {
+    std::string s;
+    for (unsigned char c : bytes) {
+        if (c == 0x1b) {
+            s += "ESC ";
+        } else if (c < 0x20 || c >= 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02X ", c);
+            s += buf;
+        } else {
+            s += static_cast<char>(c);
+        }
+    }
+    return s;
+}
+
+struct Key_Case {
+    std::string bytes;
+    std::vector<int> codes;
+};
+
+void Expect_Codes(const std::vector<Key_Case>& cases) {
+    for (const Key_Case& c : cases) {
+        Decoded r = Decode_All(c.bytes, kEscapeTimeoutMs);
+        EXPECT_EQ(r.codes, c.codes) << Shown(c.bytes);
+        EXPECT_TRUE(r.reports.empty()) << Shown(c.bytes);
+        // The codes must not depend on the bytes having waited: a complete
+        // sequence is decided at once.
+        Decoded fresh = Decode_All(c.bytes, 0);
+        if (fresh.left == 0) {
+            EXPECT_EQ(fresh.codes, c.codes) << Shown(c.bytes) << " at once";
+        }
+    }
+}
+
+TEST(DecodeKey, KeysTheTerminalsSend) {
+    const std::vector<Key_Case> kCases = {
+        // Cursor keys in normal and application mode; Shift changes nothing.
+        {ESC "[A", {224, 72}}, {ESC "[B", {224, 80}}, {ESC "[C", {224, 77}},
+        {ESC "[D", {224, 75}}, {ESC "OA", {224, 72}}, {ESC "OB", {224, 80}},
+        {ESC "OC", {224, 77}}, {ESC "OD", {224, 75}}, {ESC "[1;2D", {224, 75}},
+        {ESC "[1;2C", {224, 77}}, {ESC "[1;1D", {224, 75}}, {ESC "[d", {224, 75}},
+        {ESC "[c", {224, 77}}, {ESC "[a", {224, 72}}, {ESC "[b", {224, 80}},
+        // Ctrl and Alt on the cursor keys, in xterm's, the older and rxvt's
+        // forms, and Alt sent as a leading ESC.
+        {ESC "[1;5D", {224, 115}}, {ESC "[1;5C", {224, 116}}, {ESC "[5D", {224, 115}},
+        {ESC "O5C", {224, 116}}, {ESC "Od", {224, 115}}, {ESC "Oc", {224, 116}},
+        {ESC "[1;6D", {224, 115}}, {ESC "[1;5A", {224, 141}}, {ESC "[1;5B", {224, 145}},
+        {ESC "[1;3D", {0, 155}}, {ESC "[1;3C", {0, 157}}, {ESC "[1;4D", {0, 155}},
+        {ESC "[1;7C", {0, 157}}, {ESC "[1;9D", {0, 155}}, {ESC "[1;16C", {0, 157}}, {ESC "[1;3A", {0, 152}},
+        {ESC "[1;3B", {0, 160}}, {ESC ESC "[D", {0, 155}}, {ESC ESC "[C", {0, 157}},
+        {ESC ESC "OD", {0, 155}}, {ESC ESC "[1;5D", {0, 155}}, {ESC ESC "[3~", {0, 163}},
+        // Home, End, Insert, Delete, Page Up, Page Down.
+        {ESC "[H", {224, 71}}, {ESC "OH", {224, 71}}, {ESC "[1~", {224, 71}},
+        {ESC "[7~", {224, 71}}, {ESC "[F", {224, 79}}, {ESC "OF", {224, 79}},
+        {ESC "[4~", {224, 79}}, {ESC "[8~", {224, 79}}, {ESC "[2~", {224, 82}},
+        {ESC "[3~", {224, 83}}, {ESC "[5~", {224, 73}}, {ESC "[6~", {224, 81}},
+        {ESC "[3;2~", {224, 83}}, {ESC "[3;5~", {224, 147}}, {ESC "[3;3~", {0, 163}},
+        {ESC "[1;5H", {224, 119}}, {ESC "[1;5F", {224, 117}}, {ESC "[5;5~", {224, 132}},
+        {ESC "[6;5~", {224, 118}}, {ESC "[2;5~", {224, 146}}, {ESC "[1;2H", {224, 71}},
+        {ESC "[3^", {224, 147}}, {ESC "[3$", {224, 83}}, {ESC "[3@", {224, 147}},
+        {ESC "[7^", {224, 119}}, {ESC "[2$", {224, 82}},
+        // F1..F12 in every family, a held modifier keeps the plain code.
+        {ESC "OP", {0, 59}}, {ESC "OQ", {0, 60}}, {ESC "OR", {0, 61}}, {ESC "OS", {0, 62}},
+        {ESC "[11~", {0, 59}}, {ESC "[12~", {0, 60}}, {ESC "[13~", {0, 61}},
+        {ESC "[14~", {0, 62}}, {ESC "[15~", {0, 63}}, {ESC "[17~", {0, 64}},
+        {ESC "[18~", {0, 65}}, {ESC "[19~", {0, 66}}, {ESC "[20~", {0, 67}},
+        {ESC "[21~", {0, 68}}, {ESC "[[A", {0, 59}}, {ESC "[[B", {0, 60}},
+        {ESC "[[C", {0, 61}}, {ESC "[[D", {0, 62}}, {ESC "[[E", {0, 63}},
+        {ESC "[1;2P", {0, 59}}, {ESC "[1;5Q", {0, 60}}, {ESC "[1;2R", {0, 61}},
+        {ESC "[1;3S", {0, 62}}, {ESC "O2P", {0, 59}}, {ESC "[15;2~", {0, 63}},
+        {ESC "[21;5~", {0, 68}}, {ESC "[25~", {0, 61}}, {ESC "[34~", {0, 68}},
+        {ESC "[23~", {224, 133}}, {ESC "[24~", {224, 134}}, {ESC "[24;2~", {224, 134}},
+        {ESC "[Z", {0, 15}},
+        // Enter from either Enter key, and a pasted line end.
+        {"\r", {13}}, {"\n", {13}}, {ESC "OM", {13}}, {"\r\n", {13}},
+        {"\r\r", {13, 13}}, {"\n\n", {13, 13}}, {"\n\r", {13, 13}}, {"1\r\n2", {'1', 13, '2'}},
+        // The keypad in application mode.
+        {ESC "Op", {'0'}}, {ESC "Oq", {'1'}}, {ESC "Ou", {'5'}}, {ESC "Oy", {'9'}},
+        {ESC "Oj", {'*'}}, {ESC "Om", {'-'}}, {ESC "Ok", {'+'}}, {ESC "Oo", {'/'}},
+        {ESC "On", {'.'}}, {ESC "OX", {'='}}, {ESC "Ol", {','}},
+        // Characters and control bytes are their own codes; K and M too.
+        {"0123456789", {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'}},
+        {"*-+/", {'*', '-', '+', '/'}}, {"KM", {75, 77}}, {"\x03", {3}}, {"\t", {9}},
+        {"\x7f", {127}}, {"\x08", {8}}, {" ~", {' ', '~'}},
+        // Escape, and Alt with a character.
+        {ESC, {27}}, {ESC ESC, {27, 27}}, {ESC "x", {kForeign}}, {ESC "K", {kForeign}},
+        {ESC "5", {kForeign}}, {ESC " ", {kForeign}}, {ESC "[", {kForeign}},
+        {ESC "O", {kForeign}}, {ESC ESC "[", {27, kForeign}}, {ESC "\r", {27, 13}},
+        {ESC "\x7f", {27, 127}}, {ESC "\t5", {27, 9, '5'}},
+        // Keys one after another in one read.
+        {ESC "[D5" ESC "OC" ESC "[1;5DK\r", {224, 75, '5', 224, 77, 224, 115, 75, 13}},
+    };
+    Expect_Codes(kCases);
+}
+
+TEST(DecodeKey, Utf8CharacterIsOneForeignKey) {
+    const std::vector<Key_Case> kCases = {
+        {"\xC3\xA9", {kForeign}},                  // é
+        {"\xC3\xA0", {kForeign}},                  // à: its bytes are no 224
+        {"\xE3\x81\x82", {kForeign}},              // あ
+        {"\xEF\xBD\x8B", {kForeign}},              // ｋ, full-width k
+        {"\xF0\x9F\x98\x80", {kForeign}},          // an emoji
+        {"\xE0\xA0\x80", {kForeign}},              // U+0800, lowest three-byte
+        {"\xED\x9F\xBF", {kForeign}},              // U+D7FF, below the surrogates
+        {"\xF4\x8F\xBF\xBF", {kForeign}},          // U+10FFFF
+        {"\xE3\x81\x82\xE3\x81\x84" "5", {kForeign, kForeign, '5'}},
+        {ESC "\xC3\xA9", {27, kForeign}},
+    };
+    Expect_Codes(kCases);
+}
+
+TEST(DecodeKey, IllFormedUtf8IsDroppedAndWhatFollowsSurvives) {
+    const std::vector<Key_Case> kCases = {
+        {"\x80", {}},
+        {"\xBF" "5", {'5'}},
+        {"\xC0\x80", {}},                // overlong NUL
+        {"\xC1\xBF", {}},                // overlong
+        {"\xE0\x80\x80", {}},            // overlong three-byte
+        {"\xED\xA0\x80", {}},            // a surrogate
+        {"\xF0\x80\x80\x80", {}},        // overlong four-byte
+        {"\xF4\x90\x80\x80", {}},        // above U+10FFFF
+        {"\xF5\x80\x80\x80", {}},
+        {"\xFF", {}},
+        {"\xE0", {}},                    // a 224 that is no lead code
+        {"\xE3\x81" "5", {'5'}},         // cut short by a character
+        {"\xE3" "K", {75}},
+        {"\xC3" ESC "[D", {224, 75}},
+        {"\xF0\x9F\x98" "\r", {13}},
+        {"\xE3\x81\xE3\x81\x82", {kForeign}},  // a new character cuts the old one
+        {"\x00"s, {}},                    // Ctrl+Space: 0 is a lead code only
+        {"\x00" "5"s, {'5'}},
+    };
+    Expect_Codes(kCases);
+}
+
+TEST(DecodeKey, SequencesThatAreNoKeysAreDroppedWhole) {
+    const std::vector<Key_Case> kCases = {
+        {ESC "[I", {}},                             // focus in
+        {ESC "[O", {}},                             // focus out
+        {ESC "[200~12" ESC "[201~", {'1', '2'}},    // bracketed paste: the text stays
+        {ESC "[<0;10;5M", {}},                      // SGR mouse press
+        {ESC "[<0;10;5m", {}},                      // and release
+        {ESC "[32;10;5M", {}},                      // urxvt mouse
+        {ESC "[M !!", {}},                          // X10 mouse, raw bytes
+        {ESC "[M" "5KM" "5", {'5'}},                // its raw bytes are no keys
+        {ESC "[E", {}}, {ESC "OE", {}},             // keypad 5, NumLock off
+        {ESC "[G", {}}, {ESC "OG", {}},
+        {ESC "[99~", {}},
+        {ESC "[1;5X", {}},
+        {ESC "[1;17D", {}}, {ESC "[3;99~", {}}, {ESC "[99C", {}},  // no modifier numbers
+        {ESC "[2D5", {224, 75, '5'}},               // old form: 2 is Shift
+        {ESC "[2;5D", {}},                          // a first parameter that is no key's
+        {ESC "[?1;2c", {}},                         // device attributes reply
+        {ESC "[>0;276;0c", {}},
+        {ESC "[?1;2$y", {}},                        // mode report; '$' no rxvt Shift here
+        {ESC "[2;3;4R", {}},                        // three parameters: no report
+        {ESC "[27;5;13~", {}},                      // modifyOtherKeys
+        {ESC "[13;5u", {}},                         // kitty keyboard protocol
+        {ESC "[1;1:3D", {}},                        // sub-parameters
+        {ESC "Oz", {}}, {ESC "O~", {}},
+        {ESC "[[Z", {}},
+        {ESC "[1;5K", {}},                          // K is this sequence's final byte
+        {ESC "[" + std::string(40, '1') + "D" "5", {'5'}},  // too long, yet whole
+    };
+    Expect_Codes(kCases);
+}
+
+TEST(DecodeKey, SequenceCutShortIsDroppedUpToTheByteThatCutIt) {
+    // A byte that cannot be part of a sequence means the sequence was cut
+    // short there: what came before is dropped, the byte is a key.
+    const std::vector<Key_Case> kCases = {
+        {ESC "[1;\rK", {13, 75}},
+        {ESC "[1;" ESC "[D", {224, 75}},
+        {ESC "[1" ESC "K", {kForeign}},
+        {ESC "[12\x7f", {127}},
+        {ESC "[1;5\xC3\xA9", {kForeign}},
+        {ESC "O1\r", {13}},
+        {ESC "[[\r", {13}},
+        {ESC "[\t5", {9, '5'}},
+        {ESC "O\x03", {3}},
+    };
+    Expect_Codes(kCases);
+}
+
+TEST(DecodeKey, CursorPositionReports) {
+    struct Report_Case {
+        std::string bytes;
+        std::vector<std::pair<int, int>> reports;
+        std::vector<int> codes;
+    };
+    const Report_Case kCases[] = {
+        {ESC "[12;34R", {{12, 34}}, {}},
+        {ESC "[2;1R", {{2, 1}}, {}},
+        {ESC "[25;80R", {{25, 80}}, {}},
+        {ESC "[5;7R", {{5, 7}}, {}},
+        {ESC "[100;200R", {{100, 200}}, {}},
+        {ESC "[7;R", {{7, 1}}, {}},
+        {"5" ESC "[3;4R" "6", {{3, 4}}, {'5', '6'}},
+        {ESC ESC "[5;5R", {{5, 5}}, {27}},          // Escape, then the report
+        {ESC "[1;2R", {}, {0, 61}},                 // row 1: Shift+F3
+        {ESC "[1;5R", {}, {0, 61}},
+    };
+    for (const Report_Case& c : kCases) {
+        Decoded r = Decode_All(c.bytes, 0);
+        EXPECT_EQ(r.left, 0u) << Shown(c.bytes);
+        EXPECT_EQ(r.reports, c.reports) << Shown(c.bytes);
+        EXPECT_EQ(r.codes, c.codes) << Shown(c.bytes);
+    }
+}
+
+TEST(DecodeKey, IncompleteSequenceWaitsThenIsDecided) {
+    struct Partial_Case {
+        std::string bytes;
+        std::vector<int> before;  // decoded at once
+        size_t left;              // bytes then waiting for more
+        std::vector<int> after;   // all decoded once the time-out has passed
+    };
+    const Partial_Case kCases[] = {
+        {ESC, {}, 1, {27}},
+        {"5" ESC, {'5'}, 1, {'5', 27}},
+        {ESC ESC, {}, 2, {27, 27}},
+        {ESC "[", {}, 2, {kForeign}},
+        {ESC "O", {}, 2, {kForeign}},
+        {ESC ESC "[", {}, 3, {27, kForeign}},
+        {ESC "[1", {}, 3, {}},
+        {ESC "[1;5", {}, 5, {}},
+        {ESC "[15;2", {}, 6, {}},
+        {ESC "O5", {}, 3, {}},
+        {ESC "[[", {}, 3, {}},
+        {ESC "[M !", {}, 5, {}},
+        {ESC ESC "[1;3", {}, 6, {27}},
+        {"K" ESC "[", {75}, 2, {75, kForeign}},
+        {"\xC3", {}, 1, {}},
+        {"\xE3\x81", {}, 2, {}},
+        {"\xF0\x9F\x98", {}, 3, {}},
+        {"\r\xE3", {13}, 1, {13}},
+    };
+    for (const Partial_Case& c : kCases) {
+        for (int waited : {0, kEscapeTimeoutMs - 1}) {
+            Decoded r = Decode_All(c.bytes, waited);
+            EXPECT_EQ(r.codes, c.before) << Shown(c.bytes) << " waited " << waited;
+            EXPECT_EQ(r.left, c.left) << Shown(c.bytes) << " waited " << waited;
+        }
+        for (int waited : {kEscapeTimeoutMs, 60000}) {
+            Decoded r = Decode_All(c.bytes, waited);
+            EXPECT_EQ(r.codes, c.after) << Shown(c.bytes) << " waited " << waited;
+            EXPECT_EQ(r.left, 0u) << Shown(c.bytes);
+        }
+    }
+}
+
+TEST(DecodeKey, WhatArrivesAfterADroppedPartIsAKeyOfItsOwn) {
+    // ESC [1;5 that timed out is gone; the K typed later is the letter K.
+    EXPECT_EQ(Codes(ESC "[1;5"), std::vector<int>{});
+    EXPECT_EQ(Codes("K"), std::vector<int>{75});
+    // The same bytes arriving in time are one sequence with K as its end.
+    EXPECT_EQ(Decode_All(ESC "[1;5K", 0).codes, std::vector<int>{});
+}
+
+TEST(DecodeKey, OverlongOpenSequenceIsNotWaitedFor) {
+    std::string lsShort = ESC "[" + std::string(29, '1');  // 31 bytes
+    std::string lsLong = ESC "[" + std::string(30, ';');   // 32 bytes
+    EXPECT_EQ(Decode_All(lsShort, 0).left, lsShort.size());
+    Decoded_Key k = Decode_Key(reinterpret_cast<const unsigned char*>(lsLong.data()),
+                               lsLong.size(), 0);
+    EXPECT_EQ(k.result, DECODE_DROPPED);
+    EXPECT_EQ(k.consumed, lsLong.size());
+}
+
+TEST(DecodeKey, AnyBytesAreConsumedAndNeverWaitedOnAfterTheTimeOut) {
+    // Every buffer of up to two bytes, every ESC-led one of three, and
+    // pseudo-random longer ones drawn mostly from the bytes sequences are
+    // made of: Decode_All checks what each call answers.
+    std::string lsBuf;
+    for (int a = 0; a < 256; ++a) {
+        lsBuf.assign(1, static_cast<char>(a));
+        Decode_All(lsBuf, 0);
+        Decode_All(lsBuf, kEscapeTimeoutMs);
+        for (int b = 0; b < 256; ++b) {
+            lsBuf.assign({static_cast<char>(a), static_cast<char>(b)});
+            Decode_All(lsBuf, 0);
+            Decode_All(lsBuf, kEscapeTimeoutMs);
+            lsBuf.assign({'\x1b', static_cast<char>(a), static_cast<char>(b)});
+            Decode_All(lsBuf, 0);
+            Decode_All(lsBuf, kEscapeTimeoutMs);
+        }
+    }
+    const char kAlphabet[] = "\x1b\x1b\x1b[[[OO;;0123456789~^$@<?RMDAPH\r\n\xC3\xE3\x81\xA9\xF0\x9F \x7f";
+    uint32_t liSeed = 12345;
+    for (int n = 0; n < 20000; ++n) {
+        lsBuf.clear();
+        size_t liLen = 1 + n % 40;
+        for (size_t i = 0; i < liLen; ++i) {
+            liSeed = liSeed * 1103515245u + 12345u;
+            lsBuf += kAlphabet[(liSeed >> 16) % (sizeof kAlphabet - 1)];
+        }
+        Decoded r = Decode_All(lsBuf, 0);
+        EXPECT_LE(r.left, 32u) << Shown(lsBuf);
+        Decode_All(lsBuf, kEscapeTimeoutMs);
+        if (testing::Test::HasFailure()) break;
+    }
+}
+
+}  // namespace
