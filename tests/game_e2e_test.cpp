@@ -145,7 +145,7 @@ TEST(GameE2E, RulesBoxIsAlignedAndAOnPageTwoStartsTheCountdown) {
         pty::Cell_Info c = s.Cell(d.column, 0);
         EXPECT_TRUE(c.bold);
         EXPECT_TRUE(c.fg == d.colour || c.fg == d.colour + 8) << "fg " << c.fg;
-        EXPECT_EQ(s.Cell(d.column - 1, 0).chars, "");
+        EXPECT_EQ(s.Cell(d.column - 1, 0).chars, " ");  // the leading spaces
     }
     ASSERT_TRUE(s.Wait_For([&] { return Playing(s); })) << s.Screen_Dump();
     s.Kill(SIGTERM);

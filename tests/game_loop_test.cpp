@@ -88,16 +88,17 @@ TEST(GameTest, ThirtyRightAnswersEndInAllClear) {
     std::vector<std::string> questions;
     Game_Run run = Play("a", [&] {
         if (giLevel != level || giQuestionNo != question_no) {
-            // A new question: type it after some thinking. Every other one
-            // comes too late for the fast comment.
-            // The question's clock starts at the end of the pause that
-            // follows the comment, and the first pass comes right then.
+            // A new question. Its clock starts at the end of the pause
+            // that follows the comment, and the first pass comes right
+            // then.
             EXPECT_GT(gtStartTime * 1000, dismissed_ms);
             EXPECT_EQ(fake::Now_Ms(), gtStartTime * 1000);
             level = giLevel;
             question_no = giQuestionNo;
             levels.push_back(level);
             questions.push_back(Question_On_Screen());
+            // Type it after some thinking; every other answer comes too
+            // late for the fast comment.
             int64_t think = question_no % 2 == 1 ? 700 : level < 3 ? 7500 : 11500;
             fake::Type(Keys_For_Answer(questions.back().c_str()), think);
         } else {

@@ -111,8 +111,9 @@ void PrintTo(const Position& p, std::ostream* os);
 
 // One rendered cell.
 struct Cell_Info {
-    std::string chars;   // UTF-8; "" for an empty cell and for the right half
-                         // of a wide character
+    std::string chars;   // UTF-8; "" for a cell that is erased or was never
+                         // written and for the right half of a wide
+                         // character; a space that was written is " "
     int width = 1;       // 2 for the left half of a wide character, else 1
     bool continuation = false;  // the right half of a wide character
     // Foreground and background: -1 for the terminal's default, else the
@@ -209,6 +210,7 @@ public:
     // left, where the UTF-8 text begins on the screen. Characters are
     // matched cell by cell (the right half of a wide character is skipped,
     // an empty cell matches a space); a match does not wrap to the next row.
+    // An empty text is found at (0, 0).
     std::optional<Position> Find_Text(const std::string& text) const;
 
     Position Cursor() const;

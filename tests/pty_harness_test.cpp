@@ -17,7 +17,7 @@ Run_Options Shell(const std::string& script) { return Run_Options{{"/bin/sh", "-
 
 TEST(PtyHarness, RendersTextWideCharactersAndCursorMoves) {
     // あい are wide; the move puts xyz on row 5, column 10 (1-based).
-    Pty_Session s(Shell("printf 'A\\343\\201\\202\\343\\201\\204B\\033[5;10Hxyz'"));
+    Pty_Session s(Shell("printf 'A\\343\\201\\202\\343\\201\\204B\\033[5;10Hxyz\\033[5;14H '"));
     ASSERT_TRUE(s.Wait_Exit().Exited_With(0)) << s.Screen_Dump();
 
     EXPECT_EQ(s.Row_Text(0), "AあいB") << s.Screen_Dump();
@@ -36,10 +36,14 @@ TEST(PtyHarness, RendersTextWideCharactersAndCursorMoves) {
     EXPECT_EQ(s.Cell(3, 0).chars, "い");
     EXPECT_EQ(s.Cell(5, 0).chars, "B");
     EXPECT_EQ(s.Cell(5, 0).width, 1);
-    EXPECT_EQ(s.Cell(6, 0).chars, "") << "an empty cell";
+    EXPECT_EQ(s.Cell(6, 0).chars, "") << "a cell never written";
+    EXPECT_EQ(s.Cell(8, 4).chars, "") << "a cell never written";
 
-    EXPECT_EQ(s.Cursor(), (Position{12, 4}));
-    EXPECT_EQ(s.Raw_Output(), "A\343\201\202\343\201\204B\033[5;10Hxyz") << "every byte, nothing else";
+    EXPECT_EQ(s.Cell(13, 4).chars, " ") << "a space that was written";
+    EXPECT_EQ(s.Find_Text("xyz "), (Position{9, 4})) << "a blank matches a space";
+
+    EXPECT_EQ(s.Cursor(), (Position{14, 4}));
+    EXPECT_EQ(s.Raw_Output(), "A\343\201\202\343\201\204B\033[5;10Hxyz\033[5;14H ") << "every byte, nothing else";
 }
 
 TEST(PtyHarness, CellColoursAndAttributes) {

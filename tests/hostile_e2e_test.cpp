@@ -1,0 +1,569 @@
+// The built game in a pseudo-terminal under hostile conditions: floods of
+// random keys and pasted text, a terminal that goes away, signals and Ctrl+C
+// at every stage, a terminal that never answers queries, resizes and a small
+// window, and a run under valgrind. After every run the process is gone with
+// the status that way out calls for, and the terminal has its settings, its
+// cursor and its main screen back.
+//
+// The game runs on the real clock, slowed or sped by nothing; libfaketime
+// only lets a test move the clock forward at once (Game_Clock), so that a
+// question runs out of time without the test waiting twelve seconds for it.
+//
+// Screen positions are libvterm's, 0-based: the game's Move_Cursor(c, r)
+// lands on column c-1 (0 for c = 0), row r-1 (0 for r = 0).
+#include <gtest/gtest.h>
+#include <iconv.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/kana_keys.h"
+#include "tests/pty_harness.h"
+
+namespace {
+
+using pty::Exit_Status;
+using pty::Position;
+using pty::Pty_Session;
+using pty::Run_Options;
+
+const char* const kGame = RUMPO_BINARY;
+const char* const kLibFaketime = RUMPO_LIBFAKETIME;  // "" when not found
+
+// A question runs twelve seconds at level 1 and the countdown about three:
+// long enough for either, and for a loaded machine.
+constexpr int kStageTimeoutMs = 30000;
+
+const char* const kTitle = "ＲＵＭＰＯ！！";
+const char* const kRulesPage1 = "次へ";
+const char* const kRulesPage2 = "よろしければ(a)を押してはじめてください";
+const char* const kTimeUp = "残念、時間オーバーです！";
+
+// --- the game's clock ------------------------------------------------------
+
+// libfaketime in the game, reading its offset from a file on every clock
+// reading: Jump moves the game's clock forward while it runs. The offset
+// only grows, as a clock that goes back is a different test.
+class Game_Clock {
+public:
+    Game_Clock() {
+        char lcPath[] = "/tmp/rumpo-clock-XXXXXX";
+        int fd = mkstemp(lcPath);
+        if (fd >= 0) close(fd);
+        path_ = lcPath;
+        Write();
+    }
+    ~Game_Clock() { unlink(path_.c_str()); }
+    Game_Clock(const Game_Clock&) = delete;
+    Game_Clock& operator=(const Game_Clock&) = delete;
+
+    static bool Available() { return kLibFaketime[0] != '\0'; }
+
+    // The environment that puts the game on this clock. A sanitizer build
+    // refuses a preloaded library ahead of its runtime unless told not to;
+    // whatever else the test runner asks of the sanitizer is kept.
+    std::vector<std::string> Env() const {
+        std::string lsAsan = "ASAN_OPTIONS=";
+        if (const char* p = getenv("ASAN_OPTIONS")) lsAsan += std::string(p) + ":";
+        lsAsan += "verify_asan_link_order=0";
+        return {std::string("LD_PRELOAD=") + kLibFaketime, "FAKETIME_TIMESTAMP_FILE=" + path_,
+                "FAKETIME_NO_CACHE=1", "FAKETIME", lsAsan};
+    }
+
+    void Jump(int seconds) {
+        offset_ += seconds;
+        Write();
+    }
+
+private:
+    // Written aside and renamed over, so that a reading never sees half a
+    // file.
+    void Write() {
+        std::string lsTemp = path_ + ".new";
+        {
+            std::ofstream out(lsTemp);
+            out << "+" << offset_ << "\n";
+        }
+        std::rename(lsTemp.c_str(), path_.c_str());
+    }
+
+    std::string path_;
+    int offset_ = 0;
+};
+
+// --- reading the screen ----------------------------------------------------
+
+std::string Utf8_To_Sjis(const std::string& utf8) {
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return "";
+    std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
+    char* ip = in.data();
+    char* op = out.data();
+    size_t il = in.size(), ol = out.size();
+    size_t r = iconv(cd, &ip, &il, &op, &ol);
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1)) return "";
+    out.resize(out.size() - ol);
+    return out;
+}
+
+// The question as Shift_JIS: the characters from column 9 of the top row up
+// to the first empty cell.
+std::string Question(const Pty_Session& s) {
+    std::string lsUtf8;
+    for (int col = 9; col < s.Columns(); ++col) {
+        pty::Cell_Info c = s.Cell(col, 0);
+        if (c.continuation) continue;
+        if (c.chars.empty() || c.chars == " ") break;
+        lsUtf8 += c.chars;
+    }
+    return Utf8_To_Sjis(lsUtf8);
+}
+
+// Play is on: the question is drawn and the timer runs.
+bool Playing(const Pty_Session& s) {
+    return s.Row_Text(0).find("レベル") != std::string::npos && !Question(s).empty() &&
+           s.Row_Text(4).find("秒経過") != std::string::npos;
+}
+
+// Either comment for a right answer, where the game draws it.
+bool Comment_Shown(const Pty_Session& s) {
+    return s.Find_Text("おみごと！！最短記録です") == Position{2, 2} ||
+           s.Find_Text("せいか～い！次行ってみよ") == Position{2, 2};
+}
+
+bool Title_Shown(const Pty_Session& s) {
+    return s.Find_Text(kTitle) == Position{0, 0} && s.Find_Text("(b.)ルール説明").has_value();
+}
+
+// The keys that answer the question on the screen, Enter included.
+std::string Answer_Keys(const Pty_Session& s) {
+    return Keys_For_Answer(Question(s).c_str());
+}
+
+// The terminal as the game found it: the same settings, the cursor shown,
+// the main screen.
+void Expect_Handed_Back(const Pty_Session& s) {
+    EXPECT_EQ(s.Settings_Now(), s.Settings_Before());
+    EXPECT_TRUE(s.Cursor_Visible()) << s.Screen_Dump();
+    EXPECT_FALSE(s.Alt_Screen()) << s.Screen_Dump();
+}
+
+// User and system time of a running process, in clock ticks.
+long Cpu_Ticks(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string lsStat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The fields after the command name, which is in parentheses and may
+    // hold anything: state is field 3, utime 14 and stime 15.
+    size_t at = lsStat.rfind(')');
+    if (at == std::string::npos) return -1;
+    std::istringstream fields(lsStat.substr(at + 2));
+    std::string f;
+    long utime = -1, stime = -1;
+    for (int i = 3; i <= 15 && fields >> f; ++i) {
+        if (i == 14) utime = std::stol(f);
+        if (i == 15) stime = std::stol(f);
+    }
+    return utime < 0 || stime < 0 ? -1 : utime + stime;
+}
+
+// CPU time of all reaped children so far, in milliseconds.
+long Children_Cpu_Ms() {
+    struct rusage ru;
+    getrusage(RUSAGE_CHILDREN, &ru);
+    return (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000L +
+           (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1000L;
+}
+
+// --- driving the game -----------------------------------------------------
+
+class HostileE2E : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!Game_Clock::Available()) GTEST_SKIP() << "libfaketime not found (package faketime)";
+    }
+
+    // Starts the game on the test's clock, and waits for the title.
+    void Start(Run_Options o = Run_Options()) {
+        if (o.args.empty()) o.args = {kGame};
+        for (const std::string& e : clock_.Env()) o.env.push_back(e);
+        session_.reset(new Pty_Session(o));
+        ASSERT_TRUE(S().Wait_For([&] { return Title_Shown(S()); })) << S().Screen_Dump();
+    }
+    Pty_Session& S() { return *session_; }
+
+    // From the title to the first question.
+    void Start_Playing() {
+        ASSERT_TRUE(S().Type("a"));
+        ASSERT_TRUE(S().Wait_For([&] { return Playing(S()); }, kStageTimeoutMs)) << S().Screen_Dump();
+    }
+
+    // Answers the question on the screen and waits for the comment.
+    void Answer_Right(const std::string& before = "") {
+        std::string keys = Answer_Keys(S());
+        ASSERT_GT(keys.size(), 1u) << "no keys for the question" << S().Screen_Dump();
+        ASSERT_TRUE(S().Type(before + keys));
+        ASSERT_TRUE(S().Wait_For([&] { return Comment_Shown(S()); })) << S().Screen_Dump();
+    }
+
+    // Dismisses the comment and waits for the next question.
+    void Next_Question() {
+        ASSERT_TRUE(S().Type(" "));
+        ASSERT_TRUE(S().Wait_For([&] { return Playing(S()) && !Comment_Shown(S()); }, kStageTimeoutMs))
+            << S().Screen_Dump();
+    }
+
+    // Runs the question on the screen out of time and goes through the
+    // time-up message and the Game Over screen to the end: exit status 0.
+    void Finish_By_Time_Up() {
+        clock_.Jump(100);
+        ASSERT_TRUE(S().Wait_For_Text(kTimeUp, kStageTimeoutMs)) << S().Screen_Dump();
+        ASSERT_TRUE(S().Type(" "));
+        ASSERT_TRUE(S().Wait_For_Text("Game Over")) << S().Screen_Dump();
+        ASSERT_TRUE(S().Type(" "));
+        Exit_Status st = S().Wait_Exit();
+        EXPECT_TRUE(st.Exited_With(0)) << st.Describe() << S().Screen_Dump();
+    }
+
+    Game_Clock clock_;
+    std::unique_ptr<Pty_Session> session_;
+};
+
+// --- key storms -----------------------------------------------------------
+
+// Real key sequences of terminals, replies and reports a terminal sends
+// unasked, and things that only look like them.
+const char* const kSequences[] = {
+    "\x1b[A", "\x1b[B", "\x1b[C", "\x1b[D", "\x1bOA", "\x1bOB", "\x1bOC", "\x1bOD",
+    "\x1b[1;2C", "\x1b[1;5D", "\x1b[1;3C", "\x1b[1;9A", "\x1b[5D", "\x1bO5C", "\x1b\x1b[D",
+    "\x1b[H", "\x1b[F", "\x1b[1~", "\x1b[2~", "\x1b[3~", "\x1b[4~", "\x1b[5~", "\x1b[6~",
+    "\x1b[3;5~", "\x1b[2$", "\x1b[3^", "\x1b[Z",
+    "\x1bOP", "\x1bOQ", "\x1bOR", "\x1bOS", "\x1b[11~", "\x1b[15~", "\x1b[21~", "\x1b[23~",
+    "\x1b[24~", "\x1b[1;2P", "\x1b[1;5S", "\x1b[[A", "\x1b[[E", "\x1b[25~", "\x1b[34~",
+    "\x1bOp", "\x1bOq", "\x1bOr", "\x1bOs", "\x1bOt", "\x1bOu", "\x1bOv", "\x1bOw", "\x1bOx",
+    "\x1bOy", "\x1bOj", "\x1bOk", "\x1bOl", "\x1bOm", "\x1bOn", "\x1bOo", "\x1bOX", "\x1bOM",
+    // cursor reports and their look-alikes: Shift+F3 is ESC [1;2R
+    "\x1b[12;40R", "\x1b[2;3R", "\x1b[1;2R", "\x1b[99999;99999R", "\x1b[0;0R", "\x1b[;R",
+    "\x1b[2;3;4R", "\x1b[?12;40R",
+    // mouse, focus, bracketed paste, device attributes, OSC, DCS
+    "\x1b[M !!", "\x1b[<0;10;5M", "\x1b[<0;10;5m", "\x1b[I", "\x1b[O", "\x1b[200~",
+    "\x1b[201~", "\x1b[?64;1;2c", "\x1b]11;rgb:0000/0000/0000\x07", "\x1bP1$r0m\x1b\\",
+    "\x1b", "\x1b\x1b", "\x1b[", "\x1bO", "\x1b[999999999999999999999999999999999999999C",
+};
+
+const char* const kTexts[] = {
+    "ひらがな", "あいうえお", "漢字かな交じり", "ｶﾀｶﾅ", "€", "é", "😀", "\xef\xbb\xbf",
+    "ＲＵＭＰＯ", "12345", "*-*-", "KMKM", "\r\n", "\n", "\t", "\x7f\x08",
+};
+
+// Random keys and pastes as a terminal could deliver them all at once.
+// Nothing in it holds a byte of `banned`, nor Ctrl+C: a Ctrl+C that comes
+// in while the game is not waiting for a key interrupts it, which is
+// tested on its own.
+class Storm_Maker {
+public:
+    explicit Storm_Maker(unsigned seed) : rng_(seed) {}
+
+    std::string Make(size_t pieces, const std::string& banned) {
+        std::string out;
+        while (pieces > 0) {
+            std::string piece = Piece();
+            if (piece.find_first_of(banned + "\x03") != std::string::npos) continue;
+            out += piece;
+            --pieces;
+        }
+        // Whatever the storm left open (a sequence cut short, half a
+        // character, a mouse report that takes any three bytes) is closed
+        // by these, which are keys of no meaning to the game.
+        return out + "\x18\x18\x18\x18";
+    }
+
+private:
+    size_t Below(size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng_); }
+
+    std::string Piece() {
+        constexpr size_t kSequenceCount = sizeof kSequences / sizeof kSequences[0];
+        constexpr size_t kTextCount = sizeof kTexts / sizeof kTexts[0];
+        switch (Below(6)) {
+            case 0:  // any byte
+                return std::string(1, static_cast<char>(Below(256)));
+            case 1:
+                return kSequences[Below(kSequenceCount)];
+            case 2: {  // a sequence cut short
+                std::string s = kSequences[Below(kSequenceCount)];
+                return s.substr(0, 1 + Below(s.size()));
+            }
+            case 3:
+                return kTexts[Below(kTextCount)];
+            case 4: {  // half a character
+                std::string s = kTexts[Below(kTextCount)];
+                return s.substr(0, 1 + Below(s.size()));
+            }
+            default: {  // a pasted line of printable ASCII
+                std::string s;
+                for (size_t n = 1 + Below(12); n > 0; --n) s += static_cast<char>(' ' + Below(95));
+                return s;
+            }
+        }
+    }
+
+    std::mt19937 rng_;
+};
+
+// Brings the answer line to a known state from wherever a storm left it:
+// empty, cursor on slot 0, nothing pending, whatever the line held, hidden
+// kana behind a gap included.
+//  - Enter and Left, ten times: an Enter judges (wrong) and leaves a state
+//    in which Left moves even over an empty line, so the cursor reaches
+//    slot 0.
+//  - 1, then 2 and 1 in turns: every key commits the kana before it and
+//    moves on, so all ten slots hold a kana, the text has no gap.
+//  - Enter, Left ten times, '-' ten times: back to slot 0 and everything
+//    deleted.
+std::string Editor_Reset_Keys() {
+    std::string keys;
+    for (int i = 0; i < 10; ++i) keys += "\rK";
+    keys += "1";
+    for (int i = 0; i < 6; ++i) keys += "21";
+    keys += "\r";
+    keys += std::string(10, 'K');
+    keys += std::string(10, '-');
+    return keys;
+}
+
+TEST_F(HostileE2E, KeyStormsOnTitleRulesAndPlayLeaveAPlayableGame) {
+    unsigned seed = std::random_device()();
+    if (const char* p = getenv("RUMPO_STORM_SEED")) seed = static_cast<unsigned>(std::stoul(p));
+    SCOPED_TRACE("storm seed " + std::to_string(seed) + " (RUMPO_STORM_SEED repeats it)");
+    Storm_Maker storm(seed);
+
+    Start();
+    // On the title only 'a' and 'b' lead anywhere: after a storm of
+    // everything else it is still there, and 'b' opens the rules.
+    ASSERT_TRUE(S().Type(storm.Make(400, "ab")));
+    ASSERT_TRUE(S().Type("b"));
+    ASSERT_TRUE(S().Wait_For_Text(kRulesPage1)) << S().Screen_Dump();
+    EXPECT_EQ(S().Raw_Output().find("333333333333"), std::string::npos)
+        << "the storm started the game" << S().Screen_Dump();
+
+    // On the rules pages every key turns the page and only 'a' on the
+    // second leaves: after a storm without 'a' the game is on one of the
+    // pages, and "aa" starts it from either (from page 1 the first 'a'
+    // turns to page 2; from page 2 the second 'a' is a key of no meaning
+    // in play).
+    ASSERT_TRUE(S().Type(storm.Make(150, "a") + "aa"));
+    ASSERT_TRUE(S().Wait_For([&] { return Playing(S()); }, kStageTimeoutMs)) << S().Screen_Dump();
+    EXPECT_EQ(S().Find_Text("レベル1"), (Position{0, 0})) << S().Screen_Dump();
+
+    // During play anything goes, digits and Enter included: a wrong answer
+    // costs nothing. Then the line is cleared and the answer typed.
+    std::string keys = Answer_Keys(S());
+    ASSERT_GT(keys.size(), 1u) << S().Screen_Dump();
+    ASSERT_TRUE(S().Type(storm.Make(400, "") + Editor_Reset_Keys() + keys));
+    ASSERT_TRUE(S().Wait_For([&] { return Comment_Shown(S()); })) << S().Screen_Dump();
+
+    // The next question starts from an empty line and takes its answer as
+    // any question does.
+    Next_Question();
+    EXPECT_EQ(S().Row_Text(2), "") << S().Screen_Dump();
+    Answer_Right();
+    Next_Question();
+    Finish_By_Time_Up();
+    Expect_Handed_Back(S());
+}
+
+// --- the terminal goes away -----------------------------------------------
+
+TEST_F(HostileE2E, TerminalThatGoesAwayEndsTheGameAtOnceWithoutSpinning) {
+    enum Stage { TITLE, PLAY };
+    enum How { CLOSE_MASTER, SEND_SIGHUP };
+    struct Case {
+        const char* name;
+        Stage stage;
+        How how;
+    } cases[] = {
+        {"terminal closed on the title (a blocked read)", TITLE, CLOSE_MASTER},
+        {"terminal closed during play (polling)", PLAY, CLOSE_MASTER},
+        {"SIGHUP on the title", TITLE, SEND_SIGHUP},
+        {"SIGHUP during play", PLAY, SEND_SIGHUP},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        long ltCpuBeforeMs = Children_Cpu_Ms();
+        Start();
+        if (c.stage == PLAY) Start_Playing();
+        if (HasFatalFailure()) return;
+        long ltTicks = Cpu_Ticks(S().Pid());
+        ASSERT_GE(ltTicks, 0);
+        long ltRunningMs = ltTicks * 1000 / sysconf(_SC_CLK_TCK);
+
+        if (c.how == CLOSE_MASTER) {
+            S().Close_Master();
+        } else {
+            S().Kill(SIGHUP);
+        }
+        Exit_Status st = S().Wait_Exit();
+        ASSERT_TRUE(st.ended) << "still running after the hang-up" << S().Screen_Dump();
+        // However the hang-up is noticed, by the signal or by the read that
+        // fails, the game dies of it.
+        EXPECT_TRUE(st.Killed_By(SIGHUP)) << st.Describe();
+        // What it used after the hang-up: the whole run's time less what it
+        // had used before. A game that spun on the dead terminal until it
+        // noticed would use about as much as the time it took.
+        long ltAfterMs = Children_Cpu_Ms() - ltCpuBeforeMs - ltRunningMs;
+        EXPECT_LT(ltAfterMs, 200) << "CPU time after the hang-up, ms";
+        if (c.how == SEND_SIGHUP) {
+            Expect_Handed_Back(S());
+        }
+        // A closed terminal has nothing left to hand back or to look at.
+        session_.reset();
+    }
+}
+
+// --- signals and Ctrl+C ---------------------------------------------------
+
+TEST_F(HostileE2E, SigtermAndCtrlCInterruptTheGameWhereItIsNotWaitingForAKey) {
+    enum Stage { COUNTDOWN, PLAY, COMMENT };
+    struct Case {
+        const char* name;
+        Stage stage;
+        bool ctrl_c;  // else SIGTERM
+    } cases[] = {
+        {"Ctrl+C during the countdown", COUNTDOWN, true},
+        {"SIGTERM during the countdown", COUNTDOWN, false},
+        {"SIGTERM during play", PLAY, false},
+        {"SIGTERM while the comment waits for a key", COMMENT, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start();
+        if (c.stage == COUNTDOWN) {
+            ASSERT_TRUE(S().Type("a"));
+            // The top line of the big 3.
+            ASSERT_TRUE(S().Wait_For_Text("333333333333")) << S().Screen_Dump();
+        } else {
+            Start_Playing();
+            if (c.stage == COMMENT) Answer_Right();
+        }
+        if (HasFatalFailure()) return;
+        if (c.ctrl_c) {
+            ASSERT_TRUE(S().Type("\x03"));
+        } else {
+            S().Kill(SIGTERM);
+        }
+        Exit_Status st = S().Wait_Exit();
+        EXPECT_TRUE(st.Killed_By(c.ctrl_c ? SIGINT : SIGTERM)) << st.Describe() << S().Screen_Dump();
+        if (c.stage == COUNTDOWN) {
+            EXPECT_EQ(S().Raw_Output().find("秒経過"), std::string::npos) << "play had begun";
+        }
+        Expect_Handed_Back(S());
+        session_.reset();
+    }
+}
+
+TEST_F(HostileE2E, CtrlCIsAKeyWhileTheCommentWaitsAndInterruptsPlay) {
+    Start();
+    Start_Playing();
+    Answer_Right();
+    // Ctrl+C dismisses the comment like any key: the game goes on.
+    ASSERT_TRUE(S().Type("\x03"));
+    ASSERT_TRUE(S().Wait_For([&] { return Playing(S()) && !Comment_Shown(S()); }, kStageTimeoutMs))
+        << S().Screen_Dump();
+    EXPECT_TRUE(S().Alive());
+    // During play the game polls; there Ctrl+C interrupts it.
+    ASSERT_TRUE(S().Type("\x03"));
+    Exit_Status st = S().Wait_Exit();
+    EXPECT_TRUE(st.Killed_By(SIGINT)) << st.Describe() << S().Screen_Dump();
+    Expect_Handed_Back(S());
+}
+
+// --- a terminal that never answers ----------------------------------------
+
+TEST_F(HostileE2E, TerminalThatNeverAnswersTheWidthQueryStillPlays) {
+    Run_Options o;
+    o.answer_reports = false;
+    // The title comes at once: the game does not wait for the answer. (The
+    // time-out is short of the 3 s after which the game gives up waiting
+    // for the answer, which a game that waited for it would need.)
+    o.args = {kGame};
+    for (const std::string& e : clock_.Env()) o.env.push_back(e);
+    session_.reset(new Pty_Session(o));
+    ASSERT_TRUE(S().Wait_For([&] { return Title_Shown(S()); }, 2500)) << S().Screen_Dump();
+    EXPECT_NE(S().Raw_Replies().find("R"), std::string::npos) << "it did ask" << S().Screen_Dump();
+    Start_Playing();
+    Answer_Right();
+    Next_Question();
+    Finish_By_Time_Up();
+    Expect_Handed_Back(S());
+}
+
+// --- resizes and a small window -------------------------------------------
+
+TEST_F(HostileE2E, SmallWindowAndResizesDuringPlay) {
+    Run_Options o;
+    o.columns = 40;
+    o.rows = 12;
+    Start(o);
+    if (HasFatalFailure()) return;
+    // The rules pages are longer and wider than the window: they wrap and
+    // scroll, and the keys still turn them.
+    S().Resize(30, 8);
+    ASSERT_TRUE(S().Type("b"));
+    ASSERT_TRUE(S().Wait_For_Text(kRulesPage1)) << S().Screen_Dump();
+    S().Resize(40, 12);
+    ASSERT_TRUE(S().Type("x"));
+    ASSERT_TRUE(S().Wait_For_Text("押してはじめてください")) << S().Screen_Dump();
+    ASSERT_TRUE(S().Type("a"));
+    ASSERT_TRUE(S().Wait_For([&] { return Playing(S()); }, kStageTimeoutMs)) << S().Screen_Dump();
+
+    // The window changes under the running game, bigger and back: the game
+    // keeps the clock going and takes the answer.
+    S().Resize(120, 40);
+    ASSERT_TRUE(S().Wait_For([&] { return Playing(S()); })) << S().Screen_Dump();
+    S().Resize(40, 12);
+    Answer_Right();
+    Next_Question();
+    EXPECT_TRUE(S().Wait_For([&] { return S().Find_Text(" 1秒経過").has_value(); }, kStageTimeoutMs))
+        << "the clock stopped" << S().Screen_Dump();
+    Finish_By_Time_Up();
+    Expect_Handed_Back(S());
+}
+
+// --- valgrind ---------------------------------------------------------------
+
+#ifdef RUMPO_VALGRIND
+TEST_F(HostileE2E, ValgrindFindsNoErrorsAndNoLeaksInAShortGame) {
+    char lcLog[] = "/tmp/rumpo-valgrind-XXXXXX";
+    int fd = mkstemp(lcLog);
+    ASSERT_GE(fd, 0);
+    close(fd);
+    Run_Options o;
+    o.args = {RUMPO_VALGRIND, "--error-exitcode=99", "--leak-check=full",
+              "--errors-for-leak-kinds=definite,indirect", std::string("--log-file=") + lcLog, kGame};
+    Start(o);
+    Start_Playing();
+    Answer_Right();
+    Next_Question();
+    Finish_By_Time_Up();
+    Expect_Handed_Back(S());
+
+    std::ifstream in(lcLog);
+    std::string lsLog((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    unlink(lcLog);
+    // The status says valgrind found nothing (99 otherwise); its summary
+    // says it watched the game to the end.
+    EXPECT_NE(lsLog.find("ERROR SUMMARY: 0 errors from 0 contexts"), std::string::npos)
+        << "valgrind's report:\n" << lsLog;
+}
+#endif
+
+}  // namespace
