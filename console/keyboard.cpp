@@ -12,6 +12,7 @@ namespace {
 
 // Raw bytes read from the terminal and not yet decoded.
 constexpr size_t kInputCapacity = 256;
+static_assert(kInputCapacity >= kMaxSequenceBytes, "room for the longest open sequence");
 unsigned char gcInput[kInputCapacity];
 size_t giInputLen = 0;
 int64_t gtLastArrivalMs = 0;  // when the newest of those bytes came in

@@ -18,10 +18,6 @@ namespace {
 
 constexpr unsigned char kEsc = 0x1b;
 
-// A sequence that is still open after this many bytes is never waited for:
-// terminals send nothing this long for a key, and the keyboard's input
-// buffer must not fill up with one that never ends.
-constexpr size_t kSequenceCap = 32;
 
 // Modifier bits as xterm encodes them: the parameter is 1 + the bits.
 constexpr int kShift = 1;
@@ -335,7 +331,7 @@ Sequence_Match Match_Csi(const unsigned char* buf, size_t len, bool timed_out) {
     Scan lScan = Scan_Csi(buf, len);
     if (lScan.state == SCAN_CUT) return Other_Match(Dropped(lScan.end));
     if (lScan.state == SCAN_OPEN) {
-        if (timed_out || lScan.end >= kSequenceCap) return Other_Match(Dropped(lScan.end));
+        if (timed_out || lScan.end >= kMaxSequenceBytes) return Other_Match(Dropped(lScan.end));
         return kNeedMore;
     }
     size_t liEnd = lScan.end;
@@ -382,7 +378,7 @@ Sequence_Match Match_Ss3(const unsigned char* buf, size_t len, bool timed_out) {
     Scan lScan = Scan_Ss3(buf, len);
     if (lScan.state == SCAN_CUT) return Other_Match(Dropped(lScan.end));
     if (lScan.state == SCAN_OPEN) {
-        if (timed_out || lScan.end >= kSequenceCap) return Other_Match(Dropped(lScan.end));
+        if (timed_out || lScan.end >= kMaxSequenceBytes) return Other_Match(Dropped(lScan.end));
         return {Sequence_Match::NEED_MORE, nullptr, 0, Need_More()};
     }
     size_t liEnd = lScan.end;

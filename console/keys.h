@@ -11,6 +11,13 @@
 // is decided: a lone ESC is then the Escape key, anything else is dropped.
 constexpr int kEscapeTimeoutMs = 50;
 
+// A sequence still open after this many bytes is dropped without waiting
+// for the rest. Terminals send nothing near this long for a key; the bound
+// keeps one that never ends from filling the keyboard's input buffer, which
+// holds at least this much, so a long sequence is dropped whole however the
+// reads cut it.
+constexpr size_t kMaxSequenceBytes = 256;
+
 enum Decode_Result {
     DECODE_NEED_MORE,  // the bytes begin a sequence that is not complete yet
     DECODE_KEY,        // one key: codes[0..count-1]

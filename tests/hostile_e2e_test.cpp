@@ -5,9 +5,9 @@
 // the status that way out calls for, and the terminal has its settings, its
 // cursor and its main screen back.
 //
-// The game runs on the real clock, slowed or sped by nothing; libfaketime
-// only lets a test move the clock forward at once (Game_Clock), so that a
-// question runs out of time without the test waiting twelve seconds for it.
+// The game runs at its own pace; libfaketime only lets a test move its
+// clock forward at once (Game_Clock), so that a question runs out of time
+// without the test waiting twelve seconds for it.
 //
 // Screen positions are libvterm's, 0-based: the game's Move_Cursor(c, r)
 // lands on column c-1 (0 for c = 0), row r-1 (0 for r = 0).
@@ -68,15 +68,18 @@ public:
 
     static bool Available() { return kLibFaketime[0] != '\0'; }
 
-    // The environment that puts the game on this clock. A sanitizer build
-    // refuses a preloaded library ahead of its runtime unless told not to;
-    // whatever else the test runner asks of the sanitizer is kept.
+    // The environment that puts the game on this clock. Only the wall
+    // clock is faked: the monotonic clock stays real, as a timer the game
+    // arms on it (timerfd) is not faked and would never fire on a faked
+    // one. A sanitizer build refuses a preloaded library ahead of its
+    // runtime unless told not to; whatever else the test runner asks of
+    // the sanitizer is kept.
     std::vector<std::string> Env() const {
         std::string lsAsan = "ASAN_OPTIONS=";
         if (const char* p = getenv("ASAN_OPTIONS")) lsAsan += std::string(p) + ":";
         lsAsan += "verify_asan_link_order=0";
         return {std::string("LD_PRELOAD=") + kLibFaketime, "FAKETIME_TIMESTAMP_FILE=" + path_,
-                "FAKETIME_NO_CACHE=1", "FAKETIME", lsAsan};
+                "FAKETIME_NO_CACHE=1", "DONT_FAKE_MONOTONIC=1", "FAKETIME", lsAsan};
     }
 
     void Jump(int seconds) {
@@ -383,26 +386,57 @@ TEST_F(HostileE2E, KeyStormsOnTitleRulesAndPlayLeaveAPlayableGame) {
 
 // --- the terminal goes away -----------------------------------------------
 
+// The game's process: the session's own, or the one child of the shell
+// that runs it.
+pid_t Game_Pid(const Pty_Session& s, bool under_shell) {
+    if (!under_shell) return s.Pid();
+    std::string lsPid = std::to_string(s.Pid());
+    std::ifstream in("/proc/" + lsPid + "/task/" + lsPid + "/children");
+    pid_t child = -1;
+    in >> child;
+    return child;
+}
+
 TEST_F(HostileE2E, TerminalThatGoesAwayEndsTheGameAtOnceWithoutSpinning) {
-    enum Stage { TITLE, PLAY };
+    enum Stage { TITLE, PLAY, BUSY };  // BUSY: in play, with keys to work through
     enum How { CLOSE_MASTER, SEND_SIGHUP };
     struct Case {
         const char* name;
         Stage stage;
         How how;
+        // Run by a shell that leads the session and stays, as a login
+        // shell does: the kernel signals only the session leader, so the
+        // game learns of the hang-up from its read.
+        bool under_shell;
     } cases[] = {
-        {"terminal closed on the title (a blocked read)", TITLE, CLOSE_MASTER},
-        {"terminal closed during play (polling)", PLAY, CLOSE_MASTER},
-        {"SIGHUP on the title", TITLE, SEND_SIGHUP},
-        {"SIGHUP during play", PLAY, SEND_SIGHUP},
+        {"terminal closed on the title (a blocked read)", TITLE, CLOSE_MASTER, false},
+        {"SIGHUP on the title", TITLE, SEND_SIGHUP, false},
+        {"SIGHUP during play", PLAY, SEND_SIGHUP, false},
+        {"terminal closed while the game works through a flood of keys", BUSY, CLOSE_MASTER, false},
+        {"terminal closed during play under a shell", PLAY, CLOSE_MASTER, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        char lcStatusFile[] = "/tmp/rumpo-status-XXXXXX";
+        int fd = mkstemp(lcStatusFile);
+        ASSERT_GE(fd, 0);
+        close(fd);
+        Run_Options o;
+        if (c.under_shell) {
+            // The status as the shell reports it: 128 + the signal for a
+            // game killed by one.
+            o.args = {"/bin/sh", "-c", "trap : HUP; \"$0\"; echo $? > \"$1\"", kGame, lcStatusFile};
+        }
         long ltCpuBeforeMs = Children_Cpu_Ms();
-        Start();
-        if (c.stage == PLAY) Start_Playing();
+        Start(o);
+        if (c.stage != TITLE) Start_Playing();
         if (HasFatalFailure()) return;
-        long ltTicks = Cpu_Ticks(S().Pid());
+        // The game redraws the answer line for every '-', so it is still
+        // writing when the terminal goes away.
+        if (c.stage == BUSY) {
+            ASSERT_TRUE(S().Type(std::string(1000, '-')));
+        }
+        long ltTicks = Cpu_Ticks(Game_Pid(S(), c.under_shell));
         ASSERT_GE(ltTicks, 0);
         long ltRunningMs = ltTicks * 1000 / sysconf(_SC_CLK_TCK);
 
@@ -413,18 +447,27 @@ TEST_F(HostileE2E, TerminalThatGoesAwayEndsTheGameAtOnceWithoutSpinning) {
         }
         Exit_Status st = S().Wait_Exit();
         ASSERT_TRUE(st.ended) << "still running after the hang-up" << S().Screen_Dump();
-        // However the hang-up is noticed, by the signal or by the read that
-        // fails, the game dies of it.
-        EXPECT_TRUE(st.Killed_By(SIGHUP)) << st.Describe();
-        // What it used after the hang-up: the whole run's time less what it
-        // had used before. A game that spun on the dead terminal until it
+        // However the hang-up is noticed, by the signal, by the read that
+        // finds the end or by a write that is refused, the game dies of it.
+        if (c.under_shell) {
+            std::ifstream in(lcStatusFile);
+            std::string lsStatus;
+            in >> lsStatus;
+            EXPECT_EQ(lsStatus, std::to_string(128 + SIGHUP)) << "the game's status as the shell saw it";
+        } else {
+            EXPECT_TRUE(st.Killed_By(SIGHUP)) << st.Describe();
+        }
+        unlink(lcStatusFile);
+        // What it used after the hang-up: the whole run's time less what
+        // the game had used before (the shell's share is a few
+        // milliseconds). A game that spun on the dead terminal until it
         // noticed would use about as much as the time it took.
         long ltAfterMs = Children_Cpu_Ms() - ltCpuBeforeMs - ltRunningMs;
         EXPECT_LT(ltAfterMs, 200) << "CPU time after the hang-up, ms";
+        // A closed terminal has nothing left to hand back or to look at.
         if (c.how == SEND_SIGHUP) {
             Expect_Handed_Back(S());
         }
-        // A closed terminal has nothing left to hand back or to look at.
         session_.reset();
     }
 }
@@ -486,34 +529,22 @@ TEST_F(HostileE2E, CtrlCIsAKeyWhileTheCommentWaitsAndInterruptsPlay) {
     Expect_Handed_Back(S());
 }
 
-// --- a terminal that never answers ----------------------------------------
+// --- a terminal that never answers, a small window, resizes ---------------
 
-TEST_F(HostileE2E, TerminalThatNeverAnswersTheWidthQueryStillPlays) {
+TEST_F(HostileE2E, SmallResizedWindowThatNeverAnswersTheWidthQueryStillPlays) {
     Run_Options o;
+    o.args = {kGame};
     o.answer_reports = false;
+    o.columns = 40;
+    o.rows = 12;
+    for (const std::string& e : clock_.Env()) o.env.push_back(e);
+    session_.reset(new Pty_Session(o));
     // The title comes at once: the game does not wait for the answer. (The
     // time-out is short of the 3 s after which the game gives up waiting
     // for the answer, which a game that waited for it would need.)
-    o.args = {kGame};
-    for (const std::string& e : clock_.Env()) o.env.push_back(e);
-    session_.reset(new Pty_Session(o));
     ASSERT_TRUE(S().Wait_For([&] { return Title_Shown(S()); }, 2500)) << S().Screen_Dump();
     EXPECT_NE(S().Raw_Replies().find("R"), std::string::npos) << "it did ask" << S().Screen_Dump();
-    Start_Playing();
-    Answer_Right();
-    Next_Question();
-    Finish_By_Time_Up();
-    Expect_Handed_Back(S());
-}
 
-// --- resizes and a small window -------------------------------------------
-
-TEST_F(HostileE2E, SmallWindowAndResizesDuringPlay) {
-    Run_Options o;
-    o.columns = 40;
-    o.rows = 12;
-    Start(o);
-    if (HasFatalFailure()) return;
     // The rules pages are longer and wider than the window: they wrap and
     // scroll, and the keys still turn them.
     S().Resize(30, 8);
@@ -521,19 +552,18 @@ TEST_F(HostileE2E, SmallWindowAndResizesDuringPlay) {
     ASSERT_TRUE(S().Wait_For_Text(kRulesPage1)) << S().Screen_Dump();
     S().Resize(40, 12);
     ASSERT_TRUE(S().Type("x"));
-    ASSERT_TRUE(S().Wait_For_Text("押してはじめてください")) << S().Screen_Dump();
+    ASSERT_TRUE(S().Wait_For_Text(kRulesPage2)) << S().Screen_Dump();
     ASSERT_TRUE(S().Type("a"));
     ASSERT_TRUE(S().Wait_For([&] { return Playing(S()); }, kStageTimeoutMs)) << S().Screen_Dump();
 
-    // The window changes under the running game, bigger and back: the game
-    // keeps the clock going and takes the answer.
+    // The window changes under the running game, bigger and back: the
+    // clock goes on and the answer is taken.
     S().Resize(120, 40);
-    ASSERT_TRUE(S().Wait_For([&] { return Playing(S()); })) << S().Screen_Dump();
     S().Resize(40, 12);
-    Answer_Right();
-    Next_Question();
     EXPECT_TRUE(S().Wait_For([&] { return S().Find_Text(" 1秒経過").has_value(); }, kStageTimeoutMs))
         << "the clock stopped" << S().Screen_Dump();
+    Answer_Right();
+    Next_Question();
     Finish_By_Time_Up();
     Expect_Handed_Back(S());
 }

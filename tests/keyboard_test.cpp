@@ -318,3 +318,24 @@ TEST_F(KeyboardTest, InputGoneEndsTheRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long sequence (here a mouse report with many parameters) that the
+// terminal's writes cut into pieces arriving close together is still one
+// sequence: none of its digits or its final 'M' reach the game as keys.
+TEST_F(KeyboardTest, LongSequenceCutIntoPiecesIsDroppedWhole) {
+    std::string lsParams;
+    for (int i = 0; i < 40; ++i) lsParams += "1;";
+    const std::string lsSequence = ESC "[<" + lsParams + "5M";
+    ASSERT_GT(lsSequence.size(), 64u);
+    ASSERT_LT(lsSequence.size(), kMaxSequenceBytes);
+    fake::Type(lsSequence.substr(0, 30), 10);
+    fake::Type(lsSequence.substr(30, 30), 5);
+    fake::Type(lsSequence.substr(60), 5);
+    fake::Type("4", 5);
+    EXPECT_EQ(_getch(), '4');
+    EXPECT_EQ(_kbhit(), 0);
+}
+
+}  // namespace

@@ -326,8 +326,8 @@ TEST(DecodeKey, WhatArrivesAfterADroppedPartIsAKeyOfItsOwn) {
 }
 
 TEST(DecodeKey, OverlongOpenSequenceIsNotWaitedFor) {
-    std::string lsShort = ESC "[" + std::string(29, '1');  // 31 bytes
-    std::string lsLong = ESC "[" + std::string(30, ';');   // 32 bytes
+    std::string lsShort = ESC "[" + std::string(kMaxSequenceBytes - 3, '1');
+    std::string lsLong = ESC "[" + std::string(kMaxSequenceBytes - 2, ';');
     EXPECT_EQ(Decode_All(lsShort, 0).left, lsShort.size());
     Decoded_Key k = Decode_Key(reinterpret_cast<const unsigned char*>(lsLong.data()),
                                lsLong.size(), 0);
@@ -363,7 +363,7 @@ TEST(DecodeKey, AnyBytesAreConsumedAndNeverWaitedOnAfterTheTimeOut) {
             lsBuf += kAlphabet[(liSeed >> 16) % (sizeof kAlphabet - 1)];
         }
         Decoded r = Decode_All(lsBuf, 0);
-        EXPECT_LE(r.left, 32u) << Shown(lsBuf);
+        EXPECT_LE(r.left, kMaxSequenceBytes) << Shown(lsBuf);
         Decode_All(lsBuf, kEscapeTimeoutMs);
         if (testing::Test::HasFailure()) break;
     }

@@ -1,0 +1,189 @@
+// The keyboard's two-code contract over arbitrary input. A platform serves
+// the fuzz input in reads of random sizes on a virtual clock, and random
+// calls of _kbhit, _getch and _getche read it. Whatever arrives: a lead
+// code 0 or 224 is always followed by its second code, that code waits
+// (_kbhit is true) and comes at once, without blocking and without echo,
+// from the next read of any kind. When the pieces arrive within the escape
+// time-out, the codes read are exactly those the decoder gives for the
+// whole input at once.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "console/clock.h"
+#include "console/keyboard.h"
+#include "console/keys.h"
+#include "console/output.h"
+#include "console/platform.h"
+#include "tests/fuzz/fuzz_check.h"
+
+namespace {
+
+struct Chunk {
+    int64_t at_ms;
+    std::vector<unsigned char> bytes;
+};
+
+std::vector<Chunk> gChunks;
+size_t giNext = 0;
+int64_t gNowMs = 0;
+size_t giWritten = 0;
+int giBlockingReads = 0;
+
+struct Input_Ended {};
+
+long Fuzz_Read(unsigned char* buf, size_t cap, int timeout_ms) {
+    if (timeout_ms != 0) ++giBlockingReads;
+    if (giNext == gChunks.size()) {
+        if (timeout_ms < 0) return -1;
+        gNowMs += timeout_ms;
+        return 0;
+    }
+    Chunk& next = gChunks[giNext];
+    if (next.at_ms > gNowMs) {
+        if (timeout_ms >= 0 && next.at_ms > gNowMs + timeout_ms) {
+            gNowMs += timeout_ms;
+            return 0;
+        }
+        gNowMs = next.at_ms;
+    }
+    size_t n = next.bytes.size() < cap ? next.bytes.size() : cap;
+    for (size_t i = 0; i < n; ++i) buf[i] = next.bytes[i];
+    next.bytes.erase(next.bytes.begin(), next.bytes.begin() + static_cast<long>(n));
+    if (next.bytes.empty()) ++giNext;
+    return static_cast<long>(n);
+}
+
+void Fuzz_Write(const char*, size_t len) { giWritten += len; }
+int64_t Fuzz_Now_Ms() { return gNowMs; }
+void Fuzz_Sleep_Until_Ms(int64_t when_ms) {
+    if (when_ms > gNowMs) gNowMs = when_ms;
+}
+void Fuzz_Input_Gone() { throw Input_Ended{}; }
+
+const Console_Platform kFuzzPlatform = {
+    Fuzz_Write, Fuzz_Read, Fuzz_Now_Ms, Fuzz_Sleep_Until_Ms,
+    Fuzz_Input_Gone, nullptr, nullptr, nullptr,
+};
+
+// The decoder over all the bytes at once, in time, then timed out, as key
+// codes; reports are nobody's here and give none. Sets *long_sequence when
+// some sequence comes near the decoder's cap, where reads cut into it may
+// change what it gives.
+std::vector<int> Reference_Codes(const uint8_t* data, size_t size, bool* long_sequence) {
+    std::vector<int> codes;
+    size_t done = 0;
+    int waited = 0;
+    while (done < size) {
+        Decoded_Key k = Decode_Key(data + done, size - done, waited);
+        if (k.result == DECODE_NEED_MORE) {
+            waited = kEscapeTimeoutMs;
+            continue;
+        }
+        if (k.result == DECODE_KEY) {
+            for (int i = 0; i < k.count; ++i) codes.push_back(k.codes[i]);
+        }
+        if (data[done] == 0x1b && k.consumed + 1 >= fuzz::kSequenceCap) *long_sequence = true;
+        done += k.consumed;
+    }
+    return codes;
+}
+
+struct Reader {
+    fuzz::Random& random;
+    bool in_time;
+    std::vector<int> codes;
+
+    int Read_One(int op) {
+        int code = op == 0 ? _getch() : _getche();
+        FUZZ_CHECK(code >= 0 && code <= 255, "code %d", code);
+        codes.push_back(code);
+        return code;
+    }
+
+    // Right after a lead: the held code is there, and whichever read comes
+    // next hands it out at once.
+    void After_Lead(int lead) {
+        while (random.Below(3) == 0) {
+            FUZZ_CHECK(_kbhit() != 0, "nothing waiting after lead %d", lead);
+        }
+        int64_t now = gNowMs;
+        int blocking = giBlockingReads;
+        Out_Flush();
+        size_t written = giWritten;
+        int op = static_cast<int>(random.Below(2));
+        int code = Read_One(op);
+        Out_Flush();
+        FUZZ_CHECK(fuzz::Is_Two_Code_Key(lead, code), "lead %d then %d", lead, code);
+        FUZZ_CHECK(gNowMs == now && giBlockingReads == blocking, "waited for the held code");
+        FUZZ_CHECK(giWritten == written, "the held code was echoed");
+    }
+
+    void Step() {
+        switch (random.Below(8)) {
+        case 0:
+        case 1:
+            _kbhit();
+            return;
+        case 2:
+            Clock_Time(nullptr);  // _kbhit then sleeps until the second is over
+            return;
+        case 3:
+            if (!in_time) Keyboard_Expect_Report();
+            return;
+        default:
+            break;
+        }
+        int code = Read_One(random.Below(3) == 0 ? 1 : 0);
+        if (code == 0 || code == 224) After_Lead(code);
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzz::Random random{fuzz::Hash(data, size)};
+    // Mostly pieces within the time-out, where the result is known exactly;
+    // otherwise any gaps, where only the two-code contract is checked.
+    bool in_time = random.Below(4) != 0;
+    gChunks.clear();
+    giNext = 0;
+    gNowMs = 1797724800000 + static_cast<int64_t>(random.Below(1000));
+    giWritten = 0;
+    giBlockingReads = 0;
+    int64_t at = gNowMs;
+    for (size_t i = 0; i < size;) {
+        size_t n = 1 + random.Below(random.Below(4) == 0 ? 64 : 6);
+        if (n > size - i) n = size - i;
+        // CR LF is one Enter only when both come in one read.
+        if (in_time && i + n < size && data[i + n - 1] == '\r' && data[i + n] == '\n') ++n;
+        gChunks.push_back({at, std::vector<unsigned char>(data + i, data + i + n)});
+        i += n;
+        at += static_cast<int64_t>(in_time ? random.Below(kEscapeTimeoutMs)
+                                           : random.Below(4 * kEscapeTimeoutMs));
+    }
+
+    Console_Attach(&kFuzzPlatform);
+    Out_Discard();
+    Keyboard_Reset();
+    Clock_Time(nullptr);
+
+    Reader reader{random, in_time, {}};
+    try {
+        for (size_t n = 0; n < 4 * size + 8; ++n) reader.Step();
+        for (;;) {
+            int code = reader.Read_One(0);
+            if (code == 0 || code == 224) reader.After_Lead(code);
+        }
+    } catch (const Input_Ended&) {
+    }
+    FUZZ_CHECK(giNext == gChunks.size(), "input left unread");
+    if (in_time) {
+        bool long_sequence = false;
+        std::vector<int> expected = Reference_Codes(data, size, &long_sequence);
+        FUZZ_CHECK(long_sequence || reader.codes == expected, "%zu codes read, %zu decoded at once",
+                   reader.codes.size(), expected.size());
+    }
+    Out_Discard();
+    return 0;
+}
