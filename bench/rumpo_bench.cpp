@@ -41,9 +41,13 @@ namespace {
 constexpr int kStartupLaunches = 15;
 constexpr int kIdleLaunches = 3;      // each: countdown, 10 idle seconds, time-up
 constexpr int kIdleWindows = 10;      // one-second windows per idle launch
-constexpr int kGamePresses = 2000;    // within one question (takes well under 12 s)
+// Presses come in batches spread over a question (the level-1 limit is
+// 12 s), so that one noisy moment of a shared machine weighs little.
+constexpr int kPressBatches = 4;
+constexpr int kPressesPerBatch = 500;
+constexpr double kBatchSpacingS = 2.5;
+constexpr double kBaselineBatchSpacingS = 0.5;
 constexpr int kBaselineWindows = 6;
-constexpr int kBaselinePresses = 2000;
 
 // UTF-8 of what is looked for in the stream.
 const std::string kTitleText = "\xe3\x83\xab\xe3\x83\xbc\xe3\x83\xab\xe8\xaa\xac\xe6\x98\x8e";  // ルール説明
@@ -364,15 +368,58 @@ void Press_Loop(pty::Pty_Session& s, int presses, const std::function<char(int)>
     }
 }
 
+// Batches of presses, the first at `first` (monotonic), one every
+// `spacing` seconds, the harness asleep in between.
+void Press_Batches(pty::Pty_Session& s, double first, double spacing,
+                   const std::function<char(int)>& key,
+                   const std::function<const char*(int)>& kana, std::vector<double>& out,
+                   std::vector<std::string>& problems) {
+    auto rest = [&s](double until) {
+        for (;;) {
+            int left = static_cast<int>(std::ceil((until - Mono_Now()) * 1000));
+            if (left <= 0 || !s.Alive()) return;
+            s.Wait_For([] { return false; }, left);
+        }
+    };
+    for (int b = 0; b < kPressBatches; ++b) {
+        rest(first + b * spacing);
+        int base = b * kPressesPerBatch;
+        size_t before = problems.size();
+        Press_Loop(
+            s, kPressesPerBatch, [&](int i) { return key(base + i); },
+            [&](int i) { return kana(base + i); }, out, problems);
+        if (problems.size() != before) return;
+    }
+}
+
 void Measure_Game_Keys(Game_Results& r) {
     pty::Pty_Session s(Game_Options());
     Watcher w(s);
     if (std::isnan(To_First_Question(s, w, r))) return;
     double begun = Mono_Now();
-    Press_Loop(
-        s, kGamePresses, [](int) { return '1'; }, [](int i) { return kRowA[i % 10]; }, r.key_us,
+    Press_Batches(
+        s, begun + 0.5, kBatchSpacingS, [](int) { return '1'; }, [](int i) { return kRowA[i % 10]; }, r.key_us,
         r.problems);
-    if (Mono_Now() - begun > 10.0) r.problems.push_back("presses took over 10 s: time-up may have cut in");
+    if (s.Raw_Output().find(kTimeUpText) != std::string::npos)
+        r.problems.push_back("the time-up came among the presses");
+}
+
+// The floor under any program's key to screen: the same presses against
+// cat in raw mode, which echoes each byte the moment it reads it.
+std::vector<double> Measure_Echo_Floor(std::vector<std::string>& problems) {
+    std::vector<double> us;
+    pty::Run_Options o;
+    o.args = {"/bin/sh", "-c", "stty raw -echo && echo ready && exec cat"};
+    pty::Pty_Session s(o);
+    if (!s.Wait_For_Text("ready", 5000)) {
+        problems.push_back("cat: not ready" + s.Screen_Dump());
+        return us;
+    }
+    static const char* const kEcho[3] = {"x", "y", "z"};
+    Press_Batches(
+        s, Mono_Now() + 0.2, kBaselineBatchSpacingS, [](int i) { return kEcho[i % 3][0]; }, [](int i) { return kEcho[i % 3]; },
+        us, problems);
+    return us;
 }
 
 void Measure_Baseline(Baseline_Results& r) {
@@ -384,8 +431,8 @@ void Measure_Baseline(Baseline_Results& r) {
         return;
     }
     Idle_Windows(s, nullptr, Mono_Now() + 0.5, kBaselineWindows, r.idle);
-    Press_Loop(
-        s, kBaselinePresses, [](int i) { return static_cast<char>('1' + i % 9); },
+    Press_Batches(
+        s, Mono_Now(), kBaselineBatchSpacingS, [](int i) { return static_cast<char>('1' + i % 9); },
         [](int i) { return kBaselineKana[i % 9]; }, r.key_us, r.problems);
     Proc_Sample p = Sample(s.Pid());
     if (p.ok) r.hwm_kib = p.hwm_kib;
@@ -445,11 +492,14 @@ int main() {
     double begun = Mono_Now();
     Game_Results g;
     Baseline_Results b;
+    std::vector<double> echo_us;
     try {
         std::fprintf(stderr, "start-up: %d launches\n", kStartupLaunches);
         Measure_Startup(g);
-        std::fprintf(stderr, "key to screen: %d presses\n", kGamePresses);
+        std::fprintf(stderr, "key to screen: %d presses\n", kPressBatches * kPressesPerBatch);
         Measure_Game_Keys(g);
+        std::fprintf(stderr, "the terminal's own round trip (cat)\n");
+        echo_us = Measure_Echo_Floor(g.problems);
         for (int i = 0; i < kIdleLaunches; ++i) {
             std::fprintf(stderr, "idle question %d of %d (about 16 s)\n", i + 1, kIdleLaunches);
             Measure_Idle_Question(g);
@@ -503,6 +553,11 @@ int main() {
     double hwm = g.hwm_kib / 1024.0, hwm_b = b.hwm_kib / 1024.0;
     Row("peak resident memory (VmHWM)", Fmt("%.2f MiB", hwm), Fmt("%.2f MiB", hwm_b), Ratio(hwm_b, hwm),
         "≤ 4 MiB", Met(g.hwm_kib > 0 && hwm <= 4));
+
+    std::printf("\nThe pseudo-terminal's own round trip, the same presses echoed by cat in raw mode "
+                "(%zu presses): median %s, 99th percentile %s.\n",
+                echo_us.size(), Duration_Us(Median(echo_us)).c_str(),
+                Duration_Us(Quantile(echo_us, 0.99)).c_str());
 
     bool failed = false;
     for (const auto* list : {&g.problems, &b.problems}) {

@@ -1,5 +1,6 @@
 #include "console/clock.h"
 
+#include "console/keyboard.h"
 #include "console/output.h"
 #include "console/platform.h"
 
@@ -18,6 +19,9 @@ time_t Whole_Seconds(int64_t ms) {
 }  // namespace
 
 time_t Clock_Time(time_t* t) {
+    // A polling loop that found no key sleeps here until there is one or the
+    // second is over: the reading after the sleep is the one it wakes for.
+    Keyboard_Idle_Wait();
     gtLastRead = Whole_Seconds(Console().Now_Ms());
     if (t != nullptr) *t = gtLastRead;
     return gtLastRead;

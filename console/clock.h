@@ -4,8 +4,9 @@
 #include <ctime>
 
 // The current time in whole seconds, as time() gives it, from the attached
-// platform's clock. Also stores it through t when t is not null. The value is
-// remembered: _kbhit wakes when the clock has moved past it.
+// platform's clock. Also stores it through t when t is not null. Right after
+// a key test that found nothing it first sleeps until a key arrives or the
+// second last read is over (Keyboard_Idle_Wait).
 time_t Clock_Time(time_t* t);
 
 // The last value Clock_Time returned.

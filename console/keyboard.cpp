@@ -142,6 +142,10 @@ int Escape_Wait_Ms() {
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
+// Set by a _kbhit that found nothing, cleared by every read: the clock may
+// sleep before its next reading (Keyboard_Idle_Wait).
+bool gbIdlePoll = false;
+
 int Min_Wait(int a, int b) {
     if (a < 0) return b;
     if (b < 0) return a;
@@ -151,26 +155,34 @@ int Min_Wait(int a, int b) {
 }  // namespace
 
 int _kbhit() {
-    if (giCodeCount > 0) return 1;
+    if (giCodeCount == 0) {
+        Read_Input(0);
+        Decode_Input();
+    }
+    gbIdlePoll = giCodeCount == 0;
+    return giCodeCount > 0 ? 1 : 0;
+}
+
+void Keyboard_Idle_Wait() {
+    if (!gbIdlePoll) return;
+    gbIdlePoll = false;
     for (;;) {
         Read_Input(0);
         Decode_Input();
-        if (giCodeCount > 0) return 1;
-        // Sleep until a key or the end of the second last read from the
-        // clock; if that second is already over, the caller must see it now.
+        if (giCodeCount > 0) return;
+        // Until a key or the end of the second last read from the clock; if
+        // that second is already over, the caller must see the new one now.
         // A clock set back since it was read has left that second as well.
         int64_t ltSecondMs = static_cast<int64_t>(Clock_Last_Read()) * 1000;
         int64_t ltNowMs = Console().Now_Ms();
-        if (ltNowMs < ltSecondMs || ltNowMs >= ltSecondMs + 1000) return 0;
+        if (ltNowMs < ltSecondMs || ltNowMs >= ltSecondMs + 1000) return;
         int liLeftMs = static_cast<int>(ltSecondMs + 1000 - ltNowMs);
-        int liWaitMs = Min_Wait(liLeftMs, Escape_Wait_Ms());
-        Read_Input(liWaitMs);
-        Decode_Input();
-        if (giCodeCount > 0) return 1;
+        Read_Input(Min_Wait(liLeftMs, Escape_Wait_Ms()));
     }
 }
 
 int _getch() {
+    gbIdlePoll = false;
     bool lbBlocked = false;
     while (giCodeCount == 0) {
         Read_Input(0);
@@ -186,6 +198,7 @@ int _getch() {
 }
 
 int _getche() {
+    gbIdlePoll = false;
     if (Front_Is_Held()) return Pop_Code();
     int code = _getch();
     Out_Char(static_cast<char>(code));
@@ -210,4 +223,5 @@ void Keyboard_Reset() {
     giCodeHead = 0;
     giCodeCount = 0;
     giExpectedCount = 0;
+    gbIdlePoll = false;
 }

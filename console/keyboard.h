@@ -9,11 +9,8 @@
 #pragma once
 
 // Non-zero when a key code is waiting, a held second code included. Consumes
-// nothing. When nothing is waiting it sleeps in the kernel until a key
-// arrives or the whole-second clock value differs from the one last read with
-// Clock_Time, whichever comes first; so a loop that reads the clock, draws and
-// tests for a key wakes only for keys and once a second, yet never misses a
-// second that began between its clock reading and its key test.
+// nothing and never waits. A key test that finds nothing lets the next
+// clock reading sleep instead (see Keyboard_Idle_Wait).
 int _kbhit();
 
 // Blocks until a key is there and returns its code (0..255) without echo; for
@@ -27,6 +24,15 @@ int _getche();
 
 // Reads one key code and throws it away.
 void Wait_Key();
+
+// Called by Clock_Time before it reads the clock. When the last keyboard
+// call was a _kbhit that found nothing and the clock still shows the second
+// it showed then, sleeps in the kernel until a key arrives or that second
+// ends. A polling loop (read the clock, draw, test for a key, test the
+// time) thus sleeps between its passes exactly where a loop that never
+// slept would only repeat the same pass: it wakes for each key and once a
+// second, and the pass it wakes reads the new second and tests it at once.
+void Keyboard_Idle_Wait();
 
 // The next cursor position report from the terminal is the game's own
 // (Query_Cursor): hand its bytes out as key codes instead of dropping it.

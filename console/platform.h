@@ -28,8 +28,8 @@ struct Console_Platform {
     void (*Sleep_Until_Ms)(int64_t when_ms);
 
     // Called when Read reported -1: the program cannot go on. The real
-    // terminal restores its settings and exits; tests stop the scripted run
-    // by throwing. Must not return.
+    // terminal restores its settings and ends as a hang-up ends a program;
+    // tests stop the scripted run by throwing. Must not return.
     void (*Input_Gone)();
 
     // Bracket a key read that has to block. Only inside such a read is

@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#if defined(__linux__)
+#include <sys/timerfd.h>
+#endif
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -119,11 +122,34 @@ void Install_Signals() {
     sigaction(SIGTSTP, &lIgnore, nullptr);
 }
 
+// The terminal hung up. The game learns it from SIGHUP, from a read at the
+// end of the input or from a write refused with EIO, whichever comes first
+// (the kernel signals only the session leader, a shell passes it on later);
+// every way ends as SIGHUP ends it, so the status does not depend on the
+// race. With SIGHUP ignored from the start (nohup) it exits with status 1.
+[[noreturn]] void Exit_Hung_Up() {
+    struct sigaction lOld;
+    if (sigaction(SIGHUP, nullptr, &lOld) == 0 && lOld.sa_handler != SIG_IGN) {
+        struct sigaction lDefault;
+        std::memset(&lDefault, 0, sizeof lDefault);
+        lDefault.sa_handler = SIG_DFL;
+        sigemptyset(&lDefault.sa_mask);
+        sigaction(SIGHUP, &lDefault, nullptr);
+        sigset_t lUnblock;
+        sigemptyset(&lUnblock);
+        sigaddset(&lUnblock, SIGHUP);
+        sigprocmask(SIG_UNBLOCK, &lUnblock, nullptr);
+        raise(SIGHUP);
+    }
+    std::exit(1);
+}
+
 [[noreturn]] void Exit_Failed(const char* what) {
     int liErrno = errno;
     gbOutputDead = true;
     Terminal_Stop();
     std::fprintf(stderr, "rumpo: %s: %s\n", what, std::strerror(liErrno));
+    if (liErrno == EIO) Exit_Hung_Up();
     std::exit(1);
 }
 
@@ -148,25 +174,57 @@ int64_t Monotonic_Ms() {
     return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+#if defined(__linux__)
+// poll's own time-out may run late by a thousandth of its length, a
+// millisecond or more on the wait for the next second; a timer descriptor
+// fires on time, so the redraw of a new second goes out on that second.
+int giTimerFd = -2;  // -2: not made yet, -1: not available
+
+// Arms the timer for the end of a wait of timeout_ms, counted from the
+// start of the current millisecond of the wall clock: callers derive their
+// time-outs from Now_Ms, which drops the rest of that millisecond, so the
+// wait for a second boundary ends on the boundary. Arming also clears an
+// expiry left over from an earlier wait. Relative, not absolute: a clock
+// faked by LD_PRELOAD (the tests' libfaketime) scales relative timers but
+// takes absolute ones for real time and never fires them.
+bool Arm_Timer(int timeout_ms) {
+    if (giTimerFd == -2) giTimerFd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
+    if (giTimerFd < 0) return false;
+    struct timespec lReal;
+    clock_gettime(CLOCK_REALTIME, &lReal);
+    int64_t ltLeftNs = static_cast<int64_t>(timeout_ms) * 1000000 - lReal.tv_nsec % 1000000;
+    struct itimerspec lWhen = {};
+    lWhen.it_value.tv_sec = static_cast<time_t>(ltLeftNs / 1000000000);
+    lWhen.it_value.tv_nsec = static_cast<long>(ltLeftNs % 1000000000);
+    return timerfd_settime(giTimerFd, 0, &lWhen, nullptr) == 0;
+}
+#else
+constexpr int giTimerFd = -1;
+bool Arm_Timer(int) { return false; }
+#endif
+
 long Platform_Read(unsigned char* buf, size_t cap, int timeout_ms) {
     if (giTtyFd < 0) return -1;
+    bool lbTimer = timeout_ms > 0 && Arm_Timer(timeout_ms);
     int64_t ltDeadline = Monotonic_Ms() + (timeout_ms > 0 ? timeout_ms : 0);
-    int liWait = timeout_ms;
+    int liWait = lbTimer ? -1 : timeout_ms;
     for (;;) {
-        struct pollfd p = {giTtyFd, POLLIN, 0};
-        int r = poll(&p, 1, liWait);
+        struct pollfd p[2] = {{giTtyFd, POLLIN, 0}, {giTimerFd, POLLIN, 0}};
+        int r = poll(p, lbTimer ? 2 : 1, liWait);
         if (r < 0) {
             if (errno != EINTR) return -1;
-            if (timeout_ms > 0) {
+            if (timeout_ms > 0 && !lbTimer) {
                 int64_t ltLeft = ltDeadline - Monotonic_Ms();
                 liWait = ltLeft > 0 ? static_cast<int>(ltLeft) : 0;
             }
             continue;
         }
         if (r == 0) return 0;
+        // Input first: a key that came with the end of the wait is read.
+        if (p[0].revents == 0) return 0;  // only the timer
         // A hang-up may come with the last bytes still readable: take them,
         // the next read sees the end.
-        if ((p.revents & POLLIN) == 0) return -1;
+        if ((p[0].revents & POLLIN) == 0) return -1;
         ssize_t n = read(giTtyFd, buf, cap);
         if (n > 0) return static_cast<long>(n);
         if (n < 0 && errno == EINTR) continue;
@@ -194,10 +252,11 @@ void Platform_Sleep_Until_Ms(int64_t when_ms) {
     }
 }
 
+// Raw input without a time-out ends only when the terminal hangs up.
 [[noreturn]] void Platform_Input_Gone() {
     gbOutputDead = true;
     Terminal_Stop();
-    std::exit(1);
+    Exit_Hung_Up();
 }
 
 void Platform_Block_Begin() {

@@ -132,8 +132,12 @@ TEST(GameTest, ThirtyRightAnswersEndInAllClear) {
 
 TEST(GameTest, RunningOutOfTimeShowsTheMessageThenGameOver) {
     int keys_sent = 0;
+    int64_t time_up_after_ms = -1;
     Game_Run run = Play("bxa", [&] {
         const std::string& out = fake::Output();
+        if (keys_sent == 0 && out.find(kTimeUp) != std::string::npos) {
+            time_up_after_ms = fake::Now_Ms() - gtStartTime * 1000;
+        }
         if ((keys_sent == 0 && out.find(kTimeUp) != std::string::npos) ||
             (keys_sent == 1 && out.find(kGameOver) != std::string::npos)) {
             fake::Type(" ", 500);
@@ -143,6 +147,8 @@ TEST(GameTest, RunningOutOfTimeShowsTheMessageThenGameOver) {
     EXPECT_FALSE(run.script_ended);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(keys_sent, 2);
+    // On the twelfth second itself, not once the thirteenth begins.
+    EXPECT_EQ(time_up_after_ms, 12000);
     // From the rules straight into the countdown.
     EXPECT_NE(run.output.find("ください\n\x1b[2J\x1b[2J\x1b[2J\x1b[>5h\x1b[1m\x1b[31m"), std::string::npos);
     // The timer counts 0 (blank), 1, ... 12, one pass a second, and the
@@ -185,7 +191,10 @@ TEST(GameTest, EnterInThePassThatReachesTheLimitIsJudgedFirst) {
                 std::string keys = Keys_For_Answer(right ? Question_On_Screen().c_str() : "んんん");
                 keys.pop_back();  // Enter comes later
                 fake::Type(keys, 2000);
-                fake::Type_At(gtStartTime * 1000 + 12001, "\r");
+                // With the boundary: the pass it wakes is the first whose
+                // elapsed time has reached the limit. A millisecond later
+                // that pass has already shown the time-up.
+                fake::Type_At(gtStartTime * 1000 + 12000, "\r");
             } else {
                 fake::Type(" ", 100);  // the comment, the time-up, the ending
             }

@@ -112,7 +112,9 @@ TEST_F(KeyboardTest, ReportNobodyAskedForNeverReachesTheGame) {
     fake::Type(ESC "[3;4R");
     Clock_Time(nullptr);
     EXPECT_EQ(_kbhit(), 0);
-    EXPECT_EQ(fake::Now_Ms(), kSecond + 1000);
+    Clock_Time(nullptr);
+    EXPECT_EQ(fake::Now_Ms(), kSecond + 1000) << "the report did not end the sleep";
+    EXPECT_EQ(_kbhit(), 0);
 }
 
 TEST_F(KeyboardTest, QueryCursorReadsTheReportAsEightCodes) {
@@ -199,28 +201,54 @@ TEST_F(KeyboardTest, WaitOneSecondEndsAtTheNextSecondBoundary) {
     }
 }
 
-TEST_F(KeyboardTest, KbhitWithoutKeyReturnsZeroAtTheSecondAfterTheClockReading) {
+TEST_F(KeyboardTest, KbhitNeverWaits) {
+    fake::Start(kSecond + 300);
+    Clock_Time(nullptr);
+    int liWaits = fake::Wait_Count();
+    EXPECT_EQ(_kbhit(), 0);
+    EXPECT_EQ(_kbhit(), 0);
+    EXPECT_EQ(fake::Now_Ms(), kSecond + 300);
+    EXPECT_EQ(fake::Wait_Count(), liWaits);
+}
+
+TEST_F(KeyboardTest, ClockReadingAfterAFruitlessKeyTestSleepsToTheNextSecond) {
     for (int64_t liOffset : {0, 300, 999}) {
         fake::Start(kSecond + liOffset);
+        Out_Char('x');
         Clock_Time(nullptr);
-        EXPECT_EQ(_kbhit(), 0);
+        ASSERT_EQ(_kbhit(), 0);
+        EXPECT_EQ(Clock_Time(nullptr), kSecond / 1000 + 1) << "clock read at ." << liOffset;
         EXPECT_EQ(fake::Now_Ms(), kSecond + 1000) << "clock read at ." << liOffset;
+        EXPECT_EQ(fake::Write_Count(), 1) << "drawn before the sleep";
     }
 }
 
-TEST_F(KeyboardTest, KbhitReturnsAtOnceWhenAKeyArrivesMidSecond) {
+TEST_F(KeyboardTest, ClockReadingSleepsOnlyRightAfterAFruitlessKeyTest) {
+    fake::Start(kSecond + 300);
+    Clock_Time(nullptr);
+    EXPECT_EQ(Clock_Time(nullptr), kSecond / 1000) << "no key test before it";
+    fake::Type_At(kSecond + 400, "5");
+    ASSERT_EQ(_kbhit(), 0);
+    EXPECT_EQ(_getch(), '5');  // any read ends the idle state
+    EXPECT_EQ(Clock_Time(nullptr), kSecond / 1000);
+    EXPECT_EQ(fake::Now_Ms(), kSecond + 400);
+}
+
+TEST_F(KeyboardTest, KeyArrivingMidSecondEndsTheSleepAtOnce) {
     fake::Start(kSecond + 300);
     Clock_Time(nullptr);
     fake::Type_At(kSecond + 640, "5");
-    EXPECT_EQ(_kbhit(), 1);
+    ASSERT_EQ(_kbhit(), 0);
+    EXPECT_EQ(Clock_Time(nullptr), kSecond / 1000);
     EXPECT_EQ(fake::Now_Ms(), kSecond + 640);
+    EXPECT_EQ(_kbhit(), 1);
     EXPECT_EQ(_kbhit(), 1) << "consumes nothing";
     EXPECT_EQ(_getch(), '5');
 }
 
-TEST_F(KeyboardTest, KbhitDoesNotSleepWhenTheSecondIsAlreadyOver) {
+TEST_F(KeyboardTest, NoSleepWhenTheSecondIsAlreadyOver) {
     struct Case {
-        int64_t read_at, kbhit_at;
+        int64_t read_at, next_read_at;
     };
     const Case kCases[] = {
         {kSecond + 900, kSecond + 1100},  // the boundary passed in between
@@ -230,37 +258,42 @@ TEST_F(KeyboardTest, KbhitDoesNotSleepWhenTheSecondIsAlreadyOver) {
     for (const Case& c : kCases) {
         fake::Start(c.read_at);
         Clock_Time(nullptr);
-        fake::Set_Now_Ms(c.kbhit_at);
+        ASSERT_EQ(_kbhit(), 0);
+        fake::Set_Now_Ms(c.next_read_at);
         int liWaits = fake::Wait_Count();
-        EXPECT_EQ(_kbhit(), 0);
-        EXPECT_EQ(fake::Now_Ms(), c.kbhit_at);
+        Clock_Time(nullptr);
+        EXPECT_EQ(fake::Now_Ms(), c.next_read_at);
         EXPECT_EQ(fake::Wait_Count(), liWaits);
     }
 }
 
-TEST_F(KeyboardTest, KbhitIgnoresWhatIsNoKey) {
+TEST_F(KeyboardTest, SleepIgnoresWhatIsNoKey) {
     fake::Start(kSecond + 100);
     Clock_Time(nullptr);
     fake::Type_At(kSecond + 200, ESC "[I");         // focus event
     fake::Type_At(kSecond + 300, ESC "[200~");      // paste marker
     fake::Type_At(kSecond + 400, "\xC0");           // a stray byte
     fake::Type_At(kSecond + 700, "7");
-    EXPECT_EQ(_kbhit(), 1);
+    ASSERT_EQ(_kbhit(), 0);
+    Clock_Time(nullptr);
     EXPECT_EQ(fake::Now_Ms(), kSecond + 700);
+    EXPECT_EQ(_kbhit(), 1);
     EXPECT_EQ(_getch(), '7');
 }
 
-TEST_F(KeyboardTest, PollingLoopWakesOncePerSecondWithoutKeys) {
-    // The game's loop reads the clock, draws and tests for a key; without
-    // keys each pass must sleep until the next second.
-    int liPasses = 0;
+TEST_F(KeyboardTest, PollingLoopWakesOncePerSecondAndSeesEachSecondAtOnce) {
+    // The game's pass: read the clock, draw, test for a key, test the time.
+    // Without keys each pass must start on the next second, on its boundary.
+    std::vector<int64_t> lPassStartsMs;
     while (fake::Now_Ms() < kSecond + 3000) {
         Clock_Time(nullptr);
-        ++liPasses;
+        lPassStartsMs.push_back(fake::Now_Ms());
         ASSERT_EQ(_kbhit(), 0);
-        ASSERT_LT(liPasses, 10);
+        ASSERT_LT(lPassStartsMs.size(), 10u);
     }
-    EXPECT_EQ(liPasses, 3);
+    EXPECT_EQ(lPassStartsMs, (std::vector<int64_t>{kSecond, kSecond + 1000, kSecond + 2000,
+                                                   kSecond + 3000}));
+    EXPECT_EQ(fake::Wait_Count(), 3);
 }
 
 TEST_F(KeyboardTest, LoneEscapeBecomesTheEscapeKeyAfterTheTimeOut) {
@@ -271,8 +304,10 @@ TEST_F(KeyboardTest, LoneEscapeBecomesTheEscapeKeyAfterTheTimeOut) {
     fake::Start(kSecond + 100);
     Clock_Time(nullptr);
     fake::Type(ESC);
-    EXPECT_EQ(_kbhit(), 1);
+    EXPECT_EQ(_kbhit(), 0) << "it may still be the start of a sequence";
+    Clock_Time(nullptr);  // the polling loop's sleep ends with the time-out
     EXPECT_EQ(fake::Now_Ms(), kSecond + 100 + kEscapeTimeoutMs);
+    EXPECT_EQ(_kbhit(), 1);
     EXPECT_EQ(_getch(), 27);
 }
 
