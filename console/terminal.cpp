@@ -73,15 +73,8 @@ void Set_Mode(const struct termios& mode) {
     if (giTtyFd >= 0) tcsetattr(giTtyFd, TCSANOW, &mode);
 }
 
-void On_Fatal_Signal(int sig) {
-    int liSavedErrno = errno;
-    if (gbStarted) {
-        if (write(STDOUT_FILENO, kRestore, sizeof kRestore - 1) < 0) {
-            // Nothing more can be done for the screen; the mode still can.
-        }
-        tcsetattr(giTtyFd, TCSANOW, &gSavedMode);
-    }
-    // Die of the same signal, so the shell sees the usual status.
+// Ends the program by the default action of sig (async-signal-safe).
+void Die_Of(int sig) {
     struct sigaction lDefault;
     std::memset(&lDefault, 0, sizeof lDefault);
     lDefault.sa_handler = SIG_DFL;
@@ -92,6 +85,18 @@ void On_Fatal_Signal(int sig) {
     sigaddset(&lUnblock, sig);
     sigprocmask(SIG_UNBLOCK, &lUnblock, nullptr);
     raise(sig);
+}
+
+void On_Fatal_Signal(int sig) {
+    int liSavedErrno = errno;
+    if (gbStarted) {
+        if (write(STDOUT_FILENO, kRestore, sizeof kRestore - 1) < 0) {
+            // Nothing more can be done for the screen; the mode still can.
+        }
+        tcsetattr(giTtyFd, TCSANOW, &gSavedMode);
+    }
+    // Die of the same signal, so the shell sees the usual status.
+    Die_Of(sig);
     errno = liSavedErrno;
 }
 
@@ -129,18 +134,7 @@ void Install_Signals() {
 // race. With SIGHUP ignored from the start (nohup) it exits with status 1.
 [[noreturn]] void Exit_Hung_Up() {
     struct sigaction lOld;
-    if (sigaction(SIGHUP, nullptr, &lOld) == 0 && lOld.sa_handler != SIG_IGN) {
-        struct sigaction lDefault;
-        std::memset(&lDefault, 0, sizeof lDefault);
-        lDefault.sa_handler = SIG_DFL;
-        sigemptyset(&lDefault.sa_mask);
-        sigaction(SIGHUP, &lDefault, nullptr);
-        sigset_t lUnblock;
-        sigemptyset(&lUnblock);
-        sigaddset(&lUnblock, SIGHUP);
-        sigprocmask(SIG_UNBLOCK, &lUnblock, nullptr);
-        raise(SIGHUP);
-    }
+    if (sigaction(SIGHUP, nullptr, &lOld) == 0 && lOld.sa_handler != SIG_IGN) Die_Of(SIGHUP);
     std::exit(1);
 }
 

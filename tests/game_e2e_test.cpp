@@ -3,13 +3,13 @@
 // These run on the real clock: a whole game takes some twenty seconds, the
 // time-out some sixteen.
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <signal.h>
 
 #include <string>
 
 #include "tests/kana_keys.h"
 #include "tests/pty_harness.h"
+#include "tests/screen_player.h"
 
 namespace {
 
@@ -26,38 +26,6 @@ Run_Options Game() {
     return o;
 }
 
-std::string Utf8_To_Sjis(const std::string& utf8) {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return "";
-    std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
-    char* ip = in.data();
-    char* op = out.data();
-    size_t il = in.size(), ol = out.size();
-    size_t r = iconv(cd, &ip, &il, &op, &ol);
-    iconv_close(cd);
-    if (r == static_cast<size_t>(-1)) return "";
-    out.resize(out.size() - ol);
-    return out;
-}
-
-// The question on the top row: what follows the level label, as Shift_JIS.
-std::string Question(const Pty_Session& s) {
-    std::string row = s.Row_Text(0);
-    size_t at = row.find("レベル");
-    if (at == std::string::npos) return "";
-    at = row.find(' ', at);
-    if (at == std::string::npos) return "";
-    at = row.find_first_not_of(' ', at);
-    if (at == std::string::npos) return "";
-    return Utf8_To_Sjis(row.substr(at));
-}
-
-// Play is on: the question is drawn and the timer runs.
-bool Playing(const Pty_Session& s) {
-    return s.Row_Text(0).find("レベル") != std::string::npos &&
-           s.Row_Text(4).find("秒経過") != std::string::npos;
-}
-
 TEST(GameE2E, ScriptedPlayerReachesAllClear) {
     Pty_Session s(Game());
     ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
@@ -67,7 +35,7 @@ TEST(GameE2E, ScriptedPlayerReachesAllClear) {
         ASSERT_TRUE(s.Wait_For([&] { return Playing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
         const int level = (n - 1) / 10 + 1;
         EXPECT_EQ(s.Find_Text("レベル" + std::to_string(level)), (Position{0, 0})) << s.Screen_Dump();
-        std::string keys = Keys_For_Answer(Question(s).c_str());
+        std::string keys = Keys_For_Answer(Question_On_Screen(s).c_str());
         ASSERT_GT(keys.size(), 1u) << s.Screen_Dump();
         ASSERT_TRUE(s.Type(keys));
         if (n == 30) break;
@@ -95,7 +63,7 @@ TEST(GameE2E, RunningOutOfTimeEndsInGameOver) {
     // question stays in view.
     EXPECT_EQ(s.Find_Text("12秒経過"), (Position{0, 4})) << s.Screen_Dump();
     EXPECT_EQ(s.Find_Text("残念"), (Position{9, 4})) << s.Screen_Dump();
-    EXPECT_NE(Question(s), "");
+    EXPECT_NE(Question_On_Screen(s), "");
     ASSERT_TRUE(s.Type(" "));
     ASSERT_TRUE(s.Wait_For_Text("Game Over")) << s.Screen_Dump();
     EXPECT_EQ(s.Find_Text("Game Over"), (Position{4, 2}));

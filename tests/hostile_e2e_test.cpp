@@ -12,7 +12,6 @@
 // Screen positions are libvterm's, 0-based: the game's Move_Cursor(c, r)
 // lands on column c-1 (0 for c = 0), row r-1 (0 for r = 0).
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -28,6 +27,7 @@
 
 #include "tests/kana_keys.h"
 #include "tests/pty_harness.h"
+#include "tests/screen_player.h"
 
 namespace {
 
@@ -105,38 +105,6 @@ private:
 
 // --- reading the screen ----------------------------------------------------
 
-std::string Utf8_To_Sjis(const std::string& utf8) {
-    iconv_t cd = iconv_open("CP932", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return "";
-    std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
-    char* ip = in.data();
-    char* op = out.data();
-    size_t il = in.size(), ol = out.size();
-    size_t r = iconv(cd, &ip, &il, &op, &ol);
-    iconv_close(cd);
-    if (r == static_cast<size_t>(-1)) return "";
-    out.resize(out.size() - ol);
-    return out;
-}
-
-// The question as Shift_JIS: the characters from column 9 of the top row up
-// to the first empty cell.
-std::string Question(const Pty_Session& s) {
-    std::string lsUtf8;
-    for (int col = 9; col < s.Columns(); ++col) {
-        pty::Cell_Info c = s.Cell(col, 0);
-        if (c.continuation) continue;
-        if (c.chars.empty() || c.chars == " ") break;
-        lsUtf8 += c.chars;
-    }
-    return Utf8_To_Sjis(lsUtf8);
-}
-
-// Play is on: the question is drawn and the timer runs.
-bool Playing(const Pty_Session& s) {
-    return s.Row_Text(0).find("レベル") != std::string::npos && !Question(s).empty() &&
-           s.Row_Text(4).find("秒経過") != std::string::npos;
-}
 
 // Either comment for a right answer, where the game draws it.
 bool Comment_Shown(const Pty_Session& s) {
@@ -150,7 +118,7 @@ bool Title_Shown(const Pty_Session& s) {
 
 // The keys that answer the question on the screen, Enter included.
 std::string Answer_Keys(const Pty_Session& s) {
-    return Keys_For_Answer(Question(s).c_str());
+    return Keys_For_Answer(Question_On_Screen(s).c_str());
 }
 
 // The terminal as the game found it: the same settings, the cursor shown,

@@ -1,0 +1,33 @@
+#include "tests/screen_player.h"
+
+#include <iconv.h>
+
+std::string Utf8_To_Sjis(const std::string& utf8) {
+    iconv_t cd = iconv_open("CP932", "UTF-8");
+    if (cd == reinterpret_cast<iconv_t>(-1)) return "";
+    std::string in = utf8, out(utf8.size() * 2 + 4, '\0');
+    char* ip = in.data();
+    char* op = out.data();
+    size_t il = in.size(), ol = out.size();
+    size_t r = iconv(cd, &ip, &il, &op, &ol);
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1)) return "";
+    out.resize(out.size() - ol);
+    return out;
+}
+
+std::string Question_On_Screen(const pty::Pty_Session& s) {
+    std::string lsUtf8;
+    for (int col = 9; col < s.Columns(); ++col) {
+        pty::Cell_Info c = s.Cell(col, 0);
+        if (c.continuation) continue;
+        if (c.chars.empty() || c.chars == " ") break;
+        lsUtf8 += c.chars;
+    }
+    return Utf8_To_Sjis(lsUtf8);
+}
+
+bool Playing(const pty::Pty_Session& s) {
+    return s.Row_Text(0).find("レベル") != std::string::npos && !Question_On_Screen(s).empty() &&
+           s.Row_Text(4).find("秒経過") != std::string::npos;
+}
