@@ -40,6 +40,10 @@ constexpr int64_t kProbeLifetimeMs = 3000;
 Expected_Report gExpected[kReportCapacity];
 int giExpectedCount = 0;
 
+// Set by a _kbhit that found nothing, cleared by every read: the clock may
+// sleep before its next reading (Keyboard_Idle_Wait).
+bool gbIdlePoll = false;
+
 void Push_Code(int code, int held = 0) {
     if (giCodeCount == kCodeCapacity) return;  // a flood beyond any player: drop
     giCodes[(giCodeHead + giCodeCount) % kCodeCapacity] = (code & 0xFF) | held;
@@ -118,21 +122,23 @@ void Decode_Input() {
     std::memmove(gcInput, gcInput + liDone, giInputLen);
 }
 
-// Waits at most timeout_ms (-1: without limit) for input and adds it to the
-// undecoded bytes. Everything drawn is flushed before any real wait.
-void Read_Input(int timeout_ms) {
-    if (giInputLen == kInputCapacity) return;  // decode what is there first
-    if (timeout_ms != 0) Out_Flush();
-    long n = Console().Read(gcInput + giInputLen, kInputCapacity - giInputLen, timeout_ms);
-    if (n < 0) {
-        Out_Flush();
-        Console().Input_Gone();
-        std::abort();  // Input_Gone never returns
+// Waits at most timeout_ms (-1: without limit) for input and decodes what
+// has arrived. Everything drawn is flushed before any real wait.
+void Take_Input(int timeout_ms) {
+    if (giInputLen < kInputCapacity) {
+        if (timeout_ms != 0) Out_Flush();
+        long n = Console().Read(gcInput + giInputLen, kInputCapacity - giInputLen, timeout_ms);
+        if (n < 0) {
+            Out_Flush();
+            Console().Input_Gone();
+            std::abort();  // Input_Gone never returns
+        }
+        if (n > 0) {
+            giInputLen += static_cast<size_t>(n);
+            gtLastArrivalMs = Console().Now_Ms();
+        }
     }
-    if (n > 0) {
-        giInputLen += static_cast<size_t>(n);
-        gtLastArrivalMs = Console().Now_Ms();
-    }
+    Decode_Input();
 }
 
 // How long an incomplete sequence may still wait, or -1 when there is none.
@@ -141,10 +147,6 @@ int Escape_Wait_Ms() {
     int64_t left = gtLastArrivalMs + kEscapeTimeoutMs - Console().Now_Ms();
     return left > 0 ? static_cast<int>(left) : 0;
 }
-
-// Set by a _kbhit that found nothing, cleared by every read: the clock may
-// sleep before its next reading (Keyboard_Idle_Wait).
-bool gbIdlePoll = false;
 
 int Min_Wait(int a, int b) {
     if (a < 0) return b;
@@ -155,10 +157,7 @@ int Min_Wait(int a, int b) {
 }  // namespace
 
 int _kbhit() {
-    if (giCodeCount == 0) {
-        Read_Input(0);
-        Decode_Input();
-    }
+    if (giCodeCount == 0) Take_Input(0);
     gbIdlePoll = giCodeCount == 0;
     return giCodeCount > 0 ? 1 : 0;
 }
@@ -167,8 +166,7 @@ void Keyboard_Idle_Wait() {
     if (!gbIdlePoll) return;
     gbIdlePoll = false;
     for (;;) {
-        Read_Input(0);
-        Decode_Input();
+        Take_Input(0);
         if (giCodeCount > 0) return;
         // Until a key or the end of the second last read from the clock; if
         // that second is already over, the caller must see the new one now.
@@ -177,23 +175,18 @@ void Keyboard_Idle_Wait() {
         int64_t ltNowMs = Console().Now_Ms();
         if (ltNowMs < ltSecondMs || ltNowMs >= ltSecondMs + 1000) return;
         int liLeftMs = static_cast<int>(ltSecondMs + 1000 - ltNowMs);
-        Read_Input(Min_Wait(liLeftMs, Escape_Wait_Ms()));
+        Take_Input(Min_Wait(liLeftMs, Escape_Wait_Ms()));
     }
 }
 
 int _getch() {
     gbIdlePoll = false;
-    bool lbBlocked = false;
-    while (giCodeCount == 0) {
-        Read_Input(0);
-        Decode_Input();
-        if (giCodeCount > 0) break;
-        if (!lbBlocked && Console().Block_Begin != nullptr) Console().Block_Begin();
-        lbBlocked = true;
-        Read_Input(Escape_Wait_Ms());
-        Decode_Input();
+    if (giCodeCount == 0) Take_Input(0);
+    if (giCodeCount == 0) {
+        if (Console().Block_Begin != nullptr) Console().Block_Begin();
+        while (giCodeCount == 0) Take_Input(Escape_Wait_Ms());
+        if (Console().Block_End != nullptr) Console().Block_End();
     }
-    if (lbBlocked && Console().Block_End != nullptr) Console().Block_End();
     return Pop_Code();
 }
 

@@ -51,7 +51,7 @@ void Redraw_Line(const Edit_State& state) {
     }
     Move_Cursor(ANSWER_COLUMN, ANSWER_ROW);
     Out_Printf("%s", state.lcAnswer);
-    Move_Cursor(Slot_Column(giCursorSlot), ANSWER_ROW);
+    Move_To_Cursor_Slot();
 }
 
 // Opens one slot after the character under the cursor: everything from
@@ -119,10 +119,10 @@ void Arrow(Edit_State& state) {
         }
         if (state.lcKey == KEY_RIGHT && giCursorSlot != ANSWER_SLOTS - 1) {
             giCursorSlot += 1;
-            Move_Cursor(Slot_Column(giCursorSlot), ANSWER_ROW);
+            Move_To_Cursor_Slot();
         } else if (state.lcKey == KEY_LEFT && giCursorSlot > 0) {
             giCursorSlot -= 1;
-            Move_Cursor(Slot_Column(giCursorSlot), ANSWER_ROW);
+            Move_To_Cursor_Slot();
         }
     }
     Clear_Candidate(state);
@@ -163,12 +163,16 @@ bool Enter(Edit_State& state, int& liResult) {
 
 }  // namespace
 
+void Move_To_Cursor_Slot() {
+    Move_Cursor(Slot_Column(giCursorSlot), ANSWER_ROW);
+}
+
 void Show_Candidate(const char* lcCandidate) {
     Cursor_On();
     if (giCursorSlot >= 0 && giCursorSlot < ANSWER_SLOTS) {
-        Move_Cursor(Slot_Column(giCursorSlot), ANSWER_ROW);
+        Move_To_Cursor_Slot();
         Out_Printf("%s", lcCandidate);
-        Move_Cursor(Slot_Column(giCursorSlot), ANSWER_ROW);
+        Move_To_Cursor_Slot();
     } else {
         giCursorSlot -= 1;
     }

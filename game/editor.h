@@ -27,6 +27,10 @@ struct Edit_State {
 // question already drawn and the line emptied, or JUDGE_ALL_CLEAR).
 bool Edit_Step(Edit_State& state, int& liResult);
 
+// Puts the terminal's cursor on slot giCursorSlot of the answer row, where
+// it rests between passes.
+void Move_To_Cursor_Slot();
+
 // Draws the candidate at giCursorSlot, between switching the cursor display
 // on and then off. A slot of 10 is not drawn but taken back to 9.
 void Show_Candidate(const char* lcCandidate);

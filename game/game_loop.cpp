@@ -20,10 +20,6 @@ namespace {
 
 constexpr char KEY_EXTENDED = static_cast<char>(224);
 
-int Slot_Column() {
-    return 3 + 2 * giCursorSlot;
-}
-
 bool Is_Accepted_Key(char lcKey) {
     return (lcKey >= '0' && lcKey <= '9') || lcKey == 13 || lcKey == '*' || lcKey == '-' ||
            lcKey == 'M' || lcKey == 'K';
@@ -39,7 +35,7 @@ void Show_Elapsed() {
     Move_Cursor(0, 5);
     // Precision 0: no digit at all for 0 seconds, just the two columns.
     Out_Printf("%2.0d秒経過", liSecs);
-    Move_Cursor(Slot_Column(), 3);
+    Move_To_Cursor_Slot();
     Cursor_On();
 }
 
@@ -67,7 +63,7 @@ int Rumpo_Main() {
         // Keys pressed during this pause wait and are read by the first
         // passes; the question's clock starts after it.
         Wait_One_Second();
-        Move_Cursor(Slot_Column(), 3);
+        Move_To_Cursor_Slot();
         Clock_Time(&gtStartTime);
         for (;;) {
             // The clock is read before the key, so the judge sees the
