@@ -6,6 +6,7 @@
 #include "console/output.h"
 #include "console/screen.h"
 #include "game/game_state.h"
+#include "game/practice.h"
 #include "game/questions.h"
 #include "screens/ending.h"
 
@@ -24,6 +25,7 @@ void Show_Comment(double ldPraiseSeconds) {
     Clear_Screen();
     Move_Cursor(3, 3);
     Out_Printf("%s", lcComment);
+    if (gbPractice) Practice_Comment();
     Wait_Key();
 }
 
@@ -63,7 +65,8 @@ int Check_Time_Limit() {
     int liResult = TIME_OK;
     Cursor_Off();
     double ldLimit = giLevel < 3 ? LIMIT_SECONDS_LV12 : LIMIT_SECONDS_LV3;
-    if (gdElapsed >= ldLimit) {
+    // Practice has no limit.
+    if (gdElapsed >= ldLimit && !gbPractice) {
         // Drawn over the timer's row without clearing, so the question, the
         // answer and the final count stay in view while the game waits.
         Move_Cursor(10, 5);

@@ -5,9 +5,9 @@
 
 #include <string>
 
-// The key and the number of presses in a run that select one kana (its two
-// Shift_JIS bytes). Returns false for a kana no key gives.
-bool Key_For_Kana(const char* kana, char* key, int* presses);
+// Key_For_Kana: the key and the number of presses in a run that select one
+// kana.
+#include "game/presses.h"
 
 // The bytes a terminal sends for typing sjis and confirming it: each kana
 // as its key pressed the needed number of times, a Right arrow (ESC [ C)
