@@ -4,7 +4,6 @@
 #include <cstring>
 #include <deque>
 
-#include "console/keyboard.h"
 #include "console/output.h"
 #include "console/platform.h"
 
@@ -18,13 +17,14 @@ struct Input_Event {
 
 std::deque<Input_Event> gScript;
 std::function<void()> gIdle;
-std::function<void(int, int)> gProbeReply;
+std::function<void(int, int)> gUnclaimedReport;
 bool gInIdle = false;
 int64_t gNowMs = kDefaultStartMs;
 std::string gOutput;
 int gWrites = 0;
 int gWaits = 0;
 int gBlocks = 0;
+int gReads = 0;
 
 void Run_Idle() {
     if (!gScript.empty() || !gIdle || gInIdle) return;
@@ -33,24 +33,33 @@ void Run_Idle() {
     gInIdle = false;
 }
 
-long Take_Due(unsigned char* buf, size_t cap) {
+long Take_Due(Console_Unit* units, size_t cap) {
     Input_Event& ev = gScript.front();
     size_t n = std::min(cap, ev.bytes.size());
-    std::memcpy(buf, ev.bytes.data(), n);
+    for (size_t i = 0; i < n; ++i) units[i] = Unit_Byte(static_cast<unsigned char>(ev.bytes[i]));
     ev.bytes.erase(0, n);
     if (ev.bytes.empty()) gScript.pop_front();
     return static_cast<long>(n);
 }
 
-long Fake_Read(unsigned char* buf, size_t cap, int timeout_ms) {
+long Fake_Read(Console_Unit* units, size_t cap, int timeout_ms) {
+    ++gReads;
     if (timeout_ms != 0) ++gWaits;
-    Run_Idle();
+    if (cap == 0) {
+        // No room: a sleep that leaves the input where it is.
+        if (timeout_ms > 0) gNowMs += timeout_ms;
+        return 0;
+    }
+    // The player looks when the game tests for a key or blocks for one, not
+    // in the middle of a timed pause (the countdown, the pause before a
+    // question), where a real player's keys would only wait.
+    if (timeout_ms <= 0) Run_Idle();
     if (!gScript.empty()) {
         Input_Event& next = gScript.front();
-        if (next.at_ms <= gNowMs) return Take_Due(buf, cap);
+        if (next.at_ms <= gNowMs) return Take_Due(units, cap);
         if (timeout_ms < 0 || next.at_ms <= gNowMs + timeout_ms) {
             gNowMs = next.at_ms;
-            return Take_Due(buf, cap);
+            return Take_Due(units, cap);
         }
         gNowMs += timeout_ms;
         return 0;
@@ -67,38 +76,32 @@ void Fake_Write(const char* bytes, size_t len) {
 
 int64_t Fake_Now_Ms() { return gNowMs; }
 
-void Fake_Sleep_Until_Ms(int64_t when_ms) {
-    ++gWaits;
-    gNowMs = std::max(gNowMs, when_ms);
-}
-
 void Fake_Input_Gone() { throw Script_Ended{}; }
 
 void Fake_Block_Begin() { ++gBlocks; }
 void Fake_Block_End() {}
 
-void Fake_Probe_Reply(int row, int column) {
-    if (gProbeReply) gProbeReply(row, column);
+void Fake_Unclaimed_Report(int row, int column) {
+    if (gUnclaimedReport) gUnclaimedReport(row, column);
 }
 
 const Console_Platform kFakePlatform = {
-    Fake_Write, Fake_Read, Fake_Now_Ms, Fake_Sleep_Until_Ms,
-    Fake_Input_Gone, Fake_Block_Begin, Fake_Block_End, Fake_Probe_Reply,
+    Fake_Write,       Fake_Read,      Fake_Now_Ms,           Fake_Input_Gone,
+    Fake_Block_Begin, Fake_Block_End, Fake_Unclaimed_Report,
 };
 
 }  // namespace
 
 void Start(int64_t now_ms) {
     Console_Attach(&kFakePlatform);
-    Out_Discard();
-    Keyboard_Reset();
+    Console_Reset();
     gScript.clear();
     gIdle = nullptr;
-    gProbeReply = nullptr;
+    gUnclaimedReport = nullptr;
     gInIdle = false;
     gNowMs = now_ms;
     gOutput.clear();
-    gWrites = gWaits = gBlocks = 0;
+    gWrites = gWaits = gBlocks = gReads = 0;
 }
 
 void Type(const std::string& bytes, int64_t after_ms) {
@@ -115,8 +118,8 @@ void Type_At(int64_t at_ms, const std::string& bytes) {
 
 void On_Idle(std::function<void()> idle) { gIdle = std::move(idle); }
 
-void On_Probe_Reply(std::function<void(int row, int column)> reply) {
-    gProbeReply = std::move(reply);
+void On_Unclaimed_Report(std::function<void(int row, int column)> report) {
+    gUnclaimedReport = std::move(report);
 }
 
 int64_t Now_Ms() { return gNowMs; }
@@ -137,5 +140,6 @@ std::string Take_Output() {
 int Write_Count() { return gWrites; }
 int Wait_Count() { return gWaits; }
 int Block_Count() { return gBlocks; }
+int Read_Count() { return gReads; }
 
 }  // namespace fake

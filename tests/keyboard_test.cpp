@@ -148,40 +148,26 @@ TEST_F(KeyboardTest, ReportAsTheGameReadsIt) {
     EXPECT_EQ(lsCodes, ESC "[03;09R");
 }
 
-struct Probe_Log {
-    std::vector<std::pair<int, int>> replies;
-};
+using Report_Log = std::vector<std::pair<int, int>>;
 
-TEST_F(KeyboardTest, ProbeReportGoesToProbeReplyNotToTheGame) {
-    Probe_Log lLog;
-    fake::On_Probe_Reply([&lLog](int row, int column) { lLog.replies.emplace_back(row, column); });
-    Keyboard_Expect_Probe();
+TEST_F(KeyboardTest, ReportsNobodyAskedForGoToThePlatformNotToTheGame) {
+    Report_Log lLog;
+    fake::On_Unclaimed_Report([&lLog](int row, int column) { lLog.emplace_back(row, column); });
     fake::Type(ESC "[2;3R", 100);
     fake::Type("5", 100);
     EXPECT_EQ(_getch(), '5');
-    EXPECT_EQ(lLog.replies, (std::vector<std::pair<int, int>>{{2, 3}}));
+    EXPECT_EQ(lLog, (Report_Log{{2, 3}}));
 
-    // A probe asked first and a game's query after it: each gets its own.
-    Keyboard_Expect_Probe();
-    fake::Type(ESC "[2;2R" ESC "[10;20R", 10);
+    // While the game's own query waits, the next report is the game's; the
+    // one after it nobody asked for.
+    fake::Type(ESC "[10;20R" ESC "[2;2R", 10);
     int liColumn = 0, liRow = 0;
     Query_Cursor(&liColumn, &liRow);
     EXPECT_EQ(liColumn, 20);
     EXPECT_EQ(liRow, 10);
-    EXPECT_EQ(lLog.replies, (std::vector<std::pair<int, int>>{{2, 3}, {2, 2}}));
-}
-
-TEST_F(KeyboardTest, UnansweredProbeGivesWayToTheGamesQuery) {
-    Probe_Log lLog;
-    fake::On_Probe_Reply([&lLog](int row, int column) { lLog.replies.emplace_back(row, column); });
-    Keyboard_Expect_Probe();
-    fake::Set_Now_Ms(kSecond + 10000);
-    fake::Type(ESC "[7;8R", 5);
-    int liColumn = 0, liRow = 0;
-    Query_Cursor(&liColumn, &liRow);
-    EXPECT_EQ(liColumn, 8);
-    EXPECT_EQ(liRow, 7);
-    EXPECT_TRUE(lLog.replies.empty());
+    fake::Type("6", 10);
+    EXPECT_EQ(_getch(), '6');
+    EXPECT_EQ(lLog, (Report_Log{{2, 3}, {2, 2}}));
 }
 
 TEST_F(KeyboardTest, WaitOneSecondEndsAtTheNextSecondBoundary) {
@@ -197,7 +183,6 @@ TEST_F(KeyboardTest, WaitOneSecondEndsAtTheNextSecondBoundary) {
         EXPECT_EQ(fake::Now_Ms() - (kSecond + c.start_in_second_ms), c.lasts_ms)
             << "started at ." << c.start_in_second_ms;
         EXPECT_EQ(fake::Write_Count(), 1) << "drawn before the pause";
-        EXPECT_EQ(Clock_Last_Read(), kSecond / 1000 + 1);
     }
 }
 
