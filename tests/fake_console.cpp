@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <vector>
 
 #include "console/output.h"
 #include "console/platform.h"
@@ -12,8 +13,14 @@ namespace {
 
 struct Input_Event {
     int64_t at_ms;
-    std::string bytes;
+    std::vector<Console_Unit> units;
 };
+
+std::vector<Console_Unit> Byte_Units(const std::string& bytes) {
+    std::vector<Console_Unit> units;
+    for (char c : bytes) units.push_back(Unit_Byte(static_cast<unsigned char>(c)));
+    return units;
+}
 
 std::deque<Input_Event> gScript;
 std::function<void()> gIdle;
@@ -35,10 +42,10 @@ void Run_Idle() {
 
 long Take_Due(Console_Unit* units, size_t cap) {
     Input_Event& ev = gScript.front();
-    size_t n = std::min(cap, ev.bytes.size());
-    for (size_t i = 0; i < n; ++i) units[i] = Unit_Byte(static_cast<unsigned char>(ev.bytes[i]));
-    ev.bytes.erase(0, n);
-    if (ev.bytes.empty()) gScript.pop_front();
+    size_t n = std::min(cap, ev.units.size());
+    std::copy(ev.units.begin(), ev.units.begin() + static_cast<long>(n), units);
+    ev.units.erase(ev.units.begin(), ev.units.begin() + static_cast<long>(n));
+    if (ev.units.empty()) gScript.pop_front();
     return static_cast<long>(n);
 }
 
@@ -104,16 +111,20 @@ void Start(int64_t now_ms) {
     gWrites = gWaits = gBlocks = gReads = 0;
 }
 
-void Type(const std::string& bytes, int64_t after_ms) {
+void Type_Units(const std::vector<Console_Unit>& units, int64_t after_ms) {
     int64_t base = gScript.empty() ? gNowMs : std::max(gNowMs, gScript.back().at_ms);
-    gScript.push_back({base + after_ms, bytes});
+    gScript.push_back({base + after_ms, units});
+}
+
+void Type(const std::string& bytes, int64_t after_ms) {
+    Type_Units(Byte_Units(bytes), after_ms);
 }
 
 void Type_At(int64_t at_ms, const std::string& bytes) {
     auto pos = std::upper_bound(
         gScript.begin(), gScript.end(), at_ms,
         [](int64_t t, const Input_Event& ev) { return t < ev.at_ms; });
-    gScript.insert(pos, {at_ms, bytes});
+    gScript.insert(pos, {at_ms, Byte_Units(bytes)});
 }
 
 void On_Idle(std::function<void()> idle) { gIdle = std::move(idle); }

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "console/platform.h"
 
 namespace fake {
 
@@ -26,6 +29,10 @@ void Start(int64_t now_ms = kDefaultStartMs);
 // Schedules input bytes after_ms after the later of now and the previously
 // scheduled input.
 void Type(const std::string& bytes, int64_t after_ms = 0);
+
+// Schedules input units (console/platform.h: bytes, decoded keys, reports)
+// as a platform that reports key events hands them over.
+void Type_Units(const std::vector<Console_Unit>& units, int64_t after_ms = 0);
 
 // Schedules input bytes at an absolute time.
 void Type_At(int64_t at_ms, const std::string& bytes);

@@ -359,3 +359,89 @@ TEST_F(KeyboardTest, LongSequenceCutIntoPiecesIsDroppedWhole) {
 }
 
 }  // namespace
+
+// Keys from a platform that reports key events come as codes already
+// decoded, in order with the bytes around them; the keypad's lead-0 codes
+// with NumLock off have no byte form at all.
+TEST_F(KeyboardTest, DecodedKeyUnitsKeepTheirOrderWithBytes) {
+    fake::Type_Units({Unit_Byte('1'), Unit_Key(0, 75), Unit_Byte(0x1b), Unit_Key(224, 77),
+                      Unit_Key(27), Unit_Byte('*')});
+    const std::vector<int> kExpected = {'1', 0, 75, 27, 224, 77, 27, '*'};
+    std::vector<int> lCodes;
+    for (size_t i = 0; i < kExpected.size(); ++i) lCodes.push_back(_getch());
+    EXPECT_EQ(lCodes, kExpected) << "a lone ESC byte before a decoded key is complete at once";
+    EXPECT_EQ(fake::Now_Ms(), kSecond) << "no escape time-out waited for";
+
+    // The second code of a decoded two-code key is held like a decoded one.
+    fake::Type_Units({Unit_Key(224, 75)});
+    EXPECT_EQ(_getch(), 224);
+    int liReads = fake::Read_Count();
+    EXPECT_EQ(_getche(), 75);
+    EXPECT_EQ(fake::Read_Count(), liReads);
+    EXPECT_EQ(fake::Output(), "") << "no echo";
+}
+
+TEST_F(KeyboardTest, ReportUnitGoesWhereAByteReportWould) {
+    Report_Log lLog;
+    fake::On_Unclaimed_Report([&lLog](int row, int column) { lLog.emplace_back(row, column); });
+    fake::Type_Units({Unit_Report(2, 3), Unit_Byte('7')});
+    EXPECT_EQ(_getch(), '7');
+    EXPECT_EQ(lLog, (Report_Log{{2, 3}}));
+    fake::Type_Units({Unit_Report(12, 34)}, 5);
+    int liColumn = 0, liRow = 0;
+    Query_Cursor(&liColumn, &liRow);
+    EXPECT_EQ(liColumn, 34);
+    EXPECT_EQ(liRow, 12);
+}
+
+// The one wait: asleep until new codes or the deadline, however many keys
+// are already waiting, and never a read that does not wait.
+TEST_F(KeyboardTest, KeysAlreadyWaitingNeverCutTheOneSecondPauseShort) {
+    fake::Start(kSecond + 200);
+    fake::Type("12345");
+    ASSERT_EQ(_kbhit(), 1);
+    int liReads = fake::Read_Count();
+    Wait_One_Second();
+    EXPECT_EQ(fake::Now_Ms(), kSecond + 1000);
+    EXPECT_LE(fake::Read_Count() - liReads, 2) << "one read to the boundary, not a spin";
+    std::string lsKeys;
+    for (int i = 0; i < 5; ++i) lsKeys += static_cast<char>(_getch());
+    EXPECT_EQ(lsKeys, "12345");
+}
+
+TEST_F(KeyboardTest, KeysTypedDuringThePauseAreKeptAndDoNotEndIt) {
+    fake::Start(kSecond + 100);
+    fake::Type_At(kSecond + 300, "4");
+    fake::Type_At(kSecond + 600, ESC "[D");
+    Wait_One_Second();
+    EXPECT_EQ(fake::Now_Ms(), kSecond + 1000);
+    EXPECT_EQ(Read_Game_Key(), (std::vector<int>{'4'}));
+    EXPECT_EQ(Read_Game_Key(), (std::vector<int>{224, 75}));
+}
+
+TEST_F(KeyboardTest, LongOpenSequenceAndFullBuffersSleepInsteadOfSpinning) {
+    // The longest sequence the decoder keeps open, behind the ESC of the
+    // Alt form, still fits the raw buffer; its escape time-out is slept,
+    // not polled, and then decides it: Escape (the Alt prefix), the rest
+    // dropped. The clock moves only when the keyboard waits, so a spin
+    // would never get there.
+    std::string lsOpen = ESC ESC "[";
+    lsOpen += std::string(kMaxSequenceBytes - 3, '1');
+    fake::Type(lsOpen);
+    fake::Type("5", 400);
+    int liReads = fake::Read_Count();
+    EXPECT_EQ(_getch(), 27);
+    EXPECT_EQ(fake::Now_Ms(), kSecond + kEscapeTimeoutMs);
+    EXPECT_EQ(_getch(), '5');
+    EXPECT_LE(fake::Read_Count() - liReads, 6);
+
+    // Keys beyond what the code queue holds: the wait for the next second
+    // sleeps to its deadline with the rest left unread.
+    fake::Start(kSecond);
+    fake::Type(std::string(2000, '1'));
+    liReads = fake::Read_Count();
+    int liWaits = 0;
+    while (Keyboard_Wait(kSecond + 1000) && liWaits < 10) ++liWaits;
+    EXPECT_EQ(fake::Now_Ms(), kSecond + 1000);
+    EXPECT_LE(fake::Read_Count() - liReads, 4) << "each read fills the queue or sleeps";
+}
