@@ -160,6 +160,9 @@ bool Output_Translator::Open(Output_Encoding encoding, const Codeset_Encoder* en
         mEncoder = *encoder;
     }
     mbOpen = true;
+    // A Shift_JIS terminal gets the game's bytes as they are: nothing to
+    // encode, nothing to pad.
+    if (encoding == OUTPUT_SHIFT_JIS) return true;
 
     std::string lsRule;
     if (!Encode(0x2501, "\xE2\x94\x81", 3, lsRule) || lsRule.size() > sizeof mcHeavyRule) {
