@@ -1,4 +1,4 @@
-#include "console/terminal.h"
+#include "console/backend.h"
 #include "game/game_loop.h"
 #include "game/options.h"
 #include "game/practice.h"
@@ -9,9 +9,9 @@ int main(int argc, char** argv) {
     if (liStatus == OPTIONS_STATS) return Print_Stats();
     if (liStatus >= 0) return liStatus;
     gbPractice = liStatus == OPTIONS_PRACTICE;
-    Terminal_Start();
+    Backend_Start();
     liStatus = Rumpo_Main();
-    Terminal_Stop();
+    Backend_Stop();
     // Only now, on the terminal handed back, can a message be read.
     return Practice_Report(liStatus);
 }
