@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/keyboard.h"
+#include "console/cp932.h"
 #include "console/sjis.h"
 #include "game/editor.h"
 #include "game/game_state.h"
