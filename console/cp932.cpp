@@ -1,3 +1,5 @@
+#include "console/cp932.h"
+
 #include "console/sjis.h"
 
 std::string Sjis_From_Utf8(const char* utf8, size_t len) {
