@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "console/cp932.h"
 #include "game/presses.h"
 
 namespace {
@@ -17,63 +18,27 @@ bool Same_Kana(const char* a, const char* b) {
     return a[0] == b[0] && a[1] == b[1];
 }
 
-// Hiragana ぁ..ん are 0x829F..0x82F1 in Shift_JIS and U+3041..U+3093 in
-// Unicode, in the same order; the three signs stand apart in both.
-struct Kana_Sign {
-    unsigned char lcSjis[2];
-    char32_t liCodePoint;
-};
-constexpr Kana_Sign gsKanaSigns[] = {
-    {{0x81, 0x4A}, 0x309B},  // ゛
-    {{0x81, 0x4B}, 0x309C},  // ゜
-    {{0x81, 0x5B}, 0x30FC},  // ー
-};
-
-char32_t Sjis_Code_Point(unsigned char lcLead, unsigned char lcTrail) {
-    if (lcLead == 0x82 && lcTrail >= 0x9F && lcTrail <= 0xF1) return 0x3041 + (lcTrail - 0x9F);
-    for (const Kana_Sign& s : gsKanaSigns) {
-        if (s.lcSjis[0] == lcLead && s.lcSjis[1] == lcTrail) return s.liCodePoint;
-    }
-    return 0;
-}
-
-bool Sjis_For_Code_Point(char32_t liCodePoint, char* lcKana) {
-    if (liCodePoint >= 0x3041 && liCodePoint <= 0x3093) {
-        lcKana[0] = static_cast<char>(0x82);
-        lcKana[1] = static_cast<char>(0x9F + (liCodePoint - 0x3041));
-        lcKana[2] = '\0';
-        return true;
-    }
-    for (const Kana_Sign& s : gsKanaSigns) {
-        if (s.liCodePoint == liCodePoint) {
-            lcKana[0] = static_cast<char>(s.lcSjis[0]);
-            lcKana[1] = static_cast<char>(s.lcSjis[1]);
-            lcKana[2] = '\0';
-            return true;
-        }
-    }
-    return false;
-}
-
-// Every character of the keypad is a three-byte UTF-8 sequence.
+// Every character of the keypad lies in U+0800..U+FFFF: three UTF-8 bytes.
 void Append_Utf8(char32_t liCodePoint, std::string& lsOut) {
     lsOut += static_cast<char>(0xE0 | (liCodePoint >> 12));
     lsOut += static_cast<char>(0x80 | ((liCodePoint >> 6) & 0x3F));
     lsOut += static_cast<char>(0x80 | (liCodePoint & 0x3F));
 }
 
+// The character of a field, which must be the UTF-8 of a character the
+// keypad gives and nothing else.
 bool Decode_Utf8_Kana(const std::string& lsText, char* lcKana) {
-    if (lsText.size() != 3) return false;
-    unsigned char b0 = static_cast<unsigned char>(lsText[0]);
-    unsigned char b1 = static_cast<unsigned char>(lsText[1]);
-    unsigned char b2 = static_cast<unsigned char>(lsText[2]);
-    if ((b0 & 0xF0) != 0xE0 || (b1 & 0xC0) != 0x80 || (b2 & 0xC0) != 0x80) return false;
-    char32_t liCodePoint = (static_cast<char32_t>(b0 & 0x0F) << 12) |
-                           (static_cast<char32_t>(b1 & 0x3F) << 6) | (b2 & 0x3F);
-    if (!Sjis_For_Code_Point(liCodePoint, lcKana)) return false;
-    char lcKey;
-    int liPresses;
-    return Key_For_Kana(lcKana, &lcKey, &liPresses);
+    std::string lsSjis = Sjis_From_Utf8(lsText);
+    if (lsSjis.size() != 2) return false;
+    lcKana[0] = lsSjis[0];
+    lcKana[1] = lsSjis[1];
+    lcKana[2] = '\0';
+    // Raw Shift_JIS passes through the conversion unchanged: only a
+    // character that goes back to the same UTF-8 was UTF-8 in the file.
+    char32_t liCodePoint = Kana_Code_Point(lcKana);
+    std::string lsAgain;
+    if (liCodePoint != 0) Append_Utf8(liCodePoint, lsAgain);
+    return liCodePoint != 0 && lsAgain == lsText;
 }
 
 // Digits only: no sign, no spaces, no leading '+', at most the bound.
@@ -166,9 +131,13 @@ bool Parse_Utc(const std::string& lsText, int64_t& ltWhen) {
 char32_t Kana_Code_Point(const char* lcKana) {
     char lcKey;
     int liPresses;
-    if (!Key_For_Kana(lcKana, &lcKey, &liPresses)) return 0;
-    return Sjis_Code_Point(static_cast<unsigned char>(lcKana[0]),
-                           static_cast<unsigned char>(lcKana[1]));
+    char32_t liCodePoint = 0;
+    if (!Key_For_Kana(lcKana, &lcKey, &liPresses) ||
+        !Cp932_Decode(static_cast<unsigned char>(lcKana[0]), static_cast<unsigned char>(lcKana[1]),
+                      &liCodePoint)) {
+        return 0;
+    }
+    return liCodePoint;
 }
 
 bool History_Add_Kana(History_Record& lsRecord, const char* lcKana, int64_t liPresses,

@@ -4,6 +4,7 @@
 
 #include "console/output.h"
 #include "console/screen.h"
+#include "console/sjis.h"
 
 namespace {
 
@@ -24,35 +25,35 @@ struct Panel_Key {
 
 // As on a phone: 1 2 3 / 4 5 6 / 7 8 9 / * 0 #, with '-' where # is.
 const Panel_Key gsPanelKeys[4][3] = {
-    {{'1', "あ"}, {'2', "か"}, {'3', "さ"}},
-    {{'4', "た"}, {'5', "な"}, {'6', "は"}},
-    {{'7', "ま"}, {'8', "や"}, {'9', "ら"}},
-    {{'*', "゛゜"}, {'0', "わ"}, {'-', "削除"}},
+    {{'1', SJIS("あ")}, {'2', SJIS("か")}, {'3', SJIS("さ")}},
+    {{'4', SJIS("た")}, {'5', SJIS("な")}, {'6', SJIS("は")}},
+    {{'7', SJIS("ま")}, {'8', SJIS("や")}, {'9', SJIS("ら")}},
+    {{'*', SJIS("゛゜")}, {'0', SJIS("わ")}, {'-', SJIS("削除")}},
 };
 
 void Hint_Text(int liHint, char lcKey, int liCount, const char* lcKana, char* lcText, size_t liSize) {
     const char* lcChar = lcKana != nullptr ? lcKana : "";
     switch (liHint) {
     case PANEL_KEY:
-        std::snprintf(lcText, liSize, "次の字 %s：%c を %d回", lcChar, lcKey, liCount);
+        std::snprintf(lcText, liSize, SJIS("次の字 %s：%c を %d回"), lcChar, lcKey, liCount);
         break;
     case PANEL_AGAIN:
-        std::snprintf(lcText, liSize, "次の字 %s：%c をあと %d回", lcChar, lcKey, liCount);
+        std::snprintf(lcText, liSize, SJIS("次の字 %s：%c をあと %d回"), lcChar, lcKey, liCount);
         break;
     case PANEL_SAME_KEY:
-        std::snprintf(lcText, liSize, "次の字 %s：同じキーなので先に →", lcChar);
+        std::snprintf(lcText, liSize, SJIS("次の字 %s：同じキーなので先に →"), lcChar);
         break;
     case PANEL_RIGHT:
-        std::snprintf(lcText, liSize, "→ でカーソルを進める");
+        std::snprintf(lcText, liSize, "%s", SJIS("→ でカーソルを進める"));
         break;
     case PANEL_LEFT:
-        std::snprintf(lcText, liSize, "← でカーソルを戻す");
+        std::snprintf(lcText, liSize, "%s", SJIS("← でカーソルを戻す"));
         break;
     case PANEL_DELETE:
-        std::snprintf(lcText, liSize, "違う字を - で消す");
+        std::snprintf(lcText, liSize, "%s", SJIS("違う字を - で消す"));
         break;
     default:
-        std::snprintf(lcText, liSize, "できた！ Enter で確定");
+        std::snprintf(lcText, liSize, "%s", SJIS("できた！ Enter で確定"));
         break;
     }
 }
@@ -65,7 +66,7 @@ void Keypad_Panel(int liHint, char lcKey, int liCount, const char* lcKana) {
                                                               : 0;
     Cursor_Off();
     Move_Cursor(PANEL_COLUMN, PANEL_TITLE_ROW);
-    Out_Printf("練習モード　Esc で終わる");
+    Out_Printf("%s", SJIS("練習モード　Esc で終わる"));
     for (int liRow = 0; liRow < 4; ++liRow) {
         for (int liColumn = 0; liColumn < 3; ++liColumn) {
             const Panel_Key& k = gsPanelKeys[liRow][liColumn];
