@@ -70,7 +70,12 @@ std::string Local_Date(int64_t ltWhen) {
 
 void Print_Table(const std::vector<History_Record>& lRuns) {
     size_t liFirst = lRuns.size() > STATS_TABLE_RUNS ? lRuns.size() - STATS_TABLE_RUNS : 0;
-    std::printf("Last %zu runs\n", lRuns.size() - liFirst);
+    size_t liShown = lRuns.size() - liFirst;
+    if (liShown == 1) {
+        std::printf("The last run\n");
+    } else {
+        std::printf("The last %zu runs\n", liShown);
+    }
     std::printf("  %-16s  %9s  %10s  %16s  %10s\n", "date", "questions", "s/question",
                 "presses/shortest", "efficiency");
     for (size_t i = liFirst; i < lRuns.size(); ++i) {
@@ -119,6 +124,17 @@ void Print_Chart(const std::vector<double>& lValues, double ldTop, const std::st
     std::printf("  %8s +%s\n", "", std::string(liCount * static_cast<size_t>(liWidth + liGap), '-').c_str());
 }
 
+// The top of a chart: the smallest of 1, 2 or 5 times a power of ten that
+// is at least ldValue, and 1 at least.
+double Round_Up(double ldValue) {
+    double ldStep = 1;
+    while (ldStep * 10 < ldValue) ldStep *= 10;
+    for (double ldTimes : {1.0, 2.0, 5.0, 10.0}) {
+        if (ldStep * ldTimes >= ldValue) return ldStep * ldTimes;
+    }
+    return ldStep * 10;
+}
+
 void Print_Charts(const std::vector<History_Record>& lRuns, const Bar_Glyphs& g) {
     size_t liFirst = lRuns.size() > STATS_CHART_COLUMNS ? lRuns.size() - STATS_CHART_COLUMNS : 0;
     std::vector<double> lSeconds, lEfficiency;
@@ -128,11 +144,11 @@ void Print_Charts(const std::vector<History_Record>& lRuns, const Bar_Glyphs& g)
         lEfficiency.push_back(Efficiency(lRuns[i]));
         if (lSeconds.back() > ldMaxSeconds) ldMaxSeconds = lSeconds.back();
     }
-    std::printf("\nMean seconds per question, one column a run (the last %zu, oldest first)\n",
-                lSeconds.size());
+    std::printf("\nMean seconds per question, one column a run, oldest first\n");
+    double ldTop = Round_Up(ldMaxSeconds);
     char lcTop[32];
-    std::snprintf(lcTop, sizeof lcTop, "%.1f s", ldMaxSeconds);
-    Print_Chart(lSeconds, ldMaxSeconds, lcTop, "0 s", g);
+    std::snprintf(lcTop, sizeof lcTop, "%g s", ldTop);
+    Print_Chart(lSeconds, ldTop, lcTop, "0 s", g);
     std::printf("\nEfficiency (fewest presses / presses made), one column a run\n");
     Print_Chart(lEfficiency, 100.0, "100 %", "0 %", g);
 }

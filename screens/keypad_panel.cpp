@@ -11,8 +11,8 @@ namespace {
 constexpr int PANEL_COLUMN = 40;
 constexpr int PANEL_CELL_WIDTH = 10;
 constexpr int PANEL_TITLE_ROW = 0;
-constexpr int PANEL_FIRST_KEY_ROW = 2;
-constexpr int PANEL_HINT_ROW = 7;
+constexpr int PANEL_FIRST_KEY_ROW = 3;
+constexpr int PANEL_HINT_ROW = 8;
 // The hint is padded to this many columns, so a shorter one wipes out a
 // longer one before it. Shift_JIS gives every character as many bytes as
 // columns, so padding by bytes pads by columns.
