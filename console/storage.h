@@ -9,13 +9,14 @@
 #include <string>
 #include <vector>
 
-// Adds lsLine (without a newline; it must hold none) at the end of the
+// Adds lsLine (not empty, and without a newline) at the end of the
 // store. Several programs adding at once never mix their lines. Returns
 // false with the reason in lsError when the line could not be kept.
 bool Storage_Append_Line(const char* lcName, const std::string& lsLine, std::string& lsError);
 
 // Reads every line of the store, in order, without their newlines; a last
-// line that lacks its newline (a write cut short) is read too. A store that
+// line that lacks its newline (a write cut short) is read too, an empty one
+// is none. A store that
 // does not exist yet reads as no lines. Returns false with the reason in
 // lsError when the store exists but cannot be read.
 bool Storage_Read_Lines(const char* lcName, std::vector<std::string>& lLines, std::string& lsError);

@@ -197,7 +197,6 @@ int Print_Stats() {
     std::vector<History_Record> lRuns;
     int liSkipped = 0;
     for (const std::string& lsLine : lLines) {
-        if (lsLine.empty()) continue;
         History_Record r;
         if (History_Parse(lsLine, r)) {
             lRuns.push_back(r);

@@ -69,6 +69,16 @@ bool Storage_Append_Line(const char* lcName, const std::string& lsLine, std::str
         lsError = Reason("cannot open", lsPath, errno);
         return false;
     }
+    // Another run appending at the same time may be in the middle of its
+    // write, and the end of the file is then half a line for a moment: the
+    // look at the last byte and the write happen under a lock on the file
+    // (released by close), so that each run sees the others' lines whole.
+    // Where locks are not to be had the write goes ahead without.
+    struct flock lLock = {};
+    lLock.l_type = F_WRLCK;
+    lLock.l_whence = SEEK_SET;
+    while (fcntl(liFd, F_SETLKW, &lLock) != 0 && errno == EINTR) {
+    }
     // A line cut short by an earlier run (a full disk, a crash) lacks its
     // newline; this one then starts with one, so that it is not glued to
     // the broken line and lost with it.
@@ -133,7 +143,7 @@ bool Storage_Read_Lines(const char* lcName, std::vector<std::string>& lLines, st
     while (liStart < lsText.size()) {
         size_t liEnd = lsText.find('\n', liStart);
         if (liEnd == std::string::npos) liEnd = lsText.size();
-        lLines.push_back(lsText.substr(liStart, liEnd - liStart));
+        if (liEnd > liStart) lLines.push_back(lsText.substr(liStart, liEnd - liStart));
         liStart = liEnd + 1;
     }
     return true;
