@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/cp932.h"
+
 namespace {
 
 const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
@@ -116,15 +118,6 @@ size_t Utf8_Encode(char32_t cp, char* out) {
     return 4;
 }
 
-// Only ever fed what iconv produced, so it is well-formed.
-char32_t Utf8_Decode(const char* s, size_t len) {
-    const unsigned char* u = reinterpret_cast<const unsigned char*>(s);
-    if (len == 1) return u[0];
-    char32_t cp = u[0] & (0xFF >> (len + 1));
-    for (size_t i = 1; i < len; ++i) cp = (cp << 6) | (u[i] & 0x3F);
-    return cp;
-}
-
 // One whole conversion through cd, shift state back to initial at the end so
 // that ASCII and control sequences may follow in any stateful target.
 // Returns the bytes written, or 0 when the input cannot be converted.
@@ -186,9 +179,7 @@ Output_Translator::~Output_Translator() {
 }
 
 void Output_Translator::Close() {
-    if (mToUtf8 != kNoIconv) iconv_close(mToUtf8);
     if (mToTarget != kNoIconv) iconv_close(mToTarget);
-    mToUtf8 = kNoIconv;
     mToTarget = kNoIconv;
     mbOpen = false;
 }
@@ -201,13 +192,12 @@ bool Output_Translator::Open(Output_Encoding encoding, const char* codeset) {
         mbOpen = true;
         return true;
     }
-    // "CP932" in glibc, "WINDOWS-31J" in some other iconvs; plain "SHIFT_JIS"
-    // would not do: it turns 0x8160 into the wave dash U+301C and 0x817C into
-    // U+2212, which most fonts draw narrow, where code page 932 (and the
-    // game's full-width texts) mean U+FF5E and U+FF0D.
-    mToUtf8 = iconv_open("UTF-8", "CP932");
-    if (mToUtf8 == kNoIconv) mToUtf8 = iconv_open("UTF-8", "WINDOWS-31J");
-    if (mToUtf8 == kNoIconv) return false;
+    // Code page 932 is decoded with the project's own table (console/cp932.h),
+    // made from glibc's "CP932": the same on every platform, and never plain
+    // "SHIFT_JIS", which turns 0x8160 into the wave dash U+301C and 0x817C
+    // into U+2212, which most fonts draw narrow, where code page 932 (and the
+    // game's full-width texts) mean U+FF5E and U+FF0D. Only another codeset
+    // than UTF-8 needs iconv.
     if (encoding == OUTPUT_CODESET) {
         mToTarget = iconv_open(codeset != nullptr ? codeset : "", "UTF-8");
         if (mToTarget == kNoIconv) {
@@ -379,14 +369,13 @@ void Output_Translator::Double_Byte(unsigned char lead, unsigned char trail, std
         out.push_back(static_cast<char>(trail));
         return;
     }
-    char lcIn[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-    char lcUtf8[8];
-    size_t liLen = Convert(mToUtf8, lcIn, 2, lcUtf8, sizeof lcUtf8);
-    if (liLen == 0) {
+    char32_t cp = 0;
+    if (!Cp932_Decode(lead, trail, &cp)) {
         out.append("??", 2);
         return;
     }
-    char32_t cp = Utf8_Decode(lcUtf8, liLen);
+    char lcUtf8[4];
+    size_t liLen = Utf8_Encode(cp, lcUtf8);
     if (!Encode(cp, lcUtf8, liLen, out)) {
         out.append("??", 2);
         return;

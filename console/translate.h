@@ -50,7 +50,7 @@ public:
     Output_Translator& operator=(const Output_Translator&) = delete;
 
     // Chooses the target; codeset is read only with OUTPUT_CODESET. Returns
-    // false when iconv cannot convert from code page 932 to it; the
+    // false when iconv cannot convert from UTF-8 to that codeset; the
     // translator then stays unusable until a successful Open.
     bool Open(Output_Encoding encoding, const char* codeset = nullptr);
 
@@ -79,7 +79,6 @@ private:
 
     bool mbOpen = false;
     Output_Encoding mEncoding = OUTPUT_UTF8;
-    iconv_t mToUtf8 = reinterpret_cast<iconv_t>(-1);
     iconv_t mToTarget = reinterpret_cast<iconv_t>(-1);  // OUTPUT_CODESET only
     int miAmbiguousWidth = 1;
 
