@@ -26,24 +26,24 @@ const ROWS = 25;
 // What each key of the on-screen keypad sends: the same bytes the keyboard
 // sends through the widget (the arrows as a terminal's cursor keys).
 const KEYPAD = [
-  { label: '1', sub: 'あ', send: '1' },
-  { label: '2', sub: 'か', send: '2' },
-  { label: '3', sub: 'さ', send: '3' },
-  { label: '4', sub: 'た', send: '4' },
-  { label: '5', sub: 'な', send: '5' },
-  { label: '6', sub: 'は', send: '6' },
-  { label: '7', sub: 'ま', send: '7' },
-  { label: '8', sub: 'や', send: '8' },
-  { label: '9', sub: 'ら', send: '9' },
-  { label: '*', sub: '゛゜', send: '*' },
-  { label: '0', sub: 'わ', send: '0' },
-  { label: '-', sub: '削除', send: '-' },
-  { label: '←', sub: '左へ', send: '\x1b[D', name: 'left' },
-  { label: 'Enter', sub: '確定', send: '\r', name: 'enter' },
-  { label: '→', sub: '右へ', send: '\x1b[C', name: 'right' },
-  { label: 'a', sub: 'はじめる', send: 'a' },
-  { label: 'b', sub: 'ルール', send: 'b' },
-  { label: '次へ', sub: 'どれかのキー', send: ' ', name: 'next' },
+  { label: '1', sub: 'あ', send: '1', area: 'k1' },
+  { label: '2', sub: 'か', send: '2', area: 'k2' },
+  { label: '3', sub: 'さ', send: '3', area: 'k3' },
+  { label: '4', sub: 'た', send: '4', area: 'k4' },
+  { label: '5', sub: 'な', send: '5', area: 'k5' },
+  { label: '6', sub: 'は', send: '6', area: 'k6' },
+  { label: '7', sub: 'ま', send: '7', area: 'k7' },
+  { label: '8', sub: 'や', send: '8', area: 'k8' },
+  { label: '9', sub: 'ら', send: '9', area: 'k9' },
+  { label: '*', sub: '゛゜', send: '*', area: 'kstar' },
+  { label: '0', sub: 'わ', send: '0', area: 'k0' },
+  { label: '-', sub: '削除', send: '-', area: 'kminus' },
+  { label: '←', sub: '左へ', send: '\x1b[D', area: 'left' },
+  { label: '→', sub: '右へ', send: '\x1b[C', area: 'right' },
+  { label: 'Enter', sub: '確定', send: '\r', area: 'enter' },
+  { label: 'a', sub: 'はじめる', send: 'a', area: 'a' },
+  { label: 'b', sub: 'ルール', send: 'b', area: 'b' },
+  { label: '次へ', sub: 'どれかのキー', send: ' ', area: 'next' },
 ];
 
 // Results of the waits, as web_platform.cpp reads them.
@@ -179,7 +179,7 @@ const term = new Terminal({
   scrollback: 0,
   fontFamily: FONT_FAMILY,
   fontSize: fontSizeFor(window.innerWidth),
-  lineHeight: 1.1,
+  lineHeight: 1,
   cursorBlink: false,
   cursorStyle: 'block',
   theme: { background: '#101418', foreground: '#d8dee4', cursor: '#f0c674' },
@@ -211,7 +211,8 @@ function buildKeypad() {
     const button = document.createElement('button');
     button.type = 'button';
     button.className = 'key';
-    button.dataset.key = key.name || key.label;
+    button.dataset.key = key.area;
+    button.style.gridArea = key.area;
     button.setAttribute('aria-label', `${key.label} ${key.sub}`);
     const main = document.createElement('span');
     main.className = 'key-main';

@@ -22,8 +22,8 @@
 #include "console/translate.h"
 #include "console/width_probe.h"
 
-// Results of the page's waits (rumpoHost.wait and rumpoHost.sleep).
-constexpr int kWaitTimedOut = 0;
+// Results of the page's waits (rumpoHost.wait and rumpoHost.sleep), beside
+// 0 for a wait whose time ran out.
 constexpr int kWaitInput = 1;
 constexpr int kWaitInterrupted = -2;
 
@@ -42,12 +42,12 @@ EM_JS(int, Web_Host_Take, (unsigned char* buf, int cap), {
 });
 
 // Resolves when input arrives (kWaitInput) or after timeout_ms
-// (kWaitTimedOut; -1 waits without limit), or on Ctrl+C (kWaitInterrupted).
+// (0; -1 waits without limit), or on Ctrl+C (kWaitInterrupted).
 EM_ASYNC_JS(int, Web_Host_Wait, (int timeout_ms), {
     return await Module.rumpoHost.wait(timeout_ms);
 });
 
-// Resolves after timeout_ms whatever arrives meanwhile (kWaitTimedOut), or
+// Resolves after timeout_ms whatever arrives meanwhile (0), or
 // on Ctrl+C (kWaitInterrupted).
 EM_ASYNC_JS(int, Web_Host_Sleep, (int timeout_ms), {
     return await Module.rumpoHost.sleep(timeout_ms);
@@ -109,7 +109,7 @@ long Web_Read(Console_Unit* units, size_t cap, int timeout_ms) {
         if (n > 0 || timeout_ms == 0) return Units_From(lcBuf, n, units);
         int liWoke = Web_Host_Wait(timeout_ms);
         if (liWoke == kWaitInterrupted) Interrupted();
-        if (liWoke != kWaitInput) return 0;  // kWaitTimedOut
+        if (liWoke != kWaitInput) return 0;
     }
 }
 
