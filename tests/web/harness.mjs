@@ -119,11 +119,21 @@ export function rowCells(page, y) {
   }, y);
 }
 
-// The text from column x of row y to the end of the row, trailing blanks cut.
-export async function textAt(page, x, y) {
-  const cells = await rowCells(page, y);
-  return cells.filter((c) => c.x >= x).map((c) => c.chars || ' ').join('').trimEnd();
+// The game's positions are passed to the terminal unchanged, and the
+// terminal counts from 1, so its column or row 0 and 1 are the same cell:
+// where the game's (column, row) lands in the widget's buffer (from 0).
+export const cellX = (column) => Math.max(column, 1) - 1;
+export const cellY = (row) => Math.max(row, 1) - 1;
+
+// The text from the game's (column, row) to the end of that row, trailing
+// blanks cut.
+export async function textAt(page, column, row) {
+  const cells = await rowCells(page, cellY(row));
+  return cells.filter((c) => c.x >= cellX(column)).map((c) => c.chars || ' ').join('').trimEnd();
 }
+
+// Row r of the game's screen in rows as screenRows gives them.
+export const gameRow = (rows, r) => rows[cellY(r)];
 
 export async function screenText(page) {
   return (await screenRows(page)).join('\n');
