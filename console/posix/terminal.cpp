@@ -24,6 +24,7 @@
 #include <string>
 
 #include "console/platform.h"
+#include "console/posix/iconv_codeset.h"
 #include "console/translate.h"
 #include "console/width_probe.h"
 
@@ -323,15 +324,13 @@ void Open_Translator() {
     gEncoding = Encoding_For_Codeset(lsCodeset.c_str());
     gpOutput = new Output_State;
     gpOutput->buffer.reserve(65536);
-    if (gpOutput->translator.Open(gEncoding, lsCodeset.c_str())) return;
-    if (gEncoding == OUTPUT_CODESET) {
+    static Codeset_Encoder lEncoder = {nullptr, nullptr};
+    if (gEncoding == OUTPUT_CODESET && !Iconv_Codeset_Open(lsCodeset.c_str(), &lEncoder)) {
         std::fprintf(stderr, "rumpo: iconv cannot convert to %s, writing UTF-8\n",
                      lsCodeset.c_str());
         gEncoding = OUTPUT_UTF8;
-        if (gpOutput->translator.Open(gEncoding)) return;
     }
-    std::fprintf(stderr, "rumpo: iconv cannot convert from Shift_JIS (CP932)\n");
-    std::exit(1);
+    gpOutput->translator.Open(gEncoding, &lEncoder);
 }
 
 cc_t Disabled_Char() {
