@@ -18,6 +18,9 @@
 // Sjis_Error_No_Cp932_Code or Sjis_Error_Ill_Formed_Utf8: a text never loses
 // a character to a silent '?'. Escapes are read as UTF-8 too, so raw
 // Shift_JIS bytes ("\x82\xA0") stay in plain literals outside the macros.
+// The literals reach the macros in the compiler's execution charset, which
+// must be its default, UTF-8 (as with g++, clang++ and MinGW g++ unless told
+// otherwise).
 #pragma once
 
 #include <cstddef>
