@@ -182,6 +182,9 @@ const term = new Terminal({
   lineHeight: 1,
   cursorBlink: false,
   cursorStyle: 'block',
+  // On a phone the widget never has the focus; the cursor still marks the
+  // slot being typed.
+  cursorInactiveStyle: 'block',
   theme: { background: '#101418', foreground: '#d8dee4', cursor: '#f0c674' },
 });
 term.open(document.getElementById('terminal'));

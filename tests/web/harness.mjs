@@ -135,6 +135,29 @@ export async function textAt(page, column, row) {
 // Row r of the game's screen in rows as screenRows gives them.
 export const gameRow = (rows, r) => rows[cellY(r)];
 
+// Where the widget has drawn the last of chars in row y, in cells from the
+// screen's left edge (its DOM renderer draws each row as text): the buffer
+// may be right while the drawing drifts off the grid.
+export function drawnColumn(page, y, chars) {
+  return page.evaluate(async (row, wanted) => {
+    // The widget draws on the next animation frame after it has parsed.
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+    const cellWidth = screen.width / window.RUMPO.term.cols;
+    const div = document.querySelectorAll('.xterm-rows > div')[row];
+    const walker = document.createTreeWalker(div, NodeFilter.SHOW_TEXT);
+    let found = null;
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      for (let i = 0; i < node.data.length; i++) if (wanted.includes(node.data[i])) found = { node, i };
+    }
+    if (!found) return null;
+    const range = document.createRange();
+    range.setStart(found.node, found.i);
+    range.setEnd(found.node, found.i + 1);
+    return (range.getBoundingClientRect().left - screen.left) / cellWidth;
+  }, y, chars);
+}
+
 export async function screenText(page) {
   return (await screenRows(page)).join('\n');
 }

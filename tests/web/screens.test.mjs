@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  gameRow, launchBrowser, openGame, press, questionOf, rowCells, screenRows, sleep, startServer,
+  drawnColumn, gameRow, launchBrowser, openGame, press, questionOf, rowCells, screenRows, sleep, startServer,
   textAt, waitForScreen, waitForText,
 } from './harness.mjs';
 
@@ -115,6 +115,9 @@ describe('title and rules', () => {
           assert.equal(at(0), '┃', `row ${y}: the left border in column 0`);
           assert.equal(at(41) + at(43), 'キー', `row ${y}: キー in column 41`);
         }
+        // And drawn there: no glyph pushes the rest of its row aside.
+        const drawn = await drawnColumn(page, y, '┓┃┛');
+        assert.ok(Math.abs(drawn - 58) < 0.25, `row ${y}: the right border drawn at column ${drawn}`);
       }
       // Both dashes of code page 932's 0x817C stay full-width minus signs.
       assert.match(rows[top + 10], /わ\.を\.ん\.－\./);
