@@ -7,17 +7,9 @@
 // no reload and starts from the same state as a new process.
 import { Terminal } from './xterm/xterm.js';
 
-// Japanese monospace fonts first (Windows, macOS, Linux), then the Latin
-// monospace fonts that phones and macOS have, then the Japanese gothic fonts
-// these fall back to for kana; the widget draws every character in a grid of
-// its own, so a proportional fallback still lines up.
-const FONT_FAMILY = [
-  '"BIZ UDGothic"', '"MS Gothic"', '"ＭＳ ゴシック"', '"Osaka-Mono"', '"Osaka−等幅"',
-  '"Noto Sans Mono CJK JP"', '"Source Han Code JP"', '"VL Gothic"', '"IPAGothic"',
-  '"TakaoGothic"', '"Sarasa Mono J"', 'Menlo', 'Consolas', '"DejaVu Sans Mono"',
-  '"Roboto Mono"', '"Droid Sans Mono"', '"Hiragino Sans"', '"Hiragino Kaku Gothic ProN"',
-  '"Yu Gothic"', 'Meiryo', '"Noto Sans CJK JP"', '"Noto Sans JP"', 'monospace',
-].join(', ');
+// The widget's font list is the page's CSS (--terminal-font in rumpo.css).
+const FONT_FAMILY = getComputedStyle(document.documentElement)
+  .getPropertyValue('--terminal-font').trim() || 'monospace';
 
 // The terminal the game was written for.
 const COLUMNS = 80;

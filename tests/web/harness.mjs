@@ -74,10 +74,26 @@ export async function launchBrowser() {
 export const DESKTOP = { width: 1280, height: 900, deviceScaleFactor: 1 };
 export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
+// Keeps everything the widget sends to the game, from the page's first
+// moment (window.widgetInput): keys, and the widget's own replies.
+function recordWidgetInput() {
+  let value;
+  window.widgetInput = [];
+  Object.defineProperty(window, 'RUMPO', {
+    configurable: true,
+    get: () => value,
+    set: (v) => {
+      value = v;
+      v.term.onData((data) => window.widgetInput.push(data));
+    },
+  });
+}
+
 // Opens the page with a viewport and records every console error and page
 // error, so that a test can insist there were none.
 export async function openGame(browser, url, { viewport = DESKTOP, query = '' } = {}) {
   const page = await browser.newPage();
+  await page.evaluateOnNewDocument(recordWidgetInput);
   const errors = [];
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(`console: ${message.text()}`);

@@ -84,6 +84,10 @@ describe('title and rules', () => {
       const rows = await waitForText(page, TITLE[0]);
       assert.deepEqual(rows.slice(0, 3), TITLE);
       assert.ok(rows.slice(3).every((r) => r.trim() === ''), 'nothing else on the screen');
+      // The width probe's ━ on row 2 was answered from column 2: the widget
+      // draws ambiguous characters one column wide, and the probe's row was
+      // erased again.
+      assert.deepEqual(await page.evaluate(() => window.widgetInput), ['\x1b[2;2R']);
       // Inside the title's blocked key read Ctrl+C is the key 3, not an
       // interrupt: the game goes on.
       await press(page, 'x', 'A');
