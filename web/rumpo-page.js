@@ -267,6 +267,10 @@ async function startGame() {
   endedBox.hidden = true;
   document.body.dataset.state = 'running';
   term.reset();
+  // The widget shows no cursor before it has had the focus or switched
+  // screens, and on a phone it never gets the focus: a switch to the
+  // alternate screen and straight back shows it and changes nothing else.
+  term.write('\x1b[?1049h\x1b[?1049l');
   const host = makeHost(term, clock);
   let module;
   try {
