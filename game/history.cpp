@@ -113,7 +113,9 @@ bool Parse_Utc(const std::string& lsText, int64_t& ltWhen) {
         if (kPattern[i] == 'd' ? !lbDigit : lsText[i] != kPattern[i]) return false;
     }
     auto Field = [&](size_t liAt, size_t liLen) {
-        return static_cast<int64_t>(std::stoi(lsText.substr(liAt, liLen)));
+        int64_t liValue = 0;
+        for (size_t i = liAt; i < liAt + liLen; ++i) liValue = liValue * 10 + (lsText[i] - '0');
+        return liValue;
     };
     int64_t y = Field(0, 4), mo = Field(5, 2), d = Field(8, 2);
     int64_t h = Field(11, 2), mi = Field(14, 2), s = Field(17, 2);
