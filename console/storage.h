@@ -23,3 +23,7 @@ bool Storage_Read_Lines(const char* lcName, std::vector<std::string>& lLines, st
 
 // Where the store lives, for messages to the user.
 std::string Storage_Location(const char* lcName);
+
+// For the backends: the lines of a store's whole text, as Storage_Read_Lines
+// gives them.
+void Storage_Split_Lines(const std::string& lsText, std::vector<std::string>& lLines);

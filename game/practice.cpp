@@ -84,10 +84,7 @@ Summary_Figures Figures_Of(const History_Record& lsRun) {
 void Record_Run() {
     int64_t ltNowMs = Console().Now_Ms();
     gsRun.ltWhen = ltNowMs / 1000 - (ltNowMs % 1000 < 0 ? 1 : 0);
-    if (!Storage_Append_Line(gcHistoryName, History_Format(gsRun), gsHistoryError) &&
-        gsHistoryError.empty()) {
-        gsHistoryError = "the history could not be written";
-    }
+    Storage_Append_Line(gcHistoryName, History_Format(gsRun), gsHistoryError);
 }
 
 }  // namespace

@@ -306,11 +306,7 @@ TEST_F(TutorTest, PressesAndTimesChargedToCharactersOfAnAnswerWithCorrections) {
 // Whole practice runs through Rumpo_Main.
 
 std::string Question_On_Screen() {
-    const std::string& out = fake::Output();
-    size_t at = out.rfind("\x1b[00;10H");
-    if (at == std::string::npos) return "";
-    at += 8;
-    return out.substr(at, out.find('\x1b', at) - at);
+    return Last_Question_Drawn(fake::Output());
 }
 
 size_t Keys_Pressed(const std::string& keys) {

@@ -69,12 +69,6 @@ bool Storage_Read_Lines(const char* lcName, std::vector<std::string>& lLines, st
     if (lcText == nullptr) return true;
     std::string lsText = lcText;
     std::free(lcText);
-    size_t liStart = 0;
-    while (liStart < lsText.size()) {
-        size_t liEnd = lsText.find('\n', liStart);
-        if (liEnd == std::string::npos) liEnd = lsText.size();
-        if (liEnd > liStart) lLines.push_back(lsText.substr(liStart, liEnd - liStart));
-        liStart = liEnd + 1;
-    }
+    Storage_Split_Lines(lsText, lLines);
     return true;
 }
