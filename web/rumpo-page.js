@@ -4,7 +4,10 @@
 //
 // The game is the same program as on a terminal. Every game is a fresh
 // instance of the one compiled WebAssembly module, so playing again needs
-// no reload and starts from the same state as a new process.
+// no reload and starts from the same state as a new process. ?practice=1
+// starts it as `rumpo --practice`, and the stats view is `rumpo --stats`
+// run in an instance of its own: the history is the program's, kept in
+// localStorage by its web backend (console/web/storage.cpp).
 import { Terminal } from './xterm/xterm.js';
 
 // The widget's font list is the page's CSS (--terminal-font in rumpo.css).
@@ -37,6 +40,11 @@ const KEYPAD = [
   { label: 'b', sub: 'ルール', send: 'b', area: 'b' },
   { label: '次へ', sub: 'どれかのキー', send: ' ', area: 'next' },
 ];
+
+// Practice only: Esc ends the run, as the keyboard's Esc does. The key
+// decoder takes a lone ESC for the Esc key once its escape time has passed
+// with nothing after it.
+const ESC_KEY = { label: 'Esc', sub: '練習を終える', send: '\x1b', area: 'esc' };
 
 // Results of the waits, as web_platform.cpp reads them.
 const WAIT_TIMED_OUT = 0;
@@ -163,6 +171,8 @@ function fontSizeFor(width) {
 
 const params = new URLSearchParams(location.search);
 const clock = makeClock(params);
+const practice = params.get('practice') === '1';
+const gameArguments = practice ? ['--practice'] : [];
 const encoder = new TextEncoder();
 
 const term = new Terminal({
@@ -183,10 +193,15 @@ term.open(document.getElementById('terminal'));
 
 const endedBox = document.getElementById('ended');
 const endedText = document.getElementById('ended-text');
+const endedMessages = document.getElementById('ended-messages');
 const againButton = document.getElementById('again');
+const endedStatsButton = document.getElementById('ended-stats');
+const statsDialog = document.getElementById('stats');
+const statsText = document.getElementById('stats-text');
+const statsWarnings = document.getElementById('stats-warnings');
 const coarsePointer = window.matchMedia('(pointer: coarse)').matches;
 
-let game = null;   // { host, module } while a game runs
+let game = null;   // { host, module, messages } while a game runs
 let state = 'loading';
 
 function send(bytes) {
@@ -202,7 +217,8 @@ term.onBinary((data) => send(Uint8Array.from(data, (c) => c.charCodeAt(0) & 0xff
 
 function buildKeypad() {
   const pad = document.getElementById('keypad');
-  for (const key of KEYPAD) {
+  pad.classList.toggle('practice', practice);
+  for (const key of practice ? [...KEYPAD, ESC_KEY] : KEYPAD) {
     const button = document.createElement('button');
     button.type = 'button';
     button.className = 'key';
@@ -225,15 +241,23 @@ function buildKeypad() {
   }
 }
 
-function showEnded(status) {
+// messages: what the program wrote to standard error, which a terminal
+// would show after the game (a history the browser would not keep).
+function showEnded(status, messages) {
   state = 'ended';
   const interrupted = status === STATUS_INTERRUPTED;
-  const what = interrupted ? '中断しました（Ctrl+C）' : 'ゲーム終了';
-  term.write(`\x1b[m\x1b[?25l\x1b[${ROWS};1H\x1b[2K\x1b[1;36m${what}`
-    + ' ― Enter でもう一度遊べます\x1b[m');
-  endedText.textContent = interrupted
-    ? 'ゲームを中断しました。 The game was interrupted.'
-    : 'ゲームが終わりました。 The game has ended.';
+  const what = interrupted ? '中断しました（Ctrl+C）' : practice ? '練習終了' : 'ゲーム終了';
+  const again = practice ? 'Enter でもう一度練習できます' : 'Enter でもう一度遊べます';
+  term.write(`\x1b[m\x1b[?25l\x1b[${ROWS};1H\x1b[2K\x1b[1;36m${what} ― ${again}\x1b[m`);
+  if (interrupted) {
+    endedText.textContent = 'ゲームを中断しました。 The game was interrupted.';
+  } else if (practice) {
+    endedText.textContent = '練習が終わりました。 The practice run has ended.';
+  } else {
+    endedText.textContent = 'ゲームが終わりました。 The game has ended.';
+  }
+  endedMessages.textContent = messages.join('\n');
+  endedMessages.hidden = messages.length === 0;
   endedBox.hidden = false;
   document.body.dataset.state = 'ended';
   againButton.focus({ preventScroll: true });
@@ -248,18 +272,40 @@ function showFailure(error) {
   console.error(error);
 }
 
-async function runGame(module) {
-  // main(1, { "rumpo", NULL }), as a shell would start it.
-  const argv = module._malloc(16);
-  module.stringToUTF8('rumpo', argv + 8, 8);
-  module.setValue(argv, argv + 8, 'i32');
-  module.setValue(argv + 4, 0, 'i32');
+// main(argc, argv) with "rumpo" and args (ASCII), as a shell would start
+// it: the pointers, a null, then the strings.
+async function runMain(module, args) {
+  const words = ['rumpo', ...args];
+  const table = 4 * (words.length + 1);
+  const size = words.reduce((sum, word) => sum + word.length + 1, table);
+  const argv = module._malloc(size);
+  let at = argv + table;
+  words.forEach((word, i) => {
+    module.setValue(argv + 4 * i, at, 'i32');
+    module.stringToUTF8(word, at, word.length + 1);
+    at += word.length + 1;
+  });
+  module.setValue(argv + 4 * words.length, 0, 'i32');
   try {
-    return await module.ccall('main', 'number', ['number', 'number'], [1, argv], { async: true });
+    return await module.ccall('main', 'number', ['number', 'number'], [words.length, argv], { async: true });
   } catch (error) {
     if (error && error.name === 'ExitStatus') return error.status;
     throw error;
   }
+}
+
+// A fresh instance of the compiled module; settings are the Module's.
+async function makeInstance(settings) {
+  const compiled = await compileGame();
+  return new Promise((resolve, reject) => {
+    createRumpo({
+      ...settings,
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled), reject);
+        return {};
+      },
+    }).then(resolve, reject);
+  });
 }
 
 async function startGame() {
@@ -272,36 +318,77 @@ async function startGame() {
   // alternate screen and straight back shows it and changes nothing else.
   term.write('\x1b[?1049h\x1b[?1049l');
   const host = makeHost(term, clock);
+  const messages = [];
   let module;
   try {
-    const compiled = await compileGame();
-    module = await createRumpo({
+    module = await makeInstance({
       rumpoHost: host,
-      instantiateWasm(imports, receive) {
-        WebAssembly.instantiate(compiled, imports).then(
-          (instance) => receive(instance, compiled), showFailure);
-        return {};
-      },
       print: (text) => console.log(text),
-      printErr: (text) => console.warn(text),
+      printErr: (text) => { console.warn(text); messages.push(text); },
     });
   } catch (error) {
     showFailure(error);
     return;
   }
-  game = { host, module };
+  game = { host, module, messages };
   state = 'running';
-  if (!coarsePointer) term.focus();
+  if (!coarsePointer && !statsDialog.open) term.focus();
   let status;
   try {
-    status = await runGame(module);
+    status = await runMain(module, gameArguments);
   } catch (error) {
     showFailure(error);
     return;
   } finally {
     game = null;
   }
-  showEnded(status);
+  showEnded(status, messages);
+}
+
+// The stats view: what `rumpo --stats` prints, from an instance of its own
+// beside the game (which goes on, and gets no keys while the view is open).
+async function showStats() {
+  statsDialog.dataset.state = 'loading';
+  statsText.textContent = '…';
+  statsWarnings.hidden = true;
+  if (!statsDialog.open) statsDialog.showModal();
+  const out = [];
+  const err = [];
+  try {
+    const module = await makeInstance({
+      rumpoHost: null,
+      print: (text) => out.push(text),
+      printErr: (text) => err.push(text),
+    });
+    const status = await runMain(module, ['--stats']);
+    statsText.textContent = out.join('\n');
+    statsWarnings.textContent = err.join('\n');
+    statsWarnings.hidden = err.length === 0;
+    statsDialog.dataset.state = status === 0 ? 'shown' : 'failed';
+  } catch (error) {
+    statsText.textContent = `記録を読めませんでした: ${error && error.message ? error.message : error}`;
+    statsDialog.dataset.state = 'failed';
+    console.error(error);
+  }
+}
+
+// The way to the other mode: the same address with ?practice=1 put in or
+// taken out, the rest (?speed) kept.
+function setUpModes() {
+  const other = new URLSearchParams(params);
+  if (practice) {
+    other.delete('practice');
+  } else {
+    other.set('practice', '1');
+  }
+  const link = document.getElementById('mode-link');
+  const query = other.toString();
+  link.href = `${location.pathname}${query ? `?${query}` : ''}`;
+  link.textContent = practice ? 'ふつうのゲームへ' : '練習モード';
+  link.title = practice ? 'The game with its time limits' : 'Practice: no time limit, a keypad tutor, a history';
+  document.body.dataset.mode = practice ? 'practice' : 'game';
+  againButton.textContent = practice ? 'もう一度練習する' : 'もう一度遊ぶ';
+  endedStatsButton.hidden = !practice;
 }
 
 window.addEventListener('resize', () => {
@@ -309,6 +396,12 @@ window.addEventListener('resize', () => {
   if (term.options.fontSize !== size) term.options.fontSize = size;
 });
 againButton.addEventListener('click', () => { if (state === 'ended') startGame(); });
+document.getElementById('stats-open').addEventListener('click', showStats);
+endedStatsButton.addEventListener('click', showStats);
+statsDialog.addEventListener('close', () => {
+  if (state === 'running' && !coarsePointer) term.focus();
+});
+setUpModes();
 buildKeypad();
 
 // For tests, benchmarks and the curious: the widget, the clock hook and the
@@ -316,6 +409,7 @@ buildKeypad();
 window.RUMPO = {
   term,
   clock,
+  practice,
   get state() { return state; },
   restart() { if (state === 'ended') startGame(); },
 };
