@@ -90,10 +90,13 @@ function recordWidgetInput() {
 }
 
 // Opens the page with a viewport and records every console error and page
-// error, so that a test can insist there were none.
-export async function openGame(browser, url, { viewport = DESKTOP, query = '' } = {}) {
+// error, so that a test can insist there were none. beforeLoad runs in the
+// page before its own scripts, on every load. browser may be a browser
+// context too.
+export async function openGame(browser, url, { viewport = DESKTOP, query = '', beforeLoad = null } = {}) {
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(recordWidgetInput);
+  if (beforeLoad) await page.evaluateOnNewDocument(beforeLoad);
   const errors = [];
   page.on('console', (message) => {
     if (message.type() === 'error') errors.push(`console: ${message.text()}`);
@@ -226,6 +229,13 @@ for (const [key, row] of Object.entries(KEY_ROWS)) {
   [...row].forEach((kana, i) => KANA_KEYS.set(kana, { key, presses: i + 1 }));
 }
 
+// The key of a kana and how many presses of it select it: { key, presses }.
+export function kanaKey(kana) {
+  const entry = KANA_KEYS.get(kana);
+  if (!entry) throw new Error(`no key types ${kana}`);
+  return entry;
+}
+
 // The presses that type word: each kana's key as often as needed, Right
 // between two kana of the same key so that the second starts afresh, then
 // Enter. Keys are puppeteer key names.
@@ -250,3 +260,21 @@ export function questionOf(rows) {
 }
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// 'a' on the title, then the countdown passed quickly by moving the page's
+// clock on a second at a time; returns the first question's screen once
+// its clock runs.
+export async function startPlay(page) {
+  await waitForText(page, 'ＲＵＭＰＯ！！');
+  await press(page, 'a');
+  const deadline = Date.now() + 10000;
+  for (;;) {
+    const rows = await screenRows(page);
+    if (questionOf(rows)) break;
+    if (Date.now() > deadline) throw new Error(`no question came:\n${rows.join('\n')}`);
+    await page.evaluate(() => window.RUMPO.clock.advance(1000));
+    await sleep(20);
+  }
+  // The question's clock starts after up to a second's pause.
+  return waitForScreen(page, (rows) => gameRow(rows, 5).includes('秒経過'), 'the question\'s clock');
+}

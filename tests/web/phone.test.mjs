@@ -47,39 +47,48 @@ function geometry(page) {
   });
 }
 
-test('on a phone the play area is legible and the keys are big enough', async () => {
-  const { page, errors } = await openGame(browser, server.url, { viewport: PHONE });
-  try {
-    await waitForText(page, 'ＲＵＭＰＯ！！');
-    const keys = await page.$$eval('.key', (all) => all.map((e) => {
-      const r = e.getBoundingClientRect();
-      return { key: e.dataset.key, width: r.width, height: r.height, bottom: r.bottom };
-    }));
-    assert.equal(keys.length, 18);
-    for (const k of keys) {
-      assert.ok(k.height >= 44 && k.width >= 44, `key ${k.key} is ${k.width}x${k.height}`);
-      assert.ok(k.bottom <= PHONE.height, `key ${k.key} is on the screen`);
+// The game's page, and the practice page with its Esc key as well.
+const PAGES = [
+  { query: '', keys: 18 },
+  { query: 'practice=1', keys: 19 },
+];
+
+for (const { query, keys: keyCount } of PAGES) {
+  test(`on a phone the play area is legible and the keys are big enough${query ? ` (?${query})` : ''}`, async () => {
+    const { page, errors } = await openGame(browser, server.url, { viewport: PHONE, query });
+    try {
+      await waitForText(page, 'ＲＵＭＰＯ！！');
+      const keys = await page.$$eval('.key', (all) => all.map((e) => {
+        const r = e.getBoundingClientRect();
+        return { key: e.dataset.key, width: r.width, height: r.height, bottom: r.bottom };
+      }));
+      assert.equal(keys.length, keyCount);
+      assert.equal(keys.some((k) => k.key === 'esc'), query !== '', 'Esc only in practice');
+      for (const k of keys) {
+        assert.ok(k.height >= 44 && k.width >= 44, `key ${k.key} is ${k.width}x${k.height}`);
+        assert.ok(k.bottom <= PHONE.height, `key ${k.key} is on the screen`);
+      }
+      const g = await geometry(page);
+      assert.ok(2 * g.cellWidth >= 14, `a full-width character is ${2 * g.cellWidth} px wide`);
+      // The play area, up to the end of a level-3 question (column 30) and
+      // the timer's row, is in view above the keypad.
+      assert.ok(g.left + 30 * g.cellWidth <= PHONE.width, 'column 30 is in view');
+      assert.ok(g.top + 5 * g.cellHeight <= g.keypadTop, 'row 5 is above the keypad');
+      // The rest of the 80 columns is a sideways scroll away.
+      const scroll = await page.$eval('#screen-scroller', (e) => {
+        e.scrollLeft = e.scrollWidth;
+        const right = document.querySelector('.xterm-screen').getBoundingClientRect().right;
+        const seen = e.getBoundingClientRect().right;
+        e.scrollLeft = 0;
+        return { right, seen };
+      });
+      assert.ok(scroll.right <= scroll.seen + 1, 'column 80 can be scrolled into view');
+      assert.deepEqual(errors, []);
+    } finally {
+      await page.close();
     }
-    const g = await geometry(page);
-    assert.ok(2 * g.cellWidth >= 14, `a full-width character is ${2 * g.cellWidth} px wide`);
-    // The play area, up to the end of a level-3 question (column 30) and
-    // the timer's row, is in view above the keypad.
-    assert.ok(g.left + 30 * g.cellWidth <= PHONE.width, 'column 30 is in view');
-    assert.ok(g.top + 5 * g.cellHeight <= g.keypadTop, 'row 5 is above the keypad');
-    // The rest of the 80 columns is a sideways scroll away.
-    const scroll = await page.$eval('#screen-scroller', (e) => {
-      e.scrollLeft = e.scrollWidth;
-      const right = document.querySelector('.xterm-screen').getBoundingClientRect().right;
-      const seen = e.getBoundingClientRect().right;
-      e.scrollLeft = 0;
-      return { right, seen };
-    });
-    assert.ok(scroll.right <= scroll.seen + 1, 'column 80 can be scrolled into view');
-    assert.deepEqual(errors, []);
-  } finally {
-    await page.close();
-  }
-});
+  });
+}
 
 test('a whole game started and a word typed by taps on the on-screen keys', async () => {
   const { page, errors } = await openGame(browser, server.url, { viewport: PHONE });

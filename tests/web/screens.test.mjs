@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import { after, before, describe, test } from 'node:test';
 
 import {
-  drawnColumn, gameRow, launchBrowser, openGame, press, questionOf, rowCells, screenRows, sleep, startServer,
-  textAt, waitForScreen, waitForText,
+  drawnColumn, gameRow, launchBrowser, openGame, press, questionOf, rowCells, screenRows, sleep, startPlay,
+  startServer, textAt, waitForScreen, waitForText,
 } from './harness.mjs';
 
 const TITLE = ['ＲＵＭＰＯ！！', '(a.)はじめる', '(b.)ルール説明'];
@@ -32,23 +32,6 @@ async function withGame(options, body) {
   } finally {
     await page.close();
   }
-}
-
-// 'a' on the title, then the countdown passed quickly by moving the page's
-// clock on a second at a time; returns the first question's screen.
-async function startPlay(page) {
-  await waitForText(page, TITLE[0]);
-  await press(page, 'a');
-  const deadline = Date.now() + 10000;
-  for (;;) {
-    const rows = await screenRows(page);
-    if (questionOf(rows)) break;
-    if (Date.now() > deadline) throw new Error(`no question came:\n${rows.join('\n')}`);
-    await page.evaluate(() => window.RUMPO.clock.advance(1000));
-    await sleep(20);
-  }
-  // The question's clock starts after up to a second's pause.
-  return waitForScreen(page, (rows) => gameRow(rows, 5).includes('秒経過'), 'the question\'s clock');
 }
 
 async function ctrlC(page) {

@@ -1,0 +1,199 @@
+// Practice in the page: the Practice button to ?practice=1, the keypad tutor
+// in the widget, the presses of each answer, the on-screen Esc to the
+// summary, the run kept in localStorage across a reload and shown by the
+// stats view; the plain page without any of it.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import {
+  cellX, gameRow, kanaKey, keysForAnswer, launchBrowser, openGame, press, questionOf, rowCells, screenRows,
+  sleep, startPlay, startServer, textAt, waitForScreen, waitForText,
+} from './harness.mjs';
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// Each test in a browser context of its own: a localStorage of its own.
+async function withContext(body) {
+  const context = await browser.createBrowserContext();
+  try {
+    await body(context);
+  } finally {
+    await context.close();
+  }
+}
+
+const COMMENTS = /おみごと|せいか/;
+const SUMMARY = '練習の結果';
+const PANEL_KEY_ROWS = [3, 4, 5, 6];
+
+// The answer row up to the tutor's keys beside it.
+const answerOf = (rows) => gameRow(rows, 3).trim().split(/ {2,}/)[0];
+
+// The stats view opened from the header; its text once the program has
+// printed it.
+async function openStats(page) {
+  await page.click('#stats-open');
+  await page.waitForFunction(() => ['shown', 'failed'].includes(document.getElementById('stats').dataset.state));
+  return page.$eval('#stats', (dialog) => ({
+    state: dialog.dataset.state,
+    open: dialog.open,
+    text: dialog.querySelector('#stats-text').textContent,
+    warnings: dialog.querySelector('#stats-warnings').textContent,
+  }));
+}
+
+// Types the question's answer (with keys typed before it) and goes on from
+// the comment; returns the figures line under the comment.
+async function answer(page, word, before = []) {
+  const keys = keysForAnswer(word);
+  await press(page, ...before, ...keys.slice(0, -1));
+  await waitForScreen(page, (r) => answerOf(r) === word, `the answer ${word}`);
+  await press(page, 'Enter');
+  await waitForScreen(page, (r) => COMMENTS.test(gameRow(r, 3)), `the comment after ${word}`);
+  const figures = await textAt(page, 3, 5);
+  await press(page, 'Space');
+  return { keys, figures };
+}
+
+test('a practice run: the tutor, the on-screen Esc, the summary, and the run in the stats view after a reload',
+  { timeout: 60000 }, async () => {
+    await withContext(async (context) => {
+      const { page, errors } = await openGame(context, server.url);
+      assert.equal(await page.$eval('#mode-link', (a) => a.textContent), '練習モード');
+      await Promise.all([page.waitForNavigation(), page.click('#mode-link')]);
+      await page.waitForFunction(() => window.RUMPO && window.RUMPO.state === 'running');
+      assert.equal(new URL(page.url()).searchParams.get('practice'), '1');
+      assert.equal(await page.evaluate(() => window.RUMPO.practice), true);
+
+      await startPlay(page);
+      // The tutor right of column 40: its title, the first character's key
+      // lit, and what to press.
+      let rows = await waitForScreen(page, (r) => PANEL_KEY_ROWS.some((y) => gameRow(r, y).includes('[')),
+        'the tutor');
+      const first = questionOf(rows).word;
+      const { key, presses } = kanaKey([...first][0]);
+      assert.equal(await textAt(page, 40, 0), '練習モード　Esc で終わる');
+      const lit = PANEL_KEY_ROWS.map((y) => gameRow(rows, y)).filter((r) => r.includes('['));
+      assert.equal(lit.length, 1, 'one key lit');
+      assert.ok(lit[0].includes(`[${key} `), `key ${key} lit: ${lit[0]}`);
+      assert.equal(await textAt(page, 40, 8), `次の字 ${[...first][0]}：${key} を ${presses}回`);
+
+      // The fewest presses, then one with a wrong kana deleted first: three
+      // more (the kana, Left, delete), all charged to its first character.
+      const one = await answer(page, first);
+      assert.match(one.figures, new RegExp(`^押した数 ${one.keys.length}（最短 ${one.keys.length}）　\\d+\\.\\d秒$`));
+      rows = await waitForScreen(page, (r) => questionOf(r) !== null, 'the second question');
+      const second = questionOf(rows).word;
+      const wrong = kanaKey([...second][0]).key === '5' ? '7' : '5';
+      const two = await answer(page, second, [wrong, 'ArrowLeft', '-']);
+      assert.match(two.figures, new RegExp(`^押した数 ${two.keys.length + 3}（最短 ${two.keys.length}）`));
+
+      await waitForScreen(page, (r) => questionOf(r) !== null, 'the third question');
+      await page.click('.key[data-key="esc"]');
+      rows = await waitForText(page, SUMMARY);
+      const shortest = one.keys.length + two.keys.length;
+      const made = shortest + 3;
+      assert.equal(await textAt(page, 3, 3), '答えた問題　　2問');
+      assert.equal(await textAt(page, 3, 6),
+        `効率　　　　　${Math.floor((100 * shortest) / made)}%（最短 ${shortest}／押した数 ${made}）`);
+      assert.match(await textAt(page, 5, 9), new RegExp(`^${[...second][0]}　\\+3回　`));
+      await press(page, 'Space');
+      rows = await waitForText(page, '練習終了');
+      assert.match(rows[24], /練習終了 ― Enter でもう一度練習できます/);
+      assert.equal(await page.$eval('#ended-messages', (e) => e.hidden), true, 'nothing went wrong');
+      const stored = await page.evaluate(() => localStorage.getItem('rumpo/history'));
+      assert.equal(stored.split('\n').filter((l) => l !== '').length, 1, `one record: ${stored}`);
+
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction(() => window.RUMPO && window.RUMPO.state === 'running');
+      assert.equal(await page.evaluate(() => window.RUMPO.practice), true, 'still practice after the reload');
+      const stats = await openStats(page);
+      assert.equal(stats.state, 'shown');
+      assert.equal(stats.warnings, '');
+      const lines = stats.text.split('\n');
+      assert.equal(lines[0], 'Practice history: 1 run, 2 questions answered');
+      assert.equal(lines[1], '(localStorage rumpo/history)');
+      const table = lines.indexOf('The last run');
+      assert.ok(table > 0, stats.text);
+      assert.match(lines[table + 2], new RegExp(`^  \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d\\s+2\\s+\\d+\\.\\d\\s+${made}/${shortest}\\s`));
+      const costliest = lines.indexOf('The characters that cost the most over all runs');
+      assert.match(lines[costliest + 2], new RegExp(`^  ${[...second][0]}\\s+\\S x\\d\\s+\\+3\\s`));
+      assert.ok(lines.some((l) => /█/.test(l)), 'the charts are drawn with block characters');
+      // Closed, the keys are the game's again.
+      await page.click('#stats form button');
+      assert.equal(await page.$eval('#stats', (d) => d.open), false);
+      await waitForText(page, 'ＲＵＭＰＯ！！');
+      await press(page, 'a');
+      await waitForText(page, '333333333333');
+      assert.deepEqual(errors, [], 'no console errors on the page');
+    });
+  });
+
+test('the plain page: no tutor, no Esc key, Esc ignored, and a stats view of no runs', async () => {
+  await withContext(async (context) => {
+    const { page, errors } = await openGame(context, server.url);
+    assert.equal(await page.evaluate(() => window.RUMPO.practice), false);
+    assert.equal(await page.$('.key[data-key="esc"]'), null, 'no Esc key');
+    const stats = await openStats(page);
+    assert.equal(stats.state, 'shown');
+    assert.equal(stats.text, 'No practice runs recorded yet (localStorage rumpo/history).\n'
+      + 'Run rumpo --practice to make one.');
+    await page.keyboard.press('Escape');  // the dialog's own key closes it
+    assert.equal(await page.$eval('#stats', (d) => d.open), false);
+
+    let rows = await startPlay(page);
+    const word = questionOf(rows).word;
+    const nothingRightOf40 = async () => {
+      for (let y = 0; y < rows.length; y++) {
+        const cells = await rowCells(page, y);
+        const right = cells.filter((c) => c.x >= cellX(40) && c.chars.trim() !== '');
+        assert.deepEqual(right, [], `row ${y} has nothing from column 40`);
+      }
+    };
+    await nothingRightOf40();
+    await press(page, 'Escape');
+    await sleep(300);
+    rows = await screenRows(page);
+    assert.equal(questionOf(rows)?.word, word, 'Esc leaves the question on the screen');
+    assert.ok(!rows.some((r) => r.includes(SUMMARY)));
+    await nothingRightOf40();
+    assert.equal(await page.evaluate(() => window.RUMPO.state), 'running');
+    assert.equal(await page.evaluate(() => localStorage.getItem('rumpo/history')), null, 'nothing stored');
+    assert.deepEqual(errors, [], 'no console errors on the page');
+  });
+});
+
+test('a run the browser refuses to store is told when the practice ends', async () => {
+  await withContext(async (context) => {
+    const { page, errors } = await openGame(context, server.url, {
+      query: 'practice=1',
+      beforeLoad: () => {
+        Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+      },
+    });
+    let rows = await startPlay(page);
+    await answer(page, questionOf(rows).word);
+    rows = await waitForScreen(page, (r) => questionOf(r) !== null, 'the second question');
+    await press(page, 'Escape');
+    await waitForText(page, SUMMARY);
+    assert.equal(await textAt(page, 3, 3), '答えた問題　　1問');
+    await press(page, 'Space');
+    await waitForText(page, '練習終了');
+    assert.equal(await page.$eval('#ended-messages', (e) => e.textContent),
+      'rumpo: the practice run was not recorded: cannot write localStorage rumpo/history: the browser refused it');
+    assert.equal(await page.$eval('#ended-messages', (e) => e.hidden), false);
+    assert.equal(await page.$eval('#ended-stats', (e) => e.hidden), false, 'the ended box offers the stats');
+    assert.deepEqual(errors, [], 'no console errors on the page');
+  });
+});
