@@ -12,6 +12,7 @@
 #include "game/editor.h"
 #include "game/game_state.h"
 #include "game/judge.h"
+#include "game/play_screen.h"
 #include "game/practice.h"
 #include "game/questions.h"
 #include "screens/countdown.h"
@@ -22,11 +23,6 @@ namespace {
 
 constexpr char KEY_EXTENDED = static_cast<char>(224);
 
-bool Is_Accepted_Key(char lcKey) {
-    return (lcKey >= '0' && lcKey <= '9') || lcKey == 13 || lcKey == '*' || lcKey == '-' ||
-           lcKey == 'M' || lcKey == 'K';
-}
-
 }  // namespace
 
 void Show_Elapsed() {
@@ -34,7 +30,7 @@ void Show_Elapsed() {
     gdElapsed = difftime(gtNowTime, gtStartTime);
     int liSecs = static_cast<int>(gdElapsed);
     Cursor_Off();
-    Move_Cursor(0, 5);
+    Move_Cursor(ELAPSED_COLUMN, ELAPSED_ROW);
     // Precision 0: no digit at all for 0 seconds, just the two columns.
     Out_Printf(SJIS("%2.0d秒経過"), liSecs);
     Move_To_Cursor_Slot();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/cp932.h"
+#include "game/play_screen.h"
 #include "game/presses.h"
 
 namespace {
@@ -12,7 +13,7 @@ namespace {
 // Bounds of what one run can hold, with room to spare; a number beyond
 // them is no record of this program.
 constexpr int64_t HISTORY_NUMBER_MAX = 1000000000000LL;
-constexpr int64_t HISTORY_QUESTIONS_MAX = 30;
+constexpr int64_t HISTORY_QUESTIONS_MAX = LEVEL_COUNT * QUESTIONS_PER_LEVEL;
 
 bool Same_Kana(const char* a, const char* b) {
     return a[0] == b[0] && a[1] == b[1];

@@ -74,10 +74,10 @@ void Keypad_Panel(int liHint, char lcKey, int liCount, const char* lcKana) {
             if (k.lcKey == lcLit) {
                 // Bright yellow and bracketed, so that it stands out on a
                 // terminal without colours as well.
-                Set_Color(0);
-                Set_Color(7);
+                Set_Color(COLOR_BRIGHT);
+                Set_Color(COLOR_YELLOW);
                 Out_Printf("[%c %s]", k.lcKey, k.lcRow);
-                Set_Color(8);
+                Set_Color(COLOR_NORMAL);
             } else {
                 Out_Printf(" %c %s ", k.lcKey, k.lcRow);
             }
