@@ -1,6 +1,6 @@
 // Takes the README's pictures of the page during play, on a desktop and on a
-// phone-sized screen, through the browser tests' harness. They are made
-// again, never compared.
+// phone-sized screen, and of a practice run on a desktop, through the
+// browser tests' harness. They are made again, never compared.
 //
 // Usage: node tests/web/screenshots.mjs [OUT_DIR]   (default: doc/screenshots)
 import fs from 'node:fs';
@@ -24,7 +24,9 @@ async function midGame(page, tapKeys) {
   const { word } = questionOf(rows);
   const keys = keysForAnswer(word.slice(0, -1));
   await tapKeys(keys.slice(0, -1));
-  await waitForScreen(page, (r) => gameRow(r, 3).trim() === word.slice(0, -1), 'the answer so far');
+  // The answer row, without the practice tutor beside it.
+  await waitForScreen(page, (r) => gameRow(r, 3).trim().split(/ {2,}/)[0] === word.slice(0, -1),
+    'the answer so far');
   await sleep(2200);
   return (await screenRows(page)).slice(0, 5).join('\n');
 }
@@ -35,9 +37,10 @@ try {
   const shots = [
     { name: 'web-desktop.png', viewport: DESKTOP },
     { name: 'web-phone.png', viewport: { ...PHONE, deviceScaleFactor: 2 } },
+    { name: 'web-practice.png', viewport: DESKTOP, query: 'practice=1' },
   ];
   for (const shot of shots) {
-    const { page, errors } = await openGame(browser, server.url, { viewport: shot.viewport });
+    const { page, errors } = await openGame(browser, server.url, { viewport: shot.viewport, query: shot.query });
     const tapKeys = shot.viewport.hasTouch
       ? async (keys) => {
         for (const key of keys) {
