@@ -201,7 +201,7 @@ const statsText = document.getElementById('stats-text');
 const statsWarnings = document.getElementById('stats-warnings');
 const coarsePointer = window.matchMedia('(pointer: coarse)').matches;
 
-let game = null;   // { host, module, messages } while a game runs
+let game = null;   // { host, module } while a game runs
 let state = 'loading';
 
 function send(bytes) {
@@ -330,7 +330,7 @@ async function startGame() {
     showFailure(error);
     return;
   }
-  game = { host, module, messages };
+  game = { host, module };
   state = 'running';
   if (!coarsePointer && !statsDialog.open) term.focus();
   let status;
