@@ -35,6 +35,9 @@ int giTtyFd = -1;
 struct termios gSavedMode;
 struct termios gRawMode;
 volatile sig_atomic_t gbStarted = 0;
+// Set once the alternate screen has been asked for: only then is there a
+// screen to hand back.
+volatile sig_atomic_t gbScreenTaken = 0;
 bool gbAtexitRegistered = false;
 bool gbOutputDead = false;
 
@@ -73,8 +76,20 @@ bool Write_All(int fd, const char* bytes, size_t len) {
     return true;
 }
 
-void Set_Mode(const struct termios& mode) {
-    if (giTtyFd >= 0) tcsetattr(giTtyFd, TCSANOW, &mode);
+bool Set_Mode(const struct termios& mode) {
+    if (giTtyFd < 0) return false;
+    while (tcsetattr(giTtyFd, TCSANOW, &mode) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+// Whether the terminal has hung up: a hung-up terminal refuses every
+// request with EIO, as a terminal does that belongs to another process
+// group, so the error alone cannot tell them apart.
+bool Terminal_Hung_Up() {
+    struct pollfd p = {giTtyFd, POLLIN, 0};
+    return giTtyFd < 0 || (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLNVAL)) != 0);
 }
 
 // Ends the program by the default action of sig (async-signal-safe).
@@ -94,7 +109,7 @@ void Die_Of(int sig) {
 void On_Fatal_Signal(int sig) {
     int liSavedErrno = errno;
     if (gbStarted) {
-        if (write(STDOUT_FILENO, kRestore, sizeof kRestore - 1) < 0) {
+        if (gbScreenTaken && write(STDOUT_FILENO, kRestore, sizeof kRestore - 1) < 0) {
             // Nothing more can be done for the screen; the mode still can.
         }
         tcsetattr(giTtyFd, TCSANOW, &gSavedMode);
@@ -112,6 +127,9 @@ void Install_Signals() {
     lAction.sa_handler = On_Fatal_Signal;
     sigemptyset(&lAction.sa_mask);
     for (int sig : kFatalSignals) sigaddset(&lAction.sa_mask, sig);
+    // Blocked, SIGTTOU lets the handler restore the settings even when the
+    // game has been put in the background (Restore_Mode).
+    sigaddset(&lAction.sa_mask, SIGTTOU);
     for (int sig : kFatalSignals) {
         // A signal ignored from the start (nohup, a background job of a
         // non-interactive shell) stays ignored.
@@ -148,6 +166,25 @@ void Install_Signals() {
     Backend_Stop();
     std::fprintf(stderr, "rumpo: %s: %s\n", what, std::strerror(liErrno));
     if (liErrno == EIO) Exit_Hung_Up();
+    std::exit(1);
+}
+
+// The terminal refused a change of its settings: raw input without echo
+// cannot be had or left, and a game that went on would run with echo and
+// line editing on, or leave them off. A terminal that hung up ends the game
+// as a hang-up does; any other refusal (the game's process group was put in
+// the background and orphaned, say) is reported. Either way the settings
+// found at start go back as far as the terminal lets them.
+[[noreturn]] void Exit_Mode_Refused() {
+    int liErrno = errno;
+    if (Terminal_Hung_Up()) {
+        gbOutputDead = true;
+        Backend_Stop();
+        Exit_Hung_Up();
+    }
+    Backend_Stop();
+    std::fprintf(stderr, "rumpo: the terminal refused a change of its settings: %s\n",
+                 std::strerror(liErrno));
     std::exit(1);
 }
 
@@ -273,12 +310,12 @@ long Platform_Read(Console_Unit* units, size_t cap, int timeout_ms) {
 
 void Platform_Block_Begin() {
     gRawMode.c_lflag &= ~static_cast<tcflag_t>(ISIG);
-    Set_Mode(gRawMode);
+    if (!Set_Mode(gRawMode)) Exit_Mode_Refused();
 }
 
 void Platform_Block_End() {
     gRawMode.c_lflag |= ISIG;
-    Set_Mode(gRawMode);
+    if (!Set_Mode(gRawMode)) Exit_Mode_Refused();
 }
 
 // The width probe's reply; any other report nobody asked for is dropped.
@@ -343,21 +380,16 @@ cc_t Disabled_Char() {
 #endif
 }
 
-}  // namespace
-
-void Backend_Start() {
-    if (gbStarted) return;
-    giTtyFd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
-    if (giTtyFd < 0 || tcgetattr(giTtyFd, &gSavedMode) != 0) {
-        std::fprintf(stderr, "rumpo: no terminal to read keys from: /dev/tty: %s\n",
-                     std::strerror(errno));
-        std::exit(1);
+void Write_Or_Exit(const std::string& bytes) {
+    if (!Write_All(STDOUT_FILENO, bytes.data(), bytes.size())) {
+        Exit_Failed("cannot write to the terminal");
     }
-    if (gpOutput == nullptr) Open_Translator();
+}
 
+// Raw input without echo from the settings found: Enter arrives as CR,
+// bytes arrive one by one and unchanged, no flow control, no line editing.
+void Make_Raw_Mode() {
     gRawMode = gSavedMode;
-    // Enter arrives as CR, bytes arrive one by one and unchanged, no echo,
-    // no flow control, no line editing.
     gRawMode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
     gRawMode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
     // Ctrl+C still interrupts while the game polls; only a blocked key read
@@ -375,6 +407,36 @@ void Backend_Start() {
 #ifdef VDSUSP
     gRawMode.c_cc[VDSUSP] = lcOff;
 #endif
+}
+
+// Puts the settings found at start back. From a game that was put in the
+// background, the terminal would answer with SIGTTOU (stopping it with the
+// terminal raw) or, for an orphaned process group, refuse; with SIGTTOU
+// blocked it takes them. Input typed ahead is dropped only when it is the
+// game's: in the foreground.
+void Restore_Mode() {
+    sigset_t lTtou;
+    sigset_t lOld;
+    sigemptyset(&lTtou);
+    sigaddset(&lTtou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &lTtou, &lOld);
+    if (tcgetpgrp(giTtyFd) == getpgrp()) tcflush(giTtyFd, TCIFLUSH);
+    Set_Mode(gSavedMode);
+    sigprocmask(SIG_SETMASK, &lOld, nullptr);
+}
+
+}  // namespace
+
+void Backend_Start() {
+    if (gbStarted) return;
+    giTtyFd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (giTtyFd < 0 || tcgetattr(giTtyFd, &gSavedMode) != 0) {
+        std::fprintf(stderr, "rumpo: no terminal to read keys from: /dev/tty: %s\n",
+                     std::strerror(errno));
+        std::exit(1);
+    }
+    if (gpOutput == nullptr) Open_Translator();
+    Make_Raw_Mode();
 
     Install_Signals();
     gbStarted = 1;
@@ -382,9 +444,10 @@ void Backend_Start() {
         std::atexit(Backend_Stop);
         gbAtexitRegistered = true;
     }
-    Set_Mode(gRawMode);
+    if (!Set_Mode(gRawMode)) Exit_Mode_Refused();
     Console_Attach(&kTerminalPlatform);
 
+    gbScreenTaken = 1;
     std::string lsStart = "\x1b[?1049h";
     // A Shift_JIS terminal draws every two-byte character two columns wide;
     // anything else is asked (console/width_probe.h). Output that is no
@@ -392,23 +455,23 @@ void Backend_Start() {
     if (isatty(STDOUT_FILENO) && gEncoding != OUTPUT_SHIFT_JIS) {
         Width_Probe_Begin(gpOutput->translator, lsStart);
     }
-    if (!Write_All(STDOUT_FILENO, lsStart.data(), lsStart.size())) {
-        Exit_Failed("cannot write to the terminal");
-    }
+    Write_Or_Exit(lsStart);
 }
 
 void Backend_Stop() {
     static bool lbStopping = false;
     if (!gbStarted || lbStopping) return;
     lbStopping = true;
-    Write_All(STDOUT_FILENO, kRestore, sizeof kRestore - 1);
-    if (Width_Probe_Outstanding()) Drain_Probe_Reply();
+    if (gbScreenTaken) {
+        Write_All(STDOUT_FILENO, kRestore, sizeof kRestore - 1);
+        if (Width_Probe_Outstanding()) Drain_Probe_Reply();
+    }
     // Keys typed ahead and late replies belong to the game, not to the shell
     // that reads this terminal next.
-    tcflush(giTtyFd, TCIFLUSH);
-    Set_Mode(gSavedMode);
+    Restore_Mode();
     // Only now: a signal arriving while this runs must still restore.
     gbStarted = 0;
+    gbScreenTaken = 0;
     close(giTtyFd);
     giTtyFd = -1;
     lbStopping = false;
