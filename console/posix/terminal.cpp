@@ -6,8 +6,10 @@
 #include "console/backend.h"
 
 #include <fcntl.h>
+#include <iconv.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #if defined(__linux__)
 #include <sys/timerfd.h>
 #endif
@@ -40,6 +42,12 @@ volatile sig_atomic_t gbStarted = 0;
 volatile sig_atomic_t gbScreenTaken = 0;
 bool gbAtexitRegistered = false;
 bool gbOutputDead = false;
+
+// The screens drawn on this console are laid out for its 80 columns, and
+// the tallest of them (the first rules page) takes 20 rows; in a smaller
+// window they wrap into each other and scroll away.
+constexpr int kMinColumns = 80;
+constexpr int kMinRows = 20;
 
 // Attributes off, cursor shown, main screen back. CAN first: a signal may
 // arrive in the middle of a sequence, and CAN makes the terminal abandon it
@@ -355,12 +363,40 @@ std::string Locale_Codeset() {
     return lsCodeset;
 }
 
+// Whether iconv can write the kana into the codeset: a codeset without them
+// (ISO-8859-1, say) would show every Japanese character as '?'. The
+// hiragana of the kana table and its signs stand for the game's texts.
+bool Codeset_Has_Kana(const char* codeset) {
+    static const char kKana[] =
+        u8"あいうえおぁぃぅぇぉかきくけこさしすせそたちつてとっなにぬねのはひふへほ"
+        u8"まみむめもやゆよゃゅょらりるれろわをんー゛゜";
+    iconv_t lCd = iconv_open(codeset, "UTF-8");
+    if (lCd == reinterpret_cast<iconv_t>(-1)) return false;
+    char lcOut[512];
+    char* lpIn = const_cast<char*>(kKana);
+    size_t liInLeft = sizeof kKana - 1;
+    char* lpOut = lcOut;
+    size_t liOutLeft = sizeof lcOut;
+    size_t liResult = iconv(lCd, &lpIn, &liInLeft, &lpOut, &liOutLeft);
+    iconv_close(lCd);
+    // Not "irreversible" either: an iconv that substitutes what it cannot
+    // map counts the substitutions there.
+    return liResult == 0 && liInLeft == 0;
+}
+
 void Open_Translator() {
     std::string lsCodeset = Locale_Codeset();
     gEncoding = Encoding_For_Codeset(lsCodeset.c_str());
     gpOutput = new Output_State;
     gpOutput->buffer.reserve(65536);
-    if (gpOutput->translator.Open(gEncoding, lsCodeset.c_str())) return;
+    if (gpOutput->translator.Open(gEncoding, lsCodeset.c_str())) {
+        if (gEncoding != OUTPUT_CODESET || Codeset_Has_Kana(lsCodeset.c_str())) return;
+        std::fprintf(stderr,
+                     "rumpo: the locale's codeset %s cannot show Japanese text\n"
+                     "rumpo: run it in a UTF-8 locale, for example: LC_ALL=C.UTF-8 rumpo\n",
+                     lsCodeset.c_str());
+        std::exit(1);
+    }
     if (gEncoding == OUTPUT_CODESET) {
         std::fprintf(stderr, "rumpo: iconv cannot convert to %s, writing UTF-8\n",
                      lsCodeset.c_str());
@@ -380,10 +416,99 @@ cc_t Disabled_Char() {
 #endif
 }
 
+// SIGWINCH while the game waits for a larger window: the handler only
+// wakes the wait (a byte into a pipe, so that a change that comes between
+// the size check and the wait is not lost).
+int giWinchPipe[2] = {-1, -1};
+
+void On_Window_Change(int) {
+    int liSavedErrno = errno;
+    char lcByte = 0;
+    if (write(giWinchPipe[1], &lcByte, 1) < 0) {
+        // The pipe is full: a wake is pending already.
+    }
+    errno = liSavedErrno;
+}
+
+// The window's size, or false when the terminal does not tell (a serial
+// line, a pseudo-terminal nobody sized): such a window is taken as it is.
+bool Window_Size(int& columns, int& rows) {
+    struct winsize lSize;
+    if (ioctl(giTtyFd, TIOCGWINSZ, &lSize) != 0 || lSize.ws_col == 0 || lSize.ws_row == 0) {
+        return false;
+    }
+    columns = lSize.ws_col;
+    rows = lSize.ws_row;
+    return true;
+}
+
+bool Window_Too_Small(int& columns, int& rows) {
+    return Window_Size(columns, rows) && (columns < kMinColumns || rows < kMinRows);
+}
+
 void Write_Or_Exit(const std::string& bytes) {
     if (!Write_All(STDOUT_FILENO, bytes.data(), bytes.size())) {
         Exit_Failed("cannot write to the terminal");
     }
+}
+
+// Until the window is large enough for the game's screens, says how large it
+// must be and how large it is, and sleeps until it changes. Keys typed
+// meanwhile are dropped; Ctrl+C interrupts (ISIG is on), and a terminal that
+// goes away ends it as a hang-up. Plain ASCII, in lines short enough to stay
+// apart in any window.
+void Wait_For_Room() {
+    int liColumns = 0;
+    int liRows = 0;
+    if (!Window_Too_Small(liColumns, liRows)) return;
+    if (pipe(giWinchPipe) != 0) return;  // no way to wait for the change: go on
+    for (int fd : giWinchPipe) {
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+    struct sigaction lAction;
+    struct sigaction lOld;
+    std::memset(&lAction, 0, sizeof lAction);
+    lAction.sa_handler = On_Window_Change;
+    sigemptyset(&lAction.sa_mask);
+    lAction.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &lAction, &lOld);
+
+    while (Window_Too_Small(liColumns, liRows)) {
+        char lcText[320];
+        std::snprintf(lcText, sizeof lcText,
+                      "\x1b[H\x1b[2J"
+                      "RUMPO needs a terminal\r\n"
+                      "of at least %d columns\r\n"
+                      "by %d rows; this one has\r\n"
+                      "%d columns by %d rows.\r\n"
+                      "\r\n"
+                      "Make the window larger,\r\n"
+                      "or press Ctrl+C to quit.",
+                      kMinColumns, kMinRows, liColumns, liRows);
+        Write_Or_Exit(lcText);
+        struct pollfd p[2] = {{giTtyFd, POLLIN, 0}, {giWinchPipe[0], POLLIN, 0}};
+        if (poll(p, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (p[1].revents != 0) {
+            char lcDrain[64];
+            while (read(giWinchPipe[0], lcDrain, sizeof lcDrain) > 0) {
+            }
+        }
+        if (p[0].revents != 0) {
+            unsigned char lcKeys[256];
+            if (Read_Tty(lcKeys, sizeof lcKeys, 0) < 0) Platform_Input_Gone();
+        }
+    }
+
+    sigaction(SIGWINCH, &lOld, nullptr);
+    for (int& fd : giWinchPipe) {
+        close(fd);
+        fd = -1;
+    }
+    Write_Or_Exit("\x1b[H\x1b[2J");
 }
 
 // Raw input without echo from the settings found: Enter arrives as CR,
@@ -435,6 +560,13 @@ void Backend_Start() {
                      std::strerror(errno));
         std::exit(1);
     }
+    // Keys come from /dev/tty, the screens go to standard output: redirected
+    // (rumpo > file), the game would run blind.
+    if (!isatty(STDOUT_FILENO)) {
+        std::fprintf(stderr,
+                     "rumpo: standard output is not a terminal: the game draws its screens there\n");
+        std::exit(1);
+    }
     if (gpOutput == nullptr) Open_Translator();
     Make_Raw_Mode();
 
@@ -448,14 +580,15 @@ void Backend_Start() {
     Console_Attach(&kTerminalPlatform);
 
     gbScreenTaken = 1;
-    std::string lsStart = "\x1b[?1049h";
+    Write_Or_Exit("\x1b[?1049h");
+    Wait_For_Room();
     // A Shift_JIS terminal draws every two-byte character two columns wide;
-    // anything else is asked (console/width_probe.h). Output that is no
-    // terminal cannot answer.
-    if (isatty(STDOUT_FILENO) && gEncoding != OUTPUT_SHIFT_JIS) {
-        Width_Probe_Begin(gpOutput->translator, lsStart);
+    // anything else is asked (console/width_probe.h).
+    if (gEncoding != OUTPUT_SHIFT_JIS) {
+        std::string lsProbe;
+        Width_Probe_Begin(gpOutput->translator, lsProbe);
+        Write_Or_Exit(lsProbe);
     }
-    Write_Or_Exit(lsStart);
 }
 
 void Backend_Stop() {
