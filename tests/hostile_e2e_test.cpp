@@ -329,9 +329,12 @@ std::string Editor_Reset_Keys() {
 }
 
 TEST_F(HostileE2E, KeyStormsOnTitleRulesAndPlayLeaveAPlayableGame) {
-    unsigned seed = std::random_device()();
+    // A fixed seed: every run meets the same storms, and a failure is
+    // replayed as it came. RUMPO_STORM_SEED=<n> plays another.
+    unsigned seed = 20261220;
     if (const char* p = getenv("RUMPO_STORM_SEED")) seed = static_cast<unsigned>(std::stoul(p));
-    SCOPED_TRACE("storm seed " + std::to_string(seed) + " (RUMPO_STORM_SEED repeats it)");
+    SCOPED_TRACE("storm seed " + std::to_string(seed) + " (replay: RUMPO_STORM_SEED=" +
+                 std::to_string(seed) + ")");
     Storm_Maker storm(seed);
 
     Start();
