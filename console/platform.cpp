@@ -1,9 +1,5 @@
 #include "console/platform.h"
 
-#include "console/clock.h"
-#include "console/keyboard.h"
-#include "console/output.h"
-
 namespace {
 
 const Console_Platform* gpPlatform = nullptr;
@@ -16,10 +12,4 @@ void Console_Attach(const Console_Platform* platform) {
 
 const Console_Platform& Console() {
     return *gpPlatform;
-}
-
-void Console_Reset() {
-    Out_Discard();
-    Keyboard_Reset();
-    Clock_Reset();
 }

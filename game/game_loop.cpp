@@ -8,6 +8,7 @@
 #include "console/keyboard.h"
 #include "console/output.h"
 #include "console/screen.h"
+#include "console/sjis.h"
 #include "game/editor.h"
 #include "game/game_state.h"
 #include "game/judge.h"
@@ -34,7 +35,7 @@ void Show_Elapsed() {
     Cursor_Off();
     Move_Cursor(0, 5);
     // Precision 0: no digit at all for 0 seconds, just the two columns.
-    Out_Printf("%2.0d秒経過", liSecs);
+    Out_Printf(SJIS("%2.0d秒経過"), liSecs);
     Move_To_Cursor_Slot();
     Cursor_On();
 }

@@ -5,6 +5,7 @@
 #include "console/keyboard.h"
 #include "console/output.h"
 #include "console/screen.h"
+#include "console/sjis.h"
 #include "game/game_state.h"
 #include "game/questions.h"
 #include "screens/ending.h"
@@ -19,8 +20,8 @@ constexpr double LIMIT_SECONDS_LV12 = 12.0;
 constexpr double LIMIT_SECONDS_LV3 = 20.0;
 
 void Show_Comment(double ldPraiseSeconds) {
-    const char* lcComment =
-        gdElapsed <= ldPraiseSeconds ? "おみごと！！最短記録です" : "せいか～い！次行ってみよ";
+    const char* lcComment = gdElapsed <= ldPraiseSeconds ? SJIS("おみごと！！最短記録です")
+                                                         : SJIS("せいか～い！次行ってみよ");
     Clear_Screen();
     Move_Cursor(3, 3);
     Out_Printf("%s", lcComment);
@@ -67,7 +68,7 @@ int Check_Time_Limit() {
         // Drawn over the timer's row without clearing, so the question, the
         // answer and the final count stay in view while the game waits.
         Move_Cursor(10, 5);
-        Out_Printf("残念、時間オーバーです！\n");
+        Out_Printf("%s", SJIS("残念、時間オーバーです！\n"));
         Wait_Key();
         liResult = TIME_UP;
     }

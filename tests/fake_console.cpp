@@ -7,6 +7,7 @@
 
 #include "console/output.h"
 #include "console/platform.h"
+#include "console/reset.h"
 
 namespace fake {
 namespace {

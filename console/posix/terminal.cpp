@@ -6,7 +6,6 @@
 #include "console/backend.h"
 
 #include <fcntl.h>
-#include <iconv.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -26,6 +25,7 @@
 #include <string>
 
 #include "console/platform.h"
+#include "console/posix/iconv_codeset.h"
 #include "console/translate.h"
 #include "console/width_probe.h"
 
@@ -363,25 +363,22 @@ std::string Locale_Codeset() {
     return lsCodeset;
 }
 
-// Whether iconv can write the kana into the codeset: a codeset without them
-// (ISO-8859-1, say) would show every Japanese character as '?'. The
-// hiragana of the kana table and its signs stand for the game's texts.
-bool Codeset_Has_Kana(const char* codeset) {
+// Whether the codeset has the kana: one without them (ISO-8859-1, say)
+// would show every Japanese character as '?'. The hiragana of the kana
+// table and its signs stand for the game's texts, each through the encoder
+// the translator is to use.
+bool Codeset_Has_Kana(const Codeset_Encoder& encoder) {
     static const char kKana[] =
         u8"あいうえおぁぃぅぇぉかきくけこさしすせそたちつてとっなにぬねのはひふへほ"
         u8"まみむめもやゆよゃゅょらりるれろわをんー゛゜";
-    iconv_t lCd = iconv_open(codeset, "UTF-8");
-    if (lCd == reinterpret_cast<iconv_t>(-1)) return false;
-    char lcOut[512];
-    char* lpIn = const_cast<char*>(kKana);
-    size_t liInLeft = sizeof kKana - 1;
-    char* lpOut = lcOut;
-    size_t liOutLeft = sizeof lcOut;
-    size_t liResult = iconv(lCd, &lpIn, &liInLeft, &lpOut, &liOutLeft);
-    iconv_close(lCd);
-    // Not "irreversible" either: an iconv that substitutes what it cannot
-    // map counts the substitutions there.
-    return liResult == 0 && liInLeft == 0;
+    for (size_t i = 0; i + 1 < sizeof kKana;) {
+        unsigned char lcLead = static_cast<unsigned char>(kKana[i]);
+        size_t liLen = lcLead < 0x80 ? 1 : lcLead < 0xE0 ? 2 : lcLead < 0xF0 ? 3 : 4;
+        char lcOut[16];
+        if (encoder.Encode(encoder.context, kKana + i, liLen, lcOut, sizeof lcOut) == 0) return false;
+        i += liLen;
+    }
+    return true;
 }
 
 void Open_Translator() {
@@ -389,22 +386,20 @@ void Open_Translator() {
     gEncoding = Encoding_For_Codeset(lsCodeset.c_str());
     gpOutput = new Output_State;
     gpOutput->buffer.reserve(65536);
-    if (gpOutput->translator.Open(gEncoding, lsCodeset.c_str())) {
-        if (gEncoding != OUTPUT_CODESET || Codeset_Has_Kana(lsCodeset.c_str())) return;
+    static Codeset_Encoder lEncoder = {nullptr, nullptr};
+    if (gEncoding == OUTPUT_CODESET && !Iconv_Codeset_Open(lsCodeset.c_str(), &lEncoder)) {
+        std::fprintf(stderr, "rumpo: iconv cannot convert to %s, writing UTF-8\n",
+                     lsCodeset.c_str());
+        gEncoding = OUTPUT_UTF8;
+    }
+    if (gEncoding == OUTPUT_CODESET && !Codeset_Has_Kana(lEncoder)) {
         std::fprintf(stderr,
                      "rumpo: the locale's codeset %s cannot show Japanese text\n"
                      "rumpo: run it in a UTF-8 locale, for example: LC_ALL=C.UTF-8 rumpo\n",
                      lsCodeset.c_str());
         std::exit(1);
     }
-    if (gEncoding == OUTPUT_CODESET) {
-        std::fprintf(stderr, "rumpo: iconv cannot convert to %s, writing UTF-8\n",
-                     lsCodeset.c_str());
-        gEncoding = OUTPUT_UTF8;
-        if (gpOutput->translator.Open(gEncoding)) return;
-    }
-    std::fprintf(stderr, "rumpo: iconv cannot convert from Shift_JIS (CP932)\n");
-    std::exit(1);
+    gpOutput->translator.Open(gEncoding, &lEncoder);
 }
 
 cc_t Disabled_Char() {

@@ -15,6 +15,7 @@
 #include "console/keys.h"
 #include "console/output.h"
 #include "console/platform.h"
+#include "console/reset.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
