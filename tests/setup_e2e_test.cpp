@@ -14,7 +14,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -228,7 +227,9 @@ public:
         std::string lsCommand = "localedef -i " + source + " -f " + charmap + " '" + dir_ + "/" +
                                 source + "." + charmap + "' >/dev/null 2>&1";
         int st = std::system(lsCommand.c_str());
-        return st != -1 && WIFEXITED(st) && WEXITSTATUS(st) <= 1;  // 1: warnings only
+        // Status 1 is warnings only; what counts is that the locale is there.
+        std::string lsLocale = dir_ + "/" + source + "." + charmap + "/LC_CTYPE";
+        return st != -1 && WIFEXITED(st) && WEXITSTATUS(st) <= 1 && access(lsLocale.c_str(), R_OK) == 0;
     }
     const std::string& Dir() const { return dir_; }
 

@@ -450,8 +450,8 @@ void Write_Or_Exit(const std::string& bytes) {
 // Until the window is large enough for the game's screens, says how large it
 // must be and how large it is, and sleeps until it changes. Keys typed
 // meanwhile are dropped; Ctrl+C interrupts (ISIG is on), and a terminal that
-// goes away ends it as a hang-up. Plain ASCII, in lines short enough to stay
-// apart in any window.
+// goes away ends it as a hang-up. Plain ASCII, in lines of at most 24
+// characters, so that even a very narrow window shows them apart.
 void Wait_For_Room() {
     int liColumns = 0;
     int liRows = 0;
