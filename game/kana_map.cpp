@@ -61,6 +61,10 @@ constexpr bool All_Entries_Are_Kana_Codes(const Kana_Table& lsTable) {
 
 }  // namespace
 
+bool Is_Kana_Key(char lcKey) {
+    return Row_For_Key(lcKey) >= 0;
+}
+
 void Kana_For_Key(int liPressCount, char lcKey, char* lcCandidate) {
     // Voiced kana have no entries of their own: they are typed as the plain
     // kana followed by the sign from the '*' row, as the questions are

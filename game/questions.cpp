@@ -7,6 +7,7 @@
 #include "console/screen.h"
 #include "console/sjis.h"
 #include "game/game_state.h"
+#include "game/play_screen.h"
 
 // Voiced and semi-voiced kana are the plain kana followed by its sign, the
 // way the keypad enters them, so every entry is typed exactly as stored.
@@ -60,10 +61,10 @@ const char* Question_Text(int liLevel, int liIndex) {
 
 void Show_Question() {
     Cursor_Off();
-    Move_Cursor(0, 0);
+    Move_Cursor(LEVEL_LABEL_COLUMN, LEVEL_LABEL_ROW);
     Out_Printf(SJIS("レベル%d"), giLevel);
     giQuestionIndex = rand() % QUESTION_COUNT;
-    Move_Cursor(10, 0);
+    Move_Cursor(QUESTION_COLUMN, QUESTION_ROW);
     Out_Printf("%s", Question_Text(giLevel, giQuestionIndex));
     Cursor_On();
 }

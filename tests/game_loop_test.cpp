@@ -30,11 +30,7 @@ size_t Count(const std::string& hay, const std::string& needle) {
 
 // The question as drawn last on the top row.
 std::string Question_On_Screen() {
-    const std::string& out = fake::Output();
-    size_t at = out.rfind("\x1b[00;10H");
-    if (at == std::string::npos) return "";
-    at += 8;
-    return out.substr(at, out.find('\x1b', at) - at);
+    return Last_Question_Drawn(fake::Output());
 }
 
 TEST(ShowElapsedTest, SecondsRightAlignedInTwoColumnsZeroAsBlanks) {
