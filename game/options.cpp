@@ -45,8 +45,12 @@ const char gcUsage[] =
     "The history is kept in $XDG_STATE_HOME/rumpo/history, or in\n"
     "~/.local/state/rumpo/history when XDG_STATE_HOME is not set.\n"
     "\n"
-    "The terminal needs a UTF-8 or Shift_JIS locale and 80x25 characters.\n"
-    "See rumpo(6).\n";
+    "To leave: during play Ctrl+C ends the game; where it waits for a key\n"
+    "(title, rules, comments, endings) Ctrl+C is a key, so from the title\n"
+    "press a and then Ctrl+C.\n"
+    "\n"
+    "The terminal needs a locale that can show Japanese (UTF-8, say) and\n"
+    "80x20 characters at least. See rumpo(6).\n";
 
 bool Is_Help(const char* pcArg) {
     return std::strcmp(pcArg, "--help") == 0 || std::strcmp(pcArg, "-h") == 0;

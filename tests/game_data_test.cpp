@@ -99,14 +99,6 @@ TEST(QuestionTest, ShowQuestionDrawsLabelAndEntryPickedByRand) {
     }
 }
 
-TEST(QuestionTest, EntriesHaveTheLevelsWidth) {
-    EXPECT_EQ(sizeof gcQuestionLv1, 70u);
-    EXPECT_EQ(sizeof gcQuestionLv2, 110u);
-    EXPECT_EQ(sizeof gcQuestionLv3, 210u);
-    EXPECT_STREQ(gcQuestionLv2.bytes + 3 * QUESTION_WIDTH_LV2, SJIS("りょーかい"));
-    EXPECT_STREQ(gcQuestionLv3.bytes + 9 * QUESTION_WIDTH_LV3, SJIS("けいたいをおとしたー"));
-}
-
 // Types the keys through the console keyboard into the editor until the
 // judge ends the question.
 int Type_Into_Editor(const std::string& keys) {

@@ -1,11 +1,19 @@
 // The built game in a pseudo-terminal, as a UTF-8 terminal (libvterm) shows
 // it: a scripted player reads each question off the screen and types it.
-// These run on the real clock: a whole game takes some twenty seconds, the
-// time-out some sixteen.
+//
+// The whole game and the time-out are played on a clock that runs five times
+// as fast (libfaketime, wall and monotonic clock alike, so that the game's
+// timers keep step with its clock): the game counts its seconds, its
+// pauses and its time limit as always, in a fifth of the time. The real
+// clock adds nothing there; the rules and the countdown run on it, as
+// does every hostile run. Without libfaketime they all take the real clock,
+// a whole game some thirty seconds, the time-out some sixteen.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/kana_keys.h"
 #include "tests/pty_harness.h"
@@ -18,6 +26,7 @@ using pty::Pty_Session;
 using pty::Run_Options;
 
 const char* const kGame = RUMPO_BINARY;
+const char* const kLibFaketime = RUMPO_LIBFAKETIME;  // "" when not found
 constexpr int kQuestionTimeoutMs = 30000;  // countdown and a whole question
 
 Run_Options Game() {
@@ -26,8 +35,22 @@ Run_Options Game() {
     return o;
 }
 
+// The game on a clock five times as fast, where libfaketime is there. A
+// sanitizer build refuses a library preloaded ahead of its runtime unless
+// told not to; whatever else the test runner asks of it is kept.
+Run_Options Game_On_Fast_Clock() {
+    Run_Options o = Game();
+    if (kLibFaketime[0] == '\0') return o;
+    std::string lsAsan = "ASAN_OPTIONS=";
+    if (const char* p = getenv("ASAN_OPTIONS")) lsAsan += std::string(p) + ":";
+    lsAsan += "verify_asan_link_order=0";
+    o.env = {std::string("LD_PRELOAD=") + kLibFaketime, "FAKETIME=+0 x5", "DONT_FAKE_MONOTONIC",
+             "FAKETIME_TIMESTAMP_FILE", lsAsan};
+    return o;
+}
+
 TEST(GameE2E, ScriptedPlayerReachesAllClear) {
-    Pty_Session s(Game());
+    Pty_Session s(Game_On_Fast_Clock());
     ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
     ASSERT_TRUE(s.Type("a"));
     for (int n = 1; n <= 30; ++n) {
@@ -55,7 +78,7 @@ TEST(GameE2E, ScriptedPlayerReachesAllClear) {
 }
 
 TEST(GameE2E, RunningOutOfTimeEndsInGameOver) {
-    Pty_Session s(Game());
+    Pty_Session s(Game_On_Fast_Clock());
     ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
     ASSERT_TRUE(s.Type("a"));
     ASSERT_TRUE(s.Wait_For_Text("残念、時間オーバーです！", kQuestionTimeoutMs)) << s.Screen_Dump();

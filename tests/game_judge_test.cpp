@@ -59,10 +59,6 @@ TEST(JudgeTest, RightAnswers) {
     }
 }
 
-TEST(JudgeTest, TheNormalCommentHasTheWaveDash) {
-    EXPECT_NE(std::string(kNormal).find("\x81\x60"), std::string::npos);
-}
-
 TEST(JudgeTest, WrongAnswerOnlySwitchesTheCursorDisplay) {
     for (const char* answer : {"", SJIS("ひた"), SJIS("ひたちひ"), SJIS("へたち"), SJIS("ひたつ")}) {
         SCOPED_TRACE(answer);

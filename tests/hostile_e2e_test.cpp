@@ -1,9 +1,10 @@
 // The built game in a pseudo-terminal under hostile conditions: floods of
-// random keys and pasted text, a terminal that goes away, signals and Ctrl+C
-// at every stage, a terminal that never answers queries, resizes and a small
-// window, and a run under valgrind. After every run the process is gone with
-// the status that way out calls for, and the terminal has its settings, its
-// cursor and its main screen back.
+// random keys and pasted text, endless escape sequences, a terminal that
+// goes away or refuses to change its settings, signals and Ctrl+C at every
+// stage, a terminal that never answers queries, resizes, and a run under
+// valgrind. After every run the process is gone with the status that way
+// out calls for, and the terminal has its settings, its cursor and its main
+// screen back.
 //
 // The game runs at its own pace; libfaketime only lets a test move its
 // clock forward at once (Game_Clock), so that a question runs out of time
@@ -12,11 +13,16 @@
 // Screen positions are libvterm's, 0-based: the game's Move_Cursor(c, r)
 // lands on column c-1 (0 for c = 0), row r-1 (0 for r = 0).
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -25,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "console/keys.h"
 #include "tests/kana_keys.h"
 #include "tests/pty_harness.h"
 #include "tests/screen_player.h"
@@ -37,6 +44,7 @@ using pty::Pty_Session;
 using pty::Run_Options;
 
 const char* const kGame = RUMPO_BINARY;
+const char* const kOrphanGroup = RUMPO_ORPHAN_GROUP;
 const char* const kLibFaketime = RUMPO_LIBFAKETIME;  // "" when not found
 
 // A question runs twelve seconds at level 1 and the countdown about three:
@@ -153,6 +161,15 @@ long Children_Cpu_Ms() {
     getrusage(RUSAGE_CHILDREN, &ru);
     return (ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) * 1000L +
            (ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1000L;
+}
+
+// Time a running process has spent on a CPU, in nanoseconds: exact, where
+// clock ticks would round a few milliseconds away. -1 without schedstat.
+long long Cpu_Ns(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/schedstat");
+    long long ns = -1;
+    in >> ns;
+    return in ? ns : -1;
 }
 
 // --- driving the game -----------------------------------------------------
@@ -312,9 +329,12 @@ std::string Editor_Reset_Keys() {
 }
 
 TEST_F(HostileE2E, KeyStormsOnTitleRulesAndPlayLeaveAPlayableGame) {
-    unsigned seed = std::random_device()();
+    // A fixed seed: every run meets the same storms, and a failure is
+    // replayed as it came. RUMPO_STORM_SEED=<n> plays another.
+    unsigned seed = 20261220;
     if (const char* p = getenv("RUMPO_STORM_SEED")) seed = static_cast<unsigned>(std::stoul(p));
-    SCOPED_TRACE("storm seed " + std::to_string(seed) + " (RUMPO_STORM_SEED repeats it)");
+    SCOPED_TRACE("storm seed " + std::to_string(seed) + " (replay: RUMPO_STORM_SEED=" +
+                 std::to_string(seed) + ")");
     Storm_Maker storm(seed);
 
     Start();
@@ -349,6 +369,64 @@ TEST_F(HostileE2E, KeyStormsOnTitleRulesAndPlayLeaveAPlayableGame) {
     Answer_Right();
     Next_Question();
     Finish_By_Time_Up();
+    Expect_Handed_Back(S());
+}
+
+// --- escape sequences that never end --------------------------------------
+
+// How often the title has been drawn so far.
+int Titles_Drawn(const Pty_Session& s) {
+    int n = 0;
+    const std::string& out = s.Raw_Output();
+    for (size_t at = out.find(kTitle); at != std::string::npos; at = out.find(kTitle, at + 1)) ++n;
+    return n;
+}
+
+// ESC ESC [ and parameter bytes: Alt and a key sequence still open, which
+// the escape time-out decides (Escape, the rest dropped). With 250 or so
+// parameter bytes the sequence fills the keyboard's input buffer to its
+// last places while it is open; a buffer full of an open sequence once left
+// the keyboard polling without a pause until the time-out, each such input
+// costing the whole of it in CPU. Measured against the same number of short
+// ones, which take the same path through the same time-out: the bytes alone
+// must not cost more than a little.
+TEST_F(HostileE2E, LongOpenSequencesCostNoMoreCpuThanShortOnes) {
+    Start();
+    if (HasFatalFailure()) return;
+    ASSERT_GE(Cpu_Ns(S().Pid()), 0) << "no /proc/PID/schedstat";
+    constexpr int kInputs = 20;
+    // Each input alone, so that the time-out and not the next input decides
+    // it: at the title Escape is a key of no meaning, after which the title
+    // is drawn again.
+    auto lCpu_Of_Inputs = [&](size_t shortest, size_t longest) -> long long {
+        long long ltBefore = Cpu_Ns(S().Pid());
+        for (int i = 0; i < kInputs; ++i) {
+            size_t liParams = shortest + static_cast<size_t>(i) % (longest - shortest + 1);
+            int liDrawn = Titles_Drawn(S());
+            if (!S().Type("\x1b\x1b[" + std::string(liParams, '1'))) return -1;
+            if (!S().Wait_For([&] { return Titles_Drawn(S()) > liDrawn; })) return -1;
+        }
+        return Cpu_Ns(S().Pid()) - ltBefore;
+    };
+    long long ltShortNs = lCpu_Of_Inputs(1, 4);
+    ASSERT_GE(ltShortNs, 0) << "the short inputs were not all decided" << S().Screen_Dump();
+    // Up to the longest that is still kept open behind the Alt prefix
+    // (ESC [ and kMaxSequenceBytes - 3 parameters), and one more, which
+    // is dropped at once.
+    long long ltLongNs = lCpu_Of_Inputs(kMaxSequenceBytes - 6, kMaxSequenceBytes - 2);
+    ASSERT_GE(ltLongNs, 0) << "the long inputs were not all decided" << S().Screen_Dump();
+    // A spin until each time-out costs 20 x 50 ms of CPU where the machine
+    // has it, still hundreds of milliseconds on a loaded one; what the game
+    // does for the inputs costs well under a millisecond each.
+    EXPECT_LT(ltLongNs, 2 * ltShortNs + 50000000LL)
+        << "CPU for " << kInputs << " long inputs: " << ltLongNs / 1000 << " us, for as many short: "
+        << ltShortNs / 1000 << " us";
+
+    // The title still takes its keys.
+    ASSERT_TRUE(S().Type("b"));
+    ASSERT_TRUE(S().Wait_For_Text(kRulesPage1)) << S().Screen_Dump();
+    S().Kill(SIGTERM);
+    EXPECT_TRUE(S().Wait_Exit().Killed_By(SIGTERM));
     Expect_Handed_Back(S());
 }
 
@@ -440,6 +518,107 @@ TEST_F(HostileE2E, TerminalThatGoesAwayEndsTheGameAtOnceWithoutSpinning) {
     }
 }
 
+// --- a terminal that refuses to change its settings ------------------------
+
+// The pid of the game that orphan_group runs, once it has said it.
+pid_t Orphan_Pid(Pty_Session& s) {
+    const std::string kSaid = "orphan_group: pid ";
+    pid_t pid = -1;
+    s.Wait_For([&] {
+        const std::string& out = s.Raw_Output();
+        size_t at = out.find(kSaid);
+        size_t end = at == std::string::npos ? at : out.find("\r\n", at);
+        if (end == std::string::npos) return false;
+        pid = static_cast<pid_t>(std::stol(out.substr(at + kSaid.size(), end - at - kSaid.size())));
+        return true;
+    });
+    return pid;
+}
+
+// Waits for a process that this test adopted as a subreaper to end, and
+// reaps it; killed when it has not ended in time.
+Exit_Status Wait_Adopted(pid_t pid, int timeout_ms) {
+    Exit_Status st;
+#ifdef SYS_pidfd_open
+    int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+    if (fd >= 0) {
+        struct pollfd p = {fd, POLLIN, 0};
+        while (poll(&p, 1, timeout_ms) < 0 && errno == EINTR) {
+        }
+        close(fd);
+    }
+#endif
+    int w = 0;
+    if (waitpid(pid, &w, WNOHANG) != pid) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &w, 0);
+        return st;
+    }
+    st.ended = true;
+    st.exited = WIFEXITED(w);
+    st.code = st.exited ? WEXITSTATUS(w) : -1;
+    st.signaled = WIFSIGNALED(w);
+    st.signal = st.signaled ? WTERMSIG(w) : 0;
+    return st;
+}
+
+// A game whose process group has been put in the background and orphaned
+// (the shell that started it gone) is refused every change of the
+// terminal's settings: tcsetattr fails with EIO. Refused at start, the game
+// must not run with echo and line editing on; refused around a key read
+// (the time-up waits for a key), it must not go on with the settings
+// half-changed. Either way it says so and ends with status 1, the
+// terminal's settings as they were found.
+TEST_F(HostileE2E, TerminalThatRefusesItsSettingsEndsTheGameWithAMessage) {
+#ifndef SYS_pidfd_open
+    GTEST_SKIP() << "no pidfd_open to wait for an adopted process";
+#endif
+    // The game's parent leaves before it starts; this test adopts it and
+    // so learns how it ended.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    struct Case {
+        const char* name;
+        bool at_start;
+    } cases[] = {
+        {"started in the background", true},
+        {"put in the background during play, refused when the time-up waits for a key", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run_Options o;
+        o.args = {kOrphanGroup, c.at_start ? "background" : "foreground", kGame};
+        for (const std::string& e : clock_.Env()) o.env.push_back(e);
+        session_.reset(new Pty_Session(o));
+        pid_t game = Orphan_Pid(S());
+        ASSERT_GT(game, 0) << S().Screen_Dump();
+        if (!c.at_start) {
+            ASSERT_TRUE(S().Wait_For([&] { return Title_Shown(S()); })) << S().Screen_Dump();
+            Start_Playing();
+            if (HasFatalFailure()) {
+                Wait_Adopted(game, 0);
+                return;
+            }
+            S().Kill(SIGUSR1);
+            ASSERT_TRUE(S().Wait_For([&] {
+                return S().Raw_Output().find("orphan_group: foreground taken") != std::string::npos;
+            })) << S().Screen_Dump();
+            clock_.Jump(100);
+        }
+        Exit_Status st = Wait_Adopted(game, kStageTimeoutMs);
+        EXPECT_TRUE(st.Exited_With(1)) << st.Describe() << S().Screen_Dump();
+        S().Pump();
+        EXPECT_NE(S().Raw_Output().find(
+                      "rumpo: the terminal refused a change of its settings: Input/output error"),
+                  std::string::npos)
+            << S().Screen_Dump();
+        if (c.at_start) {
+            EXPECT_EQ(S().Raw_Output().find("\x1b[?1049h"), std::string::npos) << "the screen was taken";
+        }
+        Expect_Handed_Back(S());
+        session_.reset();
+    }
+}
+
 // --- signals and Ctrl+C ---------------------------------------------------
 
 TEST_F(HostileE2E, SigtermAndCtrlCInterruptTheGameWhereItIsNotWaitingForAKey) {
@@ -497,24 +676,24 @@ TEST_F(HostileE2E, CtrlCIsAKeyWhileTheCommentWaitsAndInterruptsPlay) {
     Expect_Handed_Back(S());
 }
 
-// --- a terminal that never answers, a small window, resizes ---------------
+// --- a terminal that never answers, resizes ---------------------------------
 
-TEST_F(HostileE2E, SmallResizedWindowThatNeverAnswersTheWidthQueryStillPlays) {
+TEST_F(HostileE2E, ResizedWindowThatNeverAnswersTheWidthQueryStillPlays) {
     Run_Options o;
     o.args = {kGame};
     o.answer_reports = false;
-    o.columns = 40;
-    o.rows = 12;
+    o.columns = 80;
+    o.rows = 20;
     for (const std::string& e : clock_.Env()) o.env.push_back(e);
     session_.reset(new Pty_Session(o));
-    // The title comes at once: the game does not wait for the answer. (The
-    // time-out is short of the 3 s after which the game gives up waiting
-    // for the answer, which a game that waited for it would need.)
-    ASSERT_TRUE(S().Wait_For([&] { return Title_Shown(S()); }, 2500)) << S().Screen_Dump();
+    // The title comes although the answer never does: the game does not
+    // wait for it.
+    ASSERT_TRUE(S().Wait_For([&] { return Title_Shown(S()); })) << S().Screen_Dump();
     EXPECT_NE(S().Raw_Replies().find("R"), std::string::npos) << "it did ask" << S().Screen_Dump();
 
-    // The rules pages are longer and wider than the window: they wrap and
-    // scroll, and the keys still turn them.
+    // The size is checked at start only: made smaller afterwards, the
+    // window gets the rules pages wrapped and scrolled, and the keys still
+    // turn them.
     S().Resize(30, 8);
     ASSERT_TRUE(S().Type("b"));
     ASSERT_TRUE(S().Wait_For_Text(kRulesPage1)) << S().Screen_Dump();

@@ -223,13 +223,15 @@ TEST(Options_Setup, ChildHasNoControllingTerminal) {
 }
 
 // The help is printed before (and instead of) the terminal being taken over,
-// so it works with no terminal at all, and says what the game's keys are.
+// so it works with no terminal at all, and says what the game's keys are,
+// how to leave the game and how large a terminal it needs.
 TEST(Options_Help, NamesTheOptionsAndTheKeys) {
     Run_Result r = Run_Rumpo({"--help"});
     ASSERT_EQ(r.status, 0);
     for (const char* word : {"--help", "-h", "--version", "--practice", "--stats", "Esc",
                              "$XDG_STATE_HOME/rumpo/history", "~/.local/state/rumpo/history",
-                             "1 to 9, 0", "*", "Left, Right", "Enter", "  -  ", "rumpo(6)"}) {
+                             "1 to 9, 0", "*", "Left, Right", "Enter", "  -  ",
+                             "press a and then Ctrl+C", "80x20", "rumpo(6)"}) {
         EXPECT_NE(r.out.find(word), std::string::npos) << "help lacks \"" << word << "\"";
     }
 }

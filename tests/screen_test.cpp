@@ -27,9 +27,7 @@ TEST_F(ScreenTest, MoveCursorWritesRowThenColumnInTwoDigitsEach) {
     };
     for (const Move_Case& c : kCases) {
         Move_Cursor(c.column, c.row);
-        std::string out = fake::Take_Output();
-        EXPECT_EQ(out, c.bytes) << "column " << c.column << ", row " << c.row;
-        EXPECT_EQ(out.size(), 8u);
+        EXPECT_EQ(fake::Take_Output(), c.bytes) << "column " << c.column << ", row " << c.row;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #if defined(__linux__)
 #include <sys/timerfd.h>
 #endif
@@ -36,8 +37,17 @@ int giTtyFd = -1;
 struct termios gSavedMode;
 struct termios gRawMode;
 volatile sig_atomic_t gbStarted = 0;
+// Set once the alternate screen has been asked for: only then is there a
+// screen to hand back.
+volatile sig_atomic_t gbScreenTaken = 0;
 bool gbAtexitRegistered = false;
 bool gbOutputDead = false;
+
+// The screens drawn on this console are laid out for its 80 columns, and
+// the tallest of them (the first rules page) takes 20 rows; in a smaller
+// window they wrap into each other and scroll away.
+constexpr int kMinColumns = 80;
+constexpr int kMinRows = 20;
 
 // Attributes off, cursor shown, main screen back. CAN first: a signal may
 // arrive in the middle of a sequence, and CAN makes the terminal abandon it
@@ -74,8 +84,20 @@ bool Write_All(int fd, const char* bytes, size_t len) {
     return true;
 }
 
-void Set_Mode(const struct termios& mode) {
-    if (giTtyFd >= 0) tcsetattr(giTtyFd, TCSANOW, &mode);
+bool Set_Mode(const struct termios& mode) {
+    if (giTtyFd < 0) return false;
+    while (tcsetattr(giTtyFd, TCSANOW, &mode) != 0) {
+        if (errno != EINTR) return false;
+    }
+    return true;
+}
+
+// Whether the terminal has hung up: a hung-up terminal refuses every
+// request with EIO, as a terminal does that belongs to another process
+// group, so the error alone cannot tell them apart.
+bool Terminal_Hung_Up() {
+    struct pollfd p = {giTtyFd, POLLIN, 0};
+    return giTtyFd < 0 || (poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLNVAL)) != 0);
 }
 
 // Ends the program by the default action of sig (async-signal-safe).
@@ -95,7 +117,7 @@ void Die_Of(int sig) {
 void On_Fatal_Signal(int sig) {
     int liSavedErrno = errno;
     if (gbStarted) {
-        if (write(STDOUT_FILENO, kRestore, sizeof kRestore - 1) < 0) {
+        if (gbScreenTaken && write(STDOUT_FILENO, kRestore, sizeof kRestore - 1) < 0) {
             // Nothing more can be done for the screen; the mode still can.
         }
         tcsetattr(giTtyFd, TCSANOW, &gSavedMode);
@@ -113,6 +135,9 @@ void Install_Signals() {
     lAction.sa_handler = On_Fatal_Signal;
     sigemptyset(&lAction.sa_mask);
     for (int sig : kFatalSignals) sigaddset(&lAction.sa_mask, sig);
+    // Blocked, SIGTTOU lets the handler restore the settings even when the
+    // game has been put in the background (Restore_Mode).
+    sigaddset(&lAction.sa_mask, SIGTTOU);
     for (int sig : kFatalSignals) {
         // A signal ignored from the start (nohup, a background job of a
         // non-interactive shell) stays ignored.
@@ -149,6 +174,25 @@ void Install_Signals() {
     Backend_Stop();
     std::fprintf(stderr, "rumpo: %s: %s\n", what, std::strerror(liErrno));
     if (liErrno == EIO) Exit_Hung_Up();
+    std::exit(1);
+}
+
+// The terminal refused a change of its settings: raw input without echo
+// cannot be had or left, and a game that went on would run with echo and
+// line editing on, or leave them off. A terminal that hung up ends the game
+// as a hang-up does; any other refusal (the game's process group was put in
+// the background and orphaned, say) is reported. Either way the settings
+// found at start go back as far as the terminal lets them.
+[[noreturn]] void Exit_Mode_Refused() {
+    int liErrno = errno;
+    if (Terminal_Hung_Up()) {
+        gbOutputDead = true;
+        Backend_Stop();
+        Exit_Hung_Up();
+    }
+    Backend_Stop();
+    std::fprintf(stderr, "rumpo: the terminal refused a change of its settings: %s\n",
+                 std::strerror(liErrno));
     std::exit(1);
 }
 
@@ -274,12 +318,12 @@ long Platform_Read(Console_Unit* units, size_t cap, int timeout_ms) {
 
 void Platform_Block_Begin() {
     gRawMode.c_lflag &= ~static_cast<tcflag_t>(ISIG);
-    Set_Mode(gRawMode);
+    if (!Set_Mode(gRawMode)) Exit_Mode_Refused();
 }
 
 void Platform_Block_End() {
     gRawMode.c_lflag |= ISIG;
-    Set_Mode(gRawMode);
+    if (!Set_Mode(gRawMode)) Exit_Mode_Refused();
 }
 
 // The width probe's reply; any other report nobody asked for is dropped.
@@ -319,6 +363,24 @@ std::string Locale_Codeset() {
     return lsCodeset;
 }
 
+// Whether the codeset has the kana: one without them (ISO-8859-1, say)
+// would show every Japanese character as '?'. The hiragana of the kana
+// table and its signs stand for the game's texts, each through the encoder
+// the translator is to use.
+bool Codeset_Has_Kana(const Codeset_Encoder& encoder) {
+    static const char kKana[] =
+        u8"あいうえおぁぃぅぇぉかきくけこさしすせそたちつてとっなにぬねのはひふへほ"
+        u8"まみむめもやゆよゃゅょらりるれろわをんー゛゜";
+    for (size_t i = 0; i + 1 < sizeof kKana;) {
+        unsigned char lcLead = static_cast<unsigned char>(kKana[i]);
+        size_t liLen = lcLead < 0x80 ? 1 : lcLead < 0xE0 ? 2 : lcLead < 0xF0 ? 3 : 4;
+        char lcOut[16];
+        if (encoder.Encode(encoder.context, kKana + i, liLen, lcOut, sizeof lcOut) == 0) return false;
+        i += liLen;
+    }
+    return true;
+}
+
 void Open_Translator() {
     std::string lsCodeset = Locale_Codeset();
     gEncoding = Encoding_For_Codeset(lsCodeset.c_str());
@@ -329,6 +391,13 @@ void Open_Translator() {
         std::fprintf(stderr, "rumpo: iconv cannot convert to %s, writing UTF-8\n",
                      lsCodeset.c_str());
         gEncoding = OUTPUT_UTF8;
+    }
+    if (gEncoding == OUTPUT_CODESET && !Codeset_Has_Kana(lEncoder)) {
+        std::fprintf(stderr,
+                     "rumpo: the locale's codeset %s cannot show Japanese text\n"
+                     "rumpo: run it in a UTF-8 locale, for example: LC_ALL=C.UTF-8 rumpo\n",
+                     lsCodeset.c_str());
+        std::exit(1);
     }
     gpOutput->translator.Open(gEncoding, &lEncoder);
 }
@@ -342,21 +411,105 @@ cc_t Disabled_Char() {
 #endif
 }
 
-}  // namespace
+// SIGWINCH while the game waits for a larger window: the handler only
+// wakes the wait (a byte into a pipe, so that a change that comes between
+// the size check and the wait is not lost).
+int giWinchPipe[2] = {-1, -1};
 
-void Backend_Start() {
-    if (gbStarted) return;
-    giTtyFd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
-    if (giTtyFd < 0 || tcgetattr(giTtyFd, &gSavedMode) != 0) {
-        std::fprintf(stderr, "rumpo: no terminal to read keys from: /dev/tty: %s\n",
-                     std::strerror(errno));
-        std::exit(1);
+void On_Window_Change(int) {
+    int liSavedErrno = errno;
+    char lcByte = 0;
+    if (write(giWinchPipe[1], &lcByte, 1) < 0) {
+        // The pipe is full: a wake is pending already.
     }
-    if (gpOutput == nullptr) Open_Translator();
+    errno = liSavedErrno;
+}
 
+// The window's size, or false when the terminal does not tell (a serial
+// line, a pseudo-terminal nobody sized): such a window is taken as it is.
+bool Window_Size(int& columns, int& rows) {
+    struct winsize lSize;
+    if (ioctl(giTtyFd, TIOCGWINSZ, &lSize) != 0 || lSize.ws_col == 0 || lSize.ws_row == 0) {
+        return false;
+    }
+    columns = lSize.ws_col;
+    rows = lSize.ws_row;
+    return true;
+}
+
+bool Window_Too_Small(int& columns, int& rows) {
+    return Window_Size(columns, rows) && (columns < kMinColumns || rows < kMinRows);
+}
+
+void Write_Or_Exit(const std::string& bytes) {
+    if (!Write_All(STDOUT_FILENO, bytes.data(), bytes.size())) {
+        Exit_Failed("cannot write to the terminal");
+    }
+}
+
+// Until the window is large enough for the game's screens, says how large it
+// must be and how large it is, and sleeps until it changes. Keys typed
+// meanwhile are dropped; Ctrl+C interrupts (ISIG is on), and a terminal that
+// goes away ends it as a hang-up. Plain ASCII, in lines of at most 24
+// characters, so that even a very narrow window shows them apart.
+void Wait_For_Room() {
+    int liColumns = 0;
+    int liRows = 0;
+    if (!Window_Too_Small(liColumns, liRows)) return;
+    if (pipe(giWinchPipe) != 0) return;  // no way to wait for the change: go on
+    for (int fd : giWinchPipe) {
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    }
+    struct sigaction lAction;
+    struct sigaction lOld;
+    std::memset(&lAction, 0, sizeof lAction);
+    lAction.sa_handler = On_Window_Change;
+    sigemptyset(&lAction.sa_mask);
+    lAction.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &lAction, &lOld);
+
+    while (Window_Too_Small(liColumns, liRows)) {
+        char lcText[320];
+        std::snprintf(lcText, sizeof lcText,
+                      "\x1b[H\x1b[2J"
+                      "RUMPO needs a terminal\r\n"
+                      "of at least %d columns\r\n"
+                      "by %d rows; this one has\r\n"
+                      "%d columns by %d rows.\r\n"
+                      "\r\n"
+                      "Make the window larger,\r\n"
+                      "or press Ctrl+C to quit.",
+                      kMinColumns, kMinRows, liColumns, liRows);
+        Write_Or_Exit(lcText);
+        struct pollfd p[2] = {{giTtyFd, POLLIN, 0}, {giWinchPipe[0], POLLIN, 0}};
+        if (poll(p, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (p[1].revents != 0) {
+            char lcDrain[64];
+            while (read(giWinchPipe[0], lcDrain, sizeof lcDrain) > 0) {
+            }
+        }
+        if (p[0].revents != 0) {
+            unsigned char lcKeys[256];
+            if (Read_Tty(lcKeys, sizeof lcKeys, 0) < 0) Platform_Input_Gone();
+        }
+    }
+
+    sigaction(SIGWINCH, &lOld, nullptr);
+    for (int& fd : giWinchPipe) {
+        close(fd);
+        fd = -1;
+    }
+    Write_Or_Exit("\x1b[H\x1b[2J");
+}
+
+// Raw input without echo from the settings found: Enter arrives as CR,
+// bytes arrive one by one and unchanged, no flow control, no line editing.
+void Make_Raw_Mode() {
     gRawMode = gSavedMode;
-    // Enter arrives as CR, bytes arrive one by one and unchanged, no echo,
-    // no flow control, no line editing.
     gRawMode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
     gRawMode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
     // Ctrl+C still interrupts while the game polls; only a blocked key read
@@ -374,6 +527,43 @@ void Backend_Start() {
 #ifdef VDSUSP
     gRawMode.c_cc[VDSUSP] = lcOff;
 #endif
+}
+
+// Puts the settings found at start back. From a game that was put in the
+// background, the terminal would answer with SIGTTOU (stopping it with the
+// terminal raw) or, for an orphaned process group, refuse; with SIGTTOU
+// blocked it takes them. Input typed ahead is dropped only when it is the
+// game's: in the foreground.
+void Restore_Mode() {
+    sigset_t lTtou;
+    sigset_t lOld;
+    sigemptyset(&lTtou);
+    sigaddset(&lTtou, SIGTTOU);
+    sigprocmask(SIG_BLOCK, &lTtou, &lOld);
+    if (tcgetpgrp(giTtyFd) == getpgrp()) tcflush(giTtyFd, TCIFLUSH);
+    Set_Mode(gSavedMode);
+    sigprocmask(SIG_SETMASK, &lOld, nullptr);
+}
+
+}  // namespace
+
+void Backend_Start() {
+    if (gbStarted) return;
+    giTtyFd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (giTtyFd < 0 || tcgetattr(giTtyFd, &gSavedMode) != 0) {
+        std::fprintf(stderr, "rumpo: no terminal to read keys from: /dev/tty: %s\n",
+                     std::strerror(errno));
+        std::exit(1);
+    }
+    // Keys come from /dev/tty, the screens go to standard output: redirected
+    // (rumpo > file), the game would run blind.
+    if (!isatty(STDOUT_FILENO)) {
+        std::fprintf(stderr,
+                     "rumpo: standard output is not a terminal: the game draws its screens there\n");
+        std::exit(1);
+    }
+    if (gpOutput == nullptr) Open_Translator();
+    Make_Raw_Mode();
 
     Install_Signals();
     gbStarted = 1;
@@ -381,18 +571,18 @@ void Backend_Start() {
         std::atexit(Backend_Stop);
         gbAtexitRegistered = true;
     }
-    Set_Mode(gRawMode);
+    if (!Set_Mode(gRawMode)) Exit_Mode_Refused();
     Console_Attach(&kTerminalPlatform);
 
-    std::string lsStart = "\x1b[?1049h";
+    gbScreenTaken = 1;
+    Write_Or_Exit("\x1b[?1049h");
+    Wait_For_Room();
     // A Shift_JIS terminal draws every two-byte character two columns wide;
-    // anything else is asked (console/width_probe.h). Output that is no
-    // terminal cannot answer.
-    if (isatty(STDOUT_FILENO) && gEncoding != OUTPUT_SHIFT_JIS) {
-        Width_Probe_Begin(gpOutput->translator, lsStart);
-    }
-    if (!Write_All(STDOUT_FILENO, lsStart.data(), lsStart.size())) {
-        Exit_Failed("cannot write to the terminal");
+    // anything else is asked (console/width_probe.h).
+    if (gEncoding != OUTPUT_SHIFT_JIS) {
+        std::string lsProbe;
+        Width_Probe_Begin(gpOutput->translator, lsProbe);
+        Write_Or_Exit(lsProbe);
     }
 }
 
@@ -400,14 +590,16 @@ void Backend_Stop() {
     static bool lbStopping = false;
     if (!gbStarted || lbStopping) return;
     lbStopping = true;
-    Write_All(STDOUT_FILENO, kRestore, sizeof kRestore - 1);
-    if (Width_Probe_Outstanding()) Drain_Probe_Reply();
+    if (gbScreenTaken) {
+        Write_All(STDOUT_FILENO, kRestore, sizeof kRestore - 1);
+        if (Width_Probe_Outstanding()) Drain_Probe_Reply();
+    }
     // Keys typed ahead and late replies belong to the game, not to the shell
     // that reads this terminal next.
-    tcflush(giTtyFd, TCIFLUSH);
-    Set_Mode(gSavedMode);
+    Restore_Mode();
     // Only now: a signal arriving while this runs must still restore.
     gbStarted = 0;
+    gbScreenTaken = 0;
     close(giTtyFd);
     giTtyFd = -1;
     lbStopping = false;
