@@ -1,7 +1,8 @@
 #include "console/clock.h"
 
+#include <cstdint>
+
 #include "console/keyboard.h"
-#include "console/output.h"
 #include "console/platform.h"
 
 namespace {
@@ -19,24 +20,28 @@ time_t Whole_Seconds(int64_t ms) {
 }  // namespace
 
 time_t Clock_Time(time_t* t) {
-    // A polling loop that found no key sleeps here until there is one or the
-    // second is over: the reading after the sleep is the one it wakes for.
-    Keyboard_Idle_Wait();
+    if (Keyboard_Take_Idle_Mark()) {
+        // Until a key or the end of the second read last; if that second is
+        // already over (or the clock was set back out of it), the caller
+        // must see the new one now.
+        int64_t ltSecondMs = static_cast<int64_t>(gtLastRead) * 1000;
+        int64_t ltNowMs = Console().Now_Ms();
+        if (ltNowMs >= ltSecondMs && ltNowMs < ltSecondMs + 1000) Keyboard_Wait(ltSecondMs + 1000);
+    }
     gtLastRead = Whole_Seconds(Console().Now_Ms());
     if (t != nullptr) *t = gtLastRead;
     return gtLastRead;
 }
 
-time_t Clock_Last_Read() {
-    return gtLastRead;
-}
-
 void Wait_One_Second() {
     time_t ltStart = Clock_Time(nullptr);
-    Out_Flush();
     // The same test as polling time() until difftime reaches 1.0, but asleep
     // until the boundary instead of spinning towards it.
     while (difftime(Clock_Time(nullptr), ltStart) < 1.0) {
-        Console().Sleep_Until_Ms((static_cast<int64_t>(ltStart) + 1) * 1000);
+        Keyboard_Wait((static_cast<int64_t>(ltStart) + 1) * 1000);
     }
+}
+
+void Clock_Reset() {
+    gtLastRead = 0;
 }

@@ -6,13 +6,17 @@
 // The current time in whole seconds, as time() gives it, from the attached
 // platform's clock. Also stores it through t when t is not null. Right after
 // a key test that found nothing it first sleeps until a key arrives or the
-// second last read is over (Keyboard_Idle_Wait).
+// second it read last is over: a polling loop (read the clock, draw, test
+// for a key, test the time) thus wakes for each key and once a second, and
+// the pass it wakes reads the new second and tests it at once, where a loop
+// that never slept would only repeat the same pass.
 time_t Clock_Time(time_t* t);
-
-// The last value Clock_Time returned.
-time_t Clock_Last_Read();
 
 // Returns as soon as the whole-second clock value differs by at least one
 // from its value at the call, so it lasts from just above zero to one
 // second. Sleeps in the kernel; everything drawn so far is flushed first.
+// Keys pressed meanwhile are kept for later reads and do not end it.
 void Wait_One_Second();
+
+// Forgets the last reading (a fresh start for tests).
+void Clock_Reset();

@@ -3,16 +3,17 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "console/clock.h"
 #include "console/keys.h"
 #include "console/output.h"
 #include "console/platform.h"
 
 namespace {
 
-// Raw bytes read from the terminal and not yet decoded.
-constexpr size_t kInputCapacity = 256;
-static_assert(kInputCapacity >= kMaxSequenceBytes, "room for the longest open sequence");
+// Raw bytes from the platform not yet decoded. Room for the longest sequence
+// the decoder keeps open, with the ESC that makes it an Alt key in front: a
+// buffer full of an open sequence could otherwise neither take the byte
+// that decides it nor be decided before its escape time-out.
+constexpr size_t kInputCapacity = kMaxSequenceBytes + 1;
 unsigned char gcInput[kInputCapacity];
 size_t giInputLen = 0;
 int64_t gtLastArrivalMs = 0;  // when the newest of those bytes came in
@@ -23,31 +24,28 @@ int64_t gtLastArrivalMs = 0;  // when the newest of those bytes came in
 // _getche without waiting and without echo.
 constexpr int kCodeCapacity = 512;
 constexpr int kHeldCode = 0x100;
+// The decoder stops while fewer than this many places are free: one more
+// key can add two codes, a game report eight.
+constexpr int kCodeReserve = 16;
 int giCodes[kCodeCapacity];
 int giCodeHead = 0;
 int giCodeCount = 0;
+// Counts every code ever queued, so that a wait can tell new input from
+// codes that were already waiting.
+unsigned giCodesQueued = 0;
 
-// Cursor position reports the terminal still owes, oldest first: whose each
-// one is. A width probe is given up after a while, so that a terminal that
-// never answers cannot make it swallow a later report of the game's.
-enum Report_Owner { REPORT_GAME, REPORT_PROBE };
-struct Expected_Report {
-    Report_Owner owner;
-    int64_t expires_ms;
-};
-constexpr int kReportCapacity = 8;
-constexpr int64_t kProbeLifetimeMs = 3000;
-Expected_Report gExpected[kReportCapacity];
-int giExpectedCount = 0;
+// Cursor position reports the game asked for (Query_Cursor) and has not got.
+int giGameReports = 0;
 
-// Set by a _kbhit that found nothing, cleared by every read: the clock may
-// sleep before its next reading (Keyboard_Idle_Wait).
-bool gbIdlePoll = false;
+// Set by a _kbhit that found nothing, cleared by every read and taken by
+// the clock (Keyboard_Take_Idle_Mark).
+bool gbIdleMark = false;
 
 void Push_Code(int code, int held = 0) {
     if (giCodeCount == kCodeCapacity) return;  // a flood beyond any player: drop
     giCodes[(giCodeHead + giCodeCount) % kCodeCapacity] = (code & 0xFF) | held;
     ++giCodeCount;
+    ++giCodesQueued;
 }
 
 bool Front_Is_Held() {
@@ -61,16 +59,8 @@ int Pop_Code() {
     return code;
 }
 
-void Pop_Expected() {
-    if (giExpectedCount <= 0) return;
-    --giExpectedCount;
-    std::memmove(gExpected, gExpected + 1,
-                 sizeof(Expected_Report) * static_cast<size_t>(giExpectedCount));
-}
-
-void Expect(Report_Owner owner, int64_t lifetime_ms) {
-    if (giExpectedCount == kReportCapacity) Pop_Expected();
-    gExpected[giExpectedCount++] = {owner, Console().Now_Ms() + lifetime_ms};
+bool Codes_Full() {
+    return giCodeCount > kCodeCapacity - kCodeReserve;
 }
 
 // The game reads a report as exactly eight codes, ESC [ r r ; c c R, the
@@ -84,30 +74,29 @@ void Push_Game_Report(int row, int column) {
     for (int code : kReport) Push_Code(code);
 }
 
+// A report is never a key: the game's own query takes it, anything else is
+// the platform's business (its width probe, say) or nobody's.
 void Deliver_Report(int row, int column) {
-    int64_t now = Console().Now_Ms();
-    while (giExpectedCount > 0 && gExpected[0].owner == REPORT_PROBE &&
-           gExpected[0].expires_ms < now) {
-        Pop_Expected();
-    }
-    if (giExpectedCount == 0) return;  // nobody asked: not a key either
-    Report_Owner owner = gExpected[0].owner;
-    Pop_Expected();
-    if (owner == REPORT_PROBE) {
-        if (Console().Probe_Reply != nullptr) Console().Probe_Reply(row, column);
+    if (giGameReports > 0) {
+        --giGameReports;
+        Push_Game_Report(row, column);
         return;
     }
-    Push_Game_Report(row, column);
+    if (Console().Unclaimed_Report != nullptr) Console().Unclaimed_Report(row, column);
 }
 
-// Decodes what has arrived into key codes, as far as it can be decided now.
-// Leaves an incomplete sequence in the input until more bytes come or its
-// time runs out.
-void Decode_Input() {
+// Decodes the buffered bytes into key codes as far as they can be decided.
+// An incomplete sequence stays until more bytes come or its time runs out;
+// with finish set (a decoded key came after it) it is decided at once.
+void Decode_Input(bool finish) {
     size_t liDone = 0;
-    int64_t ltWaitedMs = Console().Now_Ms() - gtLastArrivalMs;
-    int liWaitedMs = ltWaitedMs > 60000 ? 60000 : static_cast<int>(ltWaitedMs);
-    while (liDone < giInputLen && giCodeCount <= kCodeCapacity - 16) {
+    int liWaitedMs = kEscapeTimeoutMs;
+    if (!finish) {
+        int64_t ltWaitedMs = Console().Now_Ms() - gtLastArrivalMs;
+        liWaitedMs = ltWaitedMs > kEscapeTimeoutMs ? kEscapeTimeoutMs
+                                                   : static_cast<int>(ltWaitedMs);
+    }
+    while (liDone < giInputLen && !Codes_Full()) {
         Decoded_Key k = Decode_Key(gcInput + liDone, giInputLen - liDone, liWaitedMs);
         if (k.result == DECODE_NEED_MORE) break;
         if (k.result == DECODE_KEY) {
@@ -122,76 +111,100 @@ void Decode_Input() {
     std::memmove(gcInput, gcInput + liDone, giInputLen);
 }
 
-// Waits at most timeout_ms (-1: without limit) for input and decodes what
-// has arrived. Everything drawn is flushed before any real wait.
-void Take_Input(int timeout_ms) {
-    if (giInputLen < kInputCapacity) {
-        if (timeout_ms != 0) Out_Flush();
-        long n = Console().Read(gcInput + giInputLen, kInputCapacity - giInputLen, timeout_ms);
-        if (n < 0) {
-            Out_Flush();
-            Console().Input_Gone();
-            std::abort();  // Input_Gone never returns
-        }
-        if (n > 0) {
-            giInputLen += static_cast<size_t>(n);
-            gtLastArrivalMs = Console().Now_Ms();
-        }
+void Take_Unit(Console_Unit unit) {
+    switch (unit & kUnitKindMask) {
+    case UNIT_BYTE:
+        // Read never gets more room than is left; a platform that overruns
+        // it loses the excess, not the buffer.
+        if (giInputLen < kInputCapacity) gcInput[giInputLen++] = static_cast<unsigned char>(unit & 0xFF);
+        break;
+    case UNIT_KEY:
+        // Whatever bytes came before the key are complete by now.
+        Decode_Input(true);
+        Push_Code(static_cast<int>(unit & 0xFF));
+        if ((unit & kUnitTwoCodes) != 0) Push_Code(static_cast<int>((unit >> 8) & 0xFF), kHeldCode);
+        break;
+    case UNIT_REPORT:
+        Decode_Input(true);
+        Deliver_Report(static_cast<int>((unit >> 12) & 0xFFF), static_cast<int>(unit & 0xFFF));
+        break;
+    default:
+        break;  // no such unit: nothing a player typed
     }
-    Decode_Input();
 }
 
-// How long an incomplete sequence may still wait, or -1 when there is none.
+// Reads what the platform has, waiting at most timeout_ms (-1: without
+// limit), and decodes it. With no room for bytes the platform only sleeps.
+void Take_Input(int timeout_ms) {
+    Console_Unit lUnits[kInputCapacity];
+    size_t liRoom = kInputCapacity - giInputLen;
+    if (Codes_Full()) liRoom = 0;  // nothing could be decoded into codes
+    if (liRoom == 0 && timeout_ms < 0) std::abort();  // would sleep for ever
+    long n = Console().Read(lUnits, liRoom, timeout_ms);
+    if (n < 0) {
+        Out_Flush();
+        Console().Input_Gone();
+        std::abort();  // Input_Gone never returns
+    }
+    size_t liBytes = giInputLen;
+    for (long i = 0; i < n; ++i) Take_Unit(lUnits[i]);
+    if (giInputLen > liBytes) gtLastArrivalMs = Console().Now_Ms();
+    Decode_Input(false);
+}
+
+// How long an incomplete sequence may still wait, or -1 when there is none
+// (or when it could not be decoded anyway, the codes being full).
 int Escape_Wait_Ms() {
-    if (giInputLen == 0) return -1;
+    if (giInputLen == 0 || Codes_Full()) return -1;
     int64_t left = gtLastArrivalMs + kEscapeTimeoutMs - Console().Now_Ms();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
-int Min_Wait(int a, int b) {
-    if (a < 0) return b;
-    if (b < 0) return a;
-    return a < b ? a : b;
-}
-
 }  // namespace
 
-int _kbhit() {
-    if (giCodeCount == 0) Take_Input(0);
-    gbIdlePoll = giCodeCount == 0;
-    return giCodeCount > 0 ? 1 : 0;
-}
-
-void Keyboard_Idle_Wait() {
-    if (!gbIdlePoll) return;
-    gbIdlePoll = false;
+bool Keyboard_Wait(int64_t deadline_ms) {
+    Out_Flush();
+    unsigned liQueuedBefore = giCodesQueued;
     for (;;) {
-        Take_Input(0);
-        if (giCodeCount > 0) return;
-        // Until a key or the end of the second last read from the clock; if
-        // that second is already over, the caller must see the new one now.
-        // A clock set back since it was read has left that second as well.
-        int64_t ltSecondMs = static_cast<int64_t>(Clock_Last_Read()) * 1000;
-        int64_t ltNowMs = Console().Now_Ms();
-        if (ltNowMs < ltSecondMs || ltNowMs >= ltSecondMs + 1000) return;
-        int liLeftMs = static_cast<int>(ltSecondMs + 1000 - ltNowMs);
-        Take_Input(Min_Wait(liLeftMs, Escape_Wait_Ms()));
+        int liWaitMs = -1;
+        if (deadline_ms >= 0) {
+            int64_t ltLeft = deadline_ms - Console().Now_Ms();
+            if (ltLeft <= 0) return false;
+            liWaitMs = ltLeft > 3600000 ? 3600000 : static_cast<int>(ltLeft);
+        }
+        int liEscapeMs = Escape_Wait_Ms();
+        if (liEscapeMs >= 0 && (liWaitMs < 0 || liEscapeMs < liWaitMs)) liWaitMs = liEscapeMs;
+        if (liWaitMs < 0 && (Codes_Full() || giInputLen == kInputCapacity)) return false;
+        Take_Input(liWaitMs);
+        if (giCodesQueued != liQueuedBefore) return true;
     }
 }
 
+bool Keyboard_Take_Idle_Mark() {
+    bool lbIdle = gbIdleMark;
+    gbIdleMark = false;
+    return lbIdle;
+}
+
+int _kbhit() {
+    if (giCodeCount == 0) Take_Input(0);
+    gbIdleMark = giCodeCount == 0;
+    return giCodeCount > 0 ? 1 : 0;
+}
+
 int _getch() {
-    gbIdlePoll = false;
+    gbIdleMark = false;
     if (giCodeCount == 0) Take_Input(0);
     if (giCodeCount == 0) {
         if (Console().Block_Begin != nullptr) Console().Block_Begin();
-        while (giCodeCount == 0) Take_Input(Escape_Wait_Ms());
+        while (giCodeCount == 0) Keyboard_Wait(-1);
         if (Console().Block_End != nullptr) Console().Block_End();
     }
     return Pop_Code();
 }
 
 int _getche() {
-    gbIdlePoll = false;
+    gbIdleMark = false;
     if (Front_Is_Held()) return Pop_Code();
     int code = _getch();
     Out_Char(static_cast<char>(code));
@@ -203,11 +216,7 @@ void Wait_Key() {
 }
 
 void Keyboard_Expect_Report() {
-    Expect(REPORT_GAME, 0);
-}
-
-void Keyboard_Expect_Probe() {
-    Expect(REPORT_PROBE, kProbeLifetimeMs);
+    ++giGameReports;
 }
 
 void Keyboard_Reset() {
@@ -215,6 +224,7 @@ void Keyboard_Reset() {
     gtLastArrivalMs = 0;
     giCodeHead = 0;
     giCodeCount = 0;
-    giExpectedCount = 0;
-    gbIdlePoll = false;
+    giCodesQueued = 0;
+    giGameReports = 0;
+    gbIdleMark = false;
 }

@@ -4,13 +4,24 @@
 // Enter). Keys without one give two codes in a row, a lead code (224 for the
 // arrow and navigation block, F11 and F12; 0 for F1..F10 and Alt
 // combinations) and a second code, which is held back and handed out by the
-// next read of any kind. The terminal's escape sequences are decoded into
-// these codes (console/keys.h).
+// next read of any kind. What the platform delivers comes either as bytes,
+// decoded here from the terminal's escape sequences (console/keys.h), or as
+// key codes already decoded (console/platform.h).
 #pragma once
 
+#include <cstdint>
+
+// Under MinGW the C run-time library declares functions of these names in
+// <conio.h>, which some system headers pull in; the game's own keyboard
+// keeps its names in the game's code and links under others there.
+#if defined(_WIN32)
+#define _kbhit Console_Kbhit
+#define _getch Console_Getch
+#define _getche Console_Getche
+#endif
+
 // Non-zero when a key code is waiting, a held second code included. Consumes
-// nothing and never waits. A key test that finds nothing lets the next
-// clock reading sleep instead (see Keyboard_Idle_Wait).
+// nothing and never waits.
 int _kbhit();
 
 // Blocks until a key is there and returns its code (0..255) without echo; for
@@ -25,23 +36,23 @@ int _getche();
 // Reads one key code and throws it away.
 void Wait_Key();
 
-// Called by Clock_Time before it reads the clock. When the last keyboard
-// call was a _kbhit that found nothing and the clock still shows the second
-// it showed then, sleeps in the kernel until a key arrives or that second
-// ends. A polling loop (read the clock, draw, test for a key, test the
-// time) thus sleeps between its passes exactly where a loop that never
-// slept would only repeat the same pass: it wakes for each key and once a
-// second, and the pass it wakes reads the new second and tests it at once.
-void Keyboard_Idle_Wait();
+// The one place where the console layer waits. Flushes everything drawn,
+// then sleeps in the kernel until new input has been decoded into key codes
+// or the wall clock reaches deadline_ms (-1: no deadline), whichever comes
+// first. What arrives is kept for the reads above, not handed out. Codes
+// already waiting do not end the wait, and with no room left for input it
+// sleeps to the deadline. Returns true when new codes arrived.
+bool Keyboard_Wait(int64_t deadline_ms);
+
+// True when the last keyboard call was a _kbhit that found nothing, and
+// clears that mark: a polling loop may sleep before its next clock reading
+// (Clock_Time) instead of repeating a pass that would find nothing new.
+bool Keyboard_Take_Idle_Mark();
 
 // The next cursor position report from the terminal is the game's own
-// (Query_Cursor): hand its bytes out as key codes instead of dropping it.
+// (Query_Cursor): hand its bytes out as key codes. Every other report goes
+// to the platform's Unclaimed_Report.
 void Keyboard_Expect_Report();
 
-// The next cursor position report answers the terminal backend's width
-// probe: pass it to Console().Probe_Reply and keep it from the game.
-void Keyboard_Expect_Probe();
-
-// Forgets held codes, buffered input and expected reports (a fresh start for
-// tests).
+// Forgets held codes, buffered input and expected reports.
 void Keyboard_Reset();

@@ -15,23 +15,13 @@ constexpr size_t kOutCapacity = 16384;
 char gcOutBuffer[kOutCapacity];
 size_t giOutUsed = 0;
 
-const Console_Platform* gpPlatform = nullptr;
-
 }  // namespace
-
-void Console_Attach(const Console_Platform* platform) {
-    gpPlatform = platform;
-}
-
-const Console_Platform& Console() {
-    return *gpPlatform;
-}
 
 void Out_Flush() {
     if (giOutUsed == 0) return;
     size_t liUsed = giOutUsed;
     giOutUsed = 0;
-    gpPlatform->Write(gcOutBuffer, liUsed);
+    Console().Write(gcOutBuffer, liUsed);
 }
 
 void Out_Discard() {

@@ -2,13 +2,47 @@
 //
 // The console layer (output buffer, keyboard, clock) never touches a file
 // descriptor or the system clock itself: it goes through the functions of the
-// platform attached here. The program attaches the real terminal
-// (terminal.cpp); the tests attach a scripted keyboard, a settable clock and a
-// captured output stream. Nothing above the console layer knows which.
+// platform attached here. Each platform fills this struct in a place of its
+// own (console/posix/ for terminals, console/windows/ for the Windows
+// console, console/web/ for the browser); the tests attach a scripted
+// keyboard, a settable clock and a captured output stream. Nothing above the
+// console layer knows which.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+// Input as a platform hands it over, one unit at a time and in the order it
+// arrived. A terminal (or a terminal widget) sends bytes, which go through
+// the key decoder (console/keys.h); a console that reports key events (the
+// Windows console) may hand over key codes already decoded, which have no
+// byte form in some cases (the keypad's lead-0 codes with NumLock off); and a
+// cursor position report may come either way.
+using Console_Unit = uint32_t;
+
+enum Console_Unit_Kind : uint32_t {
+    UNIT_BYTE = 0x00000000u,    // bits 0..7: one input byte
+    UNIT_KEY = 0x01000000u,     // bits 0..7: the code, or the lead; 8..15: the second code;
+                                // bit 16: a two-code key
+    UNIT_REPORT = 0x02000000u,  // bits 0..11: the column, 12..23: the row (1-based)
+};
+constexpr uint32_t kUnitKindMask = 0xFF000000u;
+constexpr uint32_t kUnitTwoCodes = 0x00010000u;
+
+constexpr Console_Unit Unit_Byte(unsigned char b) {
+    return UNIT_BYTE | b;
+}
+constexpr Console_Unit Unit_Key(int code) {
+    return UNIT_KEY | (static_cast<uint32_t>(code) & 0xFFu);
+}
+constexpr Console_Unit Unit_Key(int lead, int second) {
+    return UNIT_KEY | kUnitTwoCodes | (static_cast<uint32_t>(lead) & 0xFFu) |
+           ((static_cast<uint32_t>(second) & 0xFFu) << 8);
+}
+constexpr Console_Unit Unit_Report(int row, int column) {
+    return UNIT_REPORT | ((static_cast<uint32_t>(row) & 0xFFFu) << 12) |
+           (static_cast<uint32_t>(column) & 0xFFFu);
+}
 
 struct Console_Platform {
     // Receives the game's bytes exactly as drawn (Shift_JIS text and the
@@ -16,16 +50,16 @@ struct Console_Platform {
     void (*Write)(const char* bytes, size_t len);
 
     // Waits at most timeout_ms (-1: without limit, 0: not at all) for input
-    // and reads what has arrived into buf. Returns the number of bytes read,
-    // 0 when the time ran out, or -1 when input is gone for good (end of
-    // file, hang-up, a closed terminal).
-    long (*Read)(unsigned char* buf, size_t cap, int timeout_ms);
+    // and stores what has arrived, at most cap units, in units. Returns the
+    // number of units stored, 0 when the time ran out, or -1 when input is
+    // gone for good (end of file, hang-up, a closed console). With cap 0
+    // there is no room for anything: it sleeps the whole timeout_ms (never
+    // -1 then) in the kernel, leaving waiting input where it is, and returns
+    // 0. This is the only place where the console layer waits.
+    long (*Read)(Console_Unit* units, size_t cap, int timeout_ms);
 
     // Wall clock: milliseconds since 1970-01-01 UTC.
     int64_t (*Now_Ms)();
-
-    // Sleeps in the kernel until Now_Ms() has reached the given value.
-    void (*Sleep_Until_Ms)(int64_t when_ms);
 
     // Called when Read reported -1: the program cannot go on. The real
     // terminal restores its settings and ends as a hang-up ends a program;
@@ -38,9 +72,10 @@ struct Console_Platform {
     void (*Block_Begin)();
     void (*Block_End)();
 
-    // Receives the cursor position report that answers the terminal's width
-    // probe (see Keyboard_Expect_Report). May be null.
-    void (*Probe_Reply)(int row, int column);
+    // Receives each cursor position report that nobody in the console layer
+    // asked for (Query_Cursor asks for its own): the platform's own probes
+    // are answered this way. May be null; the report is dropped then.
+    void (*Unclaimed_Report)(int row, int column);
 };
 
 // Attaches the platform used from now on. The pointer must stay valid.

@@ -1,12 +1,11 @@
 #include "console/translate.h"
 
 #include <cctype>
-#include <cerrno>
 #include <cstring>
 
-namespace {
+#include "console/sjis.h"
 
-const iconv_t kNoIconv = reinterpret_cast<iconv_t>(-1);
+namespace {
 
 // Codeset names compared without case, '-' or '_': locales spell them
 // "UTF-8", "utf8", "SHIFT_JIS", "Shift-JIS" alike.
@@ -116,36 +115,6 @@ size_t Utf8_Encode(char32_t cp, char* out) {
     return 4;
 }
 
-// Only ever fed what iconv produced, so it is well-formed.
-char32_t Utf8_Decode(const char* s, size_t len) {
-    const unsigned char* u = reinterpret_cast<const unsigned char*>(s);
-    if (len == 1) return u[0];
-    char32_t cp = u[0] & (0xFF >> (len + 1));
-    for (size_t i = 1; i < len; ++i) cp = (cp << 6) | (u[i] & 0x3F);
-    return cp;
-}
-
-// One whole conversion through cd, shift state back to initial at the end so
-// that ASCII and control sequences may follow in any stateful target.
-// Returns the bytes written, or 0 when the input cannot be converted.
-size_t Convert(iconv_t cd, const char* in, size_t in_len, char* out, size_t out_cap) {
-    char lcIn[8];
-    std::memcpy(lcIn, in, in_len);
-    char* lpIn = lcIn;
-    char* lpOut = out;
-    size_t liInLeft = in_len;
-    size_t liOutLeft = out_cap;
-    size_t liResult = iconv(cd, &lpIn, &liInLeft, &lpOut, &liOutLeft);
-    if (liResult != static_cast<size_t>(-1) && liInLeft == 0) {
-        liResult = iconv(cd, nullptr, nullptr, &lpOut, &liOutLeft);
-    }
-    if (liResult == static_cast<size_t>(-1) || liInLeft != 0) {
-        iconv(cd, nullptr, nullptr, nullptr, nullptr);  // back to a clean state
-        return 0;
-    }
-    return out_cap - liOutLeft;
-}
-
 }  // namespace
 
 Output_Encoding Encoding_For_Codeset(const char* codeset) {
@@ -181,41 +150,19 @@ bool Is_East_Asian_Wide(char32_t cp) {
     return false;
 }
 
-Output_Translator::~Output_Translator() {
-    Close();
-}
-
-void Output_Translator::Close() {
-    if (mToUtf8 != kNoIconv) iconv_close(mToUtf8);
-    if (mToTarget != kNoIconv) iconv_close(mToTarget);
-    mToUtf8 = kNoIconv;
-    mToTarget = kNoIconv;
+bool Output_Translator::Open(Output_Encoding encoding, const Codeset_Encoder* encoder) {
     mbOpen = false;
-}
-
-bool Output_Translator::Open(Output_Encoding encoding, const char* codeset) {
-    Close();
     Reset();
     mEncoding = encoding;
-    if (encoding == OUTPUT_SHIFT_JIS) {
-        mbOpen = true;
-        return true;
-    }
-    // "CP932" in glibc, "WINDOWS-31J" in some other iconvs; plain "SHIFT_JIS"
-    // would not do: it turns 0x8160 into the wave dash U+301C and 0x817C into
-    // U+2212, which most fonts draw narrow, where code page 932 (and the
-    // game's full-width texts) mean U+FF5E and U+FF0D.
-    mToUtf8 = iconv_open("UTF-8", "CP932");
-    if (mToUtf8 == kNoIconv) mToUtf8 = iconv_open("UTF-8", "WINDOWS-31J");
-    if (mToUtf8 == kNoIconv) return false;
+    mEncoder = {nullptr, nullptr};
     if (encoding == OUTPUT_CODESET) {
-        mToTarget = iconv_open(codeset != nullptr ? codeset : "", "UTF-8");
-        if (mToTarget == kNoIconv) {
-            Close();
-            return false;
-        }
+        if (encoder == nullptr || encoder->Encode == nullptr) return false;
+        mEncoder = *encoder;
     }
     mbOpen = true;
+    // A Shift_JIS terminal gets the game's bytes as they are: nothing to
+    // encode, nothing to pad.
+    if (encoding == OUTPUT_SHIFT_JIS) return true;
 
     std::string lsRule;
     if (!Encode(0x2501, "\xE2\x94\x81", 3, lsRule) || lsRule.size() > sizeof mcHeavyRule) {
@@ -379,14 +326,16 @@ void Output_Translator::Double_Byte(unsigned char lead, unsigned char trail, std
         out.push_back(static_cast<char>(trail));
         return;
     }
-    char lcIn[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-    char lcUtf8[8];
-    size_t liLen = Convert(mToUtf8, lcIn, 2, lcUtf8, sizeof lcUtf8);
-    if (liLen == 0) {
+    // Code page 932 as Windows (and glibc's "CP932") has it: 0x8160 is
+    // U+FF5E and 0x817C U+FF0D, the full-width forms the game's texts mean,
+    // where plain Shift_JIS tables give the narrow wave dash and minus sign.
+    char32_t cp = 0;
+    if (!Cp932_Decode(lead, trail, &cp)) {
         out.append("??", 2);
         return;
     }
-    char32_t cp = Utf8_Decode(lcUtf8, liLen);
+    char lcUtf8[4];
+    size_t liLen = Utf8_Encode(cp, lcUtf8);
     if (!Encode(cp, lcUtf8, liLen, out)) {
         out.append("??", 2);
         return;
@@ -419,13 +368,13 @@ bool Output_Translator::Encode(char32_t cp, const char* utf8, size_t utf8_len, s
         return true;
     }
     char lcOut[16];
-    size_t liLen = Convert(mToTarget, utf8, utf8_len, lcOut, sizeof lcOut);
+    size_t liLen = mEncoder.Encode(mEncoder.context, utf8, utf8_len, lcOut, sizeof lcOut);
     if (liLen == 0) {
         for (const Substitute& s : kJisSubstitutes) {
             if (s.cp932 != cp) continue;
             char lcAlt[4];
             size_t liAltLen = Utf8_Encode(s.jis, lcAlt);
-            liLen = Convert(mToTarget, lcAlt, liAltLen, lcOut, sizeof lcOut);
+            liLen = mEncoder.Encode(mEncoder.context, lcAlt, liAltLen, lcOut, sizeof lcOut);
             break;
         }
     }

@@ -23,12 +23,21 @@
 #include <cstddef>
 #include <string>
 
-#include <iconv.h>
-
 enum Output_Encoding {
     OUTPUT_UTF8,       // text converted to UTF-8
     OUTPUT_SHIFT_JIS,  // the terminal reads Shift_JIS itself: text bytes unchanged
-    OUTPUT_CODESET,    // text converted with iconv to a named codeset
+    OUTPUT_CODESET,    // text converted by a Codeset_Encoder to some other codeset
+};
+
+// Converts one character, given as UTF-8, into the terminal's codeset: the
+// bytes written to out[0..cap), or 0 when the codeset has no such character.
+// Each call stands alone (any shift state back to the initial one at its
+// end), so ASCII and control sequences may follow. On POSIX iconv does it
+// (console/posix/iconv_codeset.h); the translator itself needs no system
+// library.
+struct Codeset_Encoder {
+    size_t (*Encode)(void* context, const char* utf8, size_t len, char* out, size_t cap);
+    void* context;
 };
 
 // The encoding to use for a locale codeset as nl_langinfo(CODESET) names it.
@@ -45,14 +54,15 @@ bool Is_East_Asian_Wide(char32_t cp);
 class Output_Translator {
 public:
     Output_Translator() = default;
-    ~Output_Translator();
     Output_Translator(const Output_Translator&) = delete;
     Output_Translator& operator=(const Output_Translator&) = delete;
 
-    // Chooses the target; codeset is read only with OUTPUT_CODESET. Returns
-    // false when iconv cannot convert from code page 932 to it; the
-    // translator then stays unusable until a successful Open.
-    bool Open(Output_Encoding encoding, const char* codeset = nullptr);
+    // Chooses the target. Code page 932 is decoded with the project's own
+    // table (console/sjis.h); OUTPUT_CODESET needs an encoder, which must
+    // outlive the translator. Returns false when OUTPUT_CODESET comes
+    // without one; the translator then stays unusable until a successful
+    // Open.
+    bool Open(Output_Encoding encoding, const Codeset_Encoder* encoder = nullptr);
 
     // How many columns the terminal draws an East Asian ambiguous character
     // in (1 or 2; 1 until told otherwise). With 1, every two-byte character
@@ -75,12 +85,10 @@ private:
     void Double_Byte(unsigned char lead, unsigned char trail, std::string& out);
     void Single_Kana(unsigned char b, std::string& out);
     bool Encode(char32_t cp, const char* utf8, size_t utf8_len, std::string& out);
-    void Close();
 
     bool mbOpen = false;
     Output_Encoding mEncoding = OUTPUT_UTF8;
-    iconv_t mToUtf8 = reinterpret_cast<iconv_t>(-1);
-    iconv_t mToTarget = reinterpret_cast<iconv_t>(-1);  // OUTPUT_CODESET only
+    Codeset_Encoder mEncoder = {nullptr, nullptr};  // OUTPUT_CODESET only
     int miAmbiguousWidth = 1;
 
     Parse_State mState = PARSE_TEXT;

@@ -30,7 +30,7 @@
 #include "console/keyboard.h"
 #include "console/output.h"
 #include "console/screen.h"
-#include "console/terminal.h"
+#include "console/backend.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ void Clock_Keys() {
 
 int main(int argc, char** argv) {
     bool lbClock = argc > 1 && std::strcmp(argv[1], "clock") == 0;
-    Terminal_Start();
+    Backend_Start();
     Cursor_Off();
     Draw_Screen();
     if (lbClock)
@@ -134,6 +134,6 @@ int main(int argc, char** argv) {
         Blocking_Keys();
     // Left hidden on purpose: handing the terminal back has to show it.
     Cursor_Off();
-    Terminal_Stop();
+    Backend_Stop();
     return 0;
 }

@@ -3,28 +3,36 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <vector>
 
-#include "console/keyboard.h"
 #include "console/output.h"
 #include "console/platform.h"
+#include "console/reset.h"
 
 namespace fake {
 namespace {
 
 struct Input_Event {
     int64_t at_ms;
-    std::string bytes;
+    std::vector<Console_Unit> units;
 };
+
+std::vector<Console_Unit> Byte_Units(const std::string& bytes) {
+    std::vector<Console_Unit> units;
+    for (char c : bytes) units.push_back(Unit_Byte(static_cast<unsigned char>(c)));
+    return units;
+}
 
 std::deque<Input_Event> gScript;
 std::function<void()> gIdle;
-std::function<void(int, int)> gProbeReply;
+std::function<void(int, int)> gUnclaimedReport;
 bool gInIdle = false;
 int64_t gNowMs = kDefaultStartMs;
 std::string gOutput;
 int gWrites = 0;
 int gWaits = 0;
 int gBlocks = 0;
+int gReads = 0;
 
 void Run_Idle() {
     if (!gScript.empty() || !gIdle || gInIdle) return;
@@ -33,24 +41,33 @@ void Run_Idle() {
     gInIdle = false;
 }
 
-long Take_Due(unsigned char* buf, size_t cap) {
+long Take_Due(Console_Unit* units, size_t cap) {
     Input_Event& ev = gScript.front();
-    size_t n = std::min(cap, ev.bytes.size());
-    std::memcpy(buf, ev.bytes.data(), n);
-    ev.bytes.erase(0, n);
-    if (ev.bytes.empty()) gScript.pop_front();
+    size_t n = std::min(cap, ev.units.size());
+    std::copy(ev.units.begin(), ev.units.begin() + static_cast<long>(n), units);
+    ev.units.erase(ev.units.begin(), ev.units.begin() + static_cast<long>(n));
+    if (ev.units.empty()) gScript.pop_front();
     return static_cast<long>(n);
 }
 
-long Fake_Read(unsigned char* buf, size_t cap, int timeout_ms) {
+long Fake_Read(Console_Unit* units, size_t cap, int timeout_ms) {
+    ++gReads;
     if (timeout_ms != 0) ++gWaits;
-    Run_Idle();
+    if (cap == 0) {
+        // No room: a sleep that leaves the input where it is.
+        if (timeout_ms > 0) gNowMs += timeout_ms;
+        return 0;
+    }
+    // The player looks when the game tests for a key or blocks for one, not
+    // in the middle of a timed pause (the countdown, the pause before a
+    // question), where a real player's keys would only wait.
+    if (timeout_ms <= 0) Run_Idle();
     if (!gScript.empty()) {
         Input_Event& next = gScript.front();
-        if (next.at_ms <= gNowMs) return Take_Due(buf, cap);
+        if (next.at_ms <= gNowMs) return Take_Due(units, cap);
         if (timeout_ms < 0 || next.at_ms <= gNowMs + timeout_ms) {
             gNowMs = next.at_ms;
-            return Take_Due(buf, cap);
+            return Take_Due(units, cap);
         }
         gNowMs += timeout_ms;
         return 0;
@@ -67,56 +84,54 @@ void Fake_Write(const char* bytes, size_t len) {
 
 int64_t Fake_Now_Ms() { return gNowMs; }
 
-void Fake_Sleep_Until_Ms(int64_t when_ms) {
-    ++gWaits;
-    gNowMs = std::max(gNowMs, when_ms);
-}
-
 void Fake_Input_Gone() { throw Script_Ended{}; }
 
 void Fake_Block_Begin() { ++gBlocks; }
 void Fake_Block_End() {}
 
-void Fake_Probe_Reply(int row, int column) {
-    if (gProbeReply) gProbeReply(row, column);
+void Fake_Unclaimed_Report(int row, int column) {
+    if (gUnclaimedReport) gUnclaimedReport(row, column);
 }
 
 const Console_Platform kFakePlatform = {
-    Fake_Write, Fake_Read, Fake_Now_Ms, Fake_Sleep_Until_Ms,
-    Fake_Input_Gone, Fake_Block_Begin, Fake_Block_End, Fake_Probe_Reply,
+    Fake_Write,       Fake_Read,      Fake_Now_Ms,           Fake_Input_Gone,
+    Fake_Block_Begin, Fake_Block_End, Fake_Unclaimed_Report,
 };
 
 }  // namespace
 
 void Start(int64_t now_ms) {
     Console_Attach(&kFakePlatform);
-    Out_Discard();
-    Keyboard_Reset();
+    Console_Reset();
     gScript.clear();
     gIdle = nullptr;
-    gProbeReply = nullptr;
+    gUnclaimedReport = nullptr;
     gInIdle = false;
     gNowMs = now_ms;
     gOutput.clear();
-    gWrites = gWaits = gBlocks = 0;
+    gWrites = gWaits = gBlocks = gReads = 0;
+}
+
+void Type_Units(const std::vector<Console_Unit>& units, int64_t after_ms) {
+    int64_t base = gScript.empty() ? gNowMs : std::max(gNowMs, gScript.back().at_ms);
+    gScript.push_back({base + after_ms, units});
 }
 
 void Type(const std::string& bytes, int64_t after_ms) {
-    int64_t base = gScript.empty() ? gNowMs : std::max(gNowMs, gScript.back().at_ms);
-    gScript.push_back({base + after_ms, bytes});
+    Type_Units(Byte_Units(bytes), after_ms);
 }
 
 void Type_At(int64_t at_ms, const std::string& bytes) {
     auto pos = std::upper_bound(
         gScript.begin(), gScript.end(), at_ms,
         [](int64_t t, const Input_Event& ev) { return t < ev.at_ms; });
-    gScript.insert(pos, {at_ms, bytes});
+    gScript.insert(pos, {at_ms, Byte_Units(bytes)});
 }
 
 void On_Idle(std::function<void()> idle) { gIdle = std::move(idle); }
 
-void On_Probe_Reply(std::function<void(int row, int column)> reply) {
-    gProbeReply = std::move(reply);
+void On_Unclaimed_Report(std::function<void(int row, int column)> report) {
+    gUnclaimedReport = std::move(report);
 }
 
 int64_t Now_Ms() { return gNowMs; }
@@ -137,5 +152,6 @@ std::string Take_Output() {
 int Write_Count() { return gWrites; }
 int Wait_Count() { return gWaits; }
 int Block_Count() { return gBlocks; }
+int Read_Count() { return gReads; }
 
 }  // namespace fake

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "console/platform.h"
 
 namespace fake {
 
@@ -19,24 +22,30 @@ struct Script_Ended {};
 // 2026-12-20 00:00:00 UTC, a whole second.
 constexpr int64_t kDefaultStartMs = 1797724800000;
 
-// Attaches the fake platform, empties the script, the output and the
-// keyboard's state, and sets the clock.
+// Attaches the fake platform, resets the whole console layer
+// (Console_Reset), empties the script and the output, and sets the clock.
 void Start(int64_t now_ms = kDefaultStartMs);
 
 // Schedules input bytes after_ms after the later of now and the previously
 // scheduled input.
 void Type(const std::string& bytes, int64_t after_ms = 0);
 
+// Schedules input units (console/platform.h: bytes, decoded keys, reports)
+// as a platform that reports key events hands them over.
+void Type_Units(const std::vector<Console_Unit>& units, int64_t after_ms = 0);
+
 // Schedules input bytes at an absolute time.
 void Type_At(int64_t at_ms, const std::string& bytes);
 
-// Called whenever the game waits and no input is scheduled: the place for a
-// scripted player to look at the game and type its next keys.
+// Called whenever the game tests for a key or blocks for one and no input
+// is scheduled: the place for a scripted player to look at the game and
+// type its next keys. Timed pauses do not call it.
 void On_Idle(std::function<void()> idle);
 
-// Receives what the keyboard passes to the platform's Probe_Reply (the
-// report that answers the terminal backend's width probe). None by default.
-void On_Probe_Reply(std::function<void(int row, int column)> reply);
+// Receives what the keyboard passes to the platform's Unclaimed_Report
+// (cursor reports nobody in the console layer asked for, such as the answer
+// to a backend's width probe). None by default.
+void On_Unclaimed_Report(std::function<void(int row, int column)> report);
 
 // The clock.
 int64_t Now_Ms();
@@ -46,11 +55,16 @@ void Set_Now_Ms(int64_t now_ms);
 const std::string& Output();
 std::string Take_Output();
 
-// Number of Write calls and of reads that had to wait, since Start.
+// Number of Write calls and of reads that had to wait (or sleep), since
+// Start.
 int Write_Count();
 int Wait_Count();
 
 // Number of blocking key reads (Block_Begin) since Start.
 int Block_Count();
+
+// Number of Read calls of any kind since Start: a wait that spins shows up
+// here.
+int Read_Count();
 
 }  // namespace fake

@@ -148,40 +148,26 @@ TEST_F(KeyboardTest, ReportAsTheGameReadsIt) {
     EXPECT_EQ(lsCodes, ESC "[03;09R");
 }
 
-struct Probe_Log {
-    std::vector<std::pair<int, int>> replies;
-};
+using Report_Log = std::vector<std::pair<int, int>>;
 
-TEST_F(KeyboardTest, ProbeReportGoesToProbeReplyNotToTheGame) {
-    Probe_Log lLog;
-    fake::On_Probe_Reply([&lLog](int row, int column) { lLog.replies.emplace_back(row, column); });
-    Keyboard_Expect_Probe();
+TEST_F(KeyboardTest, ReportsNobodyAskedForGoToThePlatformNotToTheGame) {
+    Report_Log lLog;
+    fake::On_Unclaimed_Report([&lLog](int row, int column) { lLog.emplace_back(row, column); });
     fake::Type(ESC "[2;3R", 100);
     fake::Type("5", 100);
     EXPECT_EQ(_getch(), '5');
-    EXPECT_EQ(lLog.replies, (std::vector<std::pair<int, int>>{{2, 3}}));
+    EXPECT_EQ(lLog, (Report_Log{{2, 3}}));
 
-    // A probe asked first and a game's query after it: each gets its own.
-    Keyboard_Expect_Probe();
-    fake::Type(ESC "[2;2R" ESC "[10;20R", 10);
+    // While the game's own query waits, the next report is the game's; the
+    // one after it nobody asked for.
+    fake::Type(ESC "[10;20R" ESC "[2;2R", 10);
     int liColumn = 0, liRow = 0;
     Query_Cursor(&liColumn, &liRow);
     EXPECT_EQ(liColumn, 20);
     EXPECT_EQ(liRow, 10);
-    EXPECT_EQ(lLog.replies, (std::vector<std::pair<int, int>>{{2, 3}, {2, 2}}));
-}
-
-TEST_F(KeyboardTest, UnansweredProbeGivesWayToTheGamesQuery) {
-    Probe_Log lLog;
-    fake::On_Probe_Reply([&lLog](int row, int column) { lLog.replies.emplace_back(row, column); });
-    Keyboard_Expect_Probe();
-    fake::Set_Now_Ms(kSecond + 10000);
-    fake::Type(ESC "[7;8R", 5);
-    int liColumn = 0, liRow = 0;
-    Query_Cursor(&liColumn, &liRow);
-    EXPECT_EQ(liColumn, 8);
-    EXPECT_EQ(liRow, 7);
-    EXPECT_TRUE(lLog.replies.empty());
+    fake::Type("6", 10);
+    EXPECT_EQ(_getch(), '6');
+    EXPECT_EQ(lLog, (Report_Log{{2, 3}, {2, 2}}));
 }
 
 TEST_F(KeyboardTest, WaitOneSecondEndsAtTheNextSecondBoundary) {
@@ -197,7 +183,6 @@ TEST_F(KeyboardTest, WaitOneSecondEndsAtTheNextSecondBoundary) {
         EXPECT_EQ(fake::Now_Ms() - (kSecond + c.start_in_second_ms), c.lasts_ms)
             << "started at ." << c.start_in_second_ms;
         EXPECT_EQ(fake::Write_Count(), 1) << "drawn before the pause";
-        EXPECT_EQ(Clock_Last_Read(), kSecond / 1000 + 1);
     }
 }
 
@@ -374,3 +359,89 @@ TEST_F(KeyboardTest, LongSequenceCutIntoPiecesIsDroppedWhole) {
 }
 
 }  // namespace
+
+// Keys from a platform that reports key events come as codes already
+// decoded, in order with the bytes around them; the keypad's lead-0 codes
+// with NumLock off have no byte form at all.
+TEST_F(KeyboardTest, DecodedKeyUnitsKeepTheirOrderWithBytes) {
+    fake::Type_Units({Unit_Byte('1'), Unit_Key(0, 75), Unit_Byte(0x1b), Unit_Key(224, 77),
+                      Unit_Key(27), Unit_Byte('*')});
+    const std::vector<int> kExpected = {'1', 0, 75, 27, 224, 77, 27, '*'};
+    std::vector<int> lCodes;
+    for (size_t i = 0; i < kExpected.size(); ++i) lCodes.push_back(_getch());
+    EXPECT_EQ(lCodes, kExpected) << "a lone ESC byte before a decoded key is complete at once";
+    EXPECT_EQ(fake::Now_Ms(), kSecond) << "no escape time-out waited for";
+
+    // The second code of a decoded two-code key is held like a decoded one.
+    fake::Type_Units({Unit_Key(224, 75)});
+    EXPECT_EQ(_getch(), 224);
+    int liReads = fake::Read_Count();
+    EXPECT_EQ(_getche(), 75);
+    EXPECT_EQ(fake::Read_Count(), liReads);
+    EXPECT_EQ(fake::Output(), "") << "no echo";
+}
+
+TEST_F(KeyboardTest, ReportUnitGoesWhereAByteReportWould) {
+    Report_Log lLog;
+    fake::On_Unclaimed_Report([&lLog](int row, int column) { lLog.emplace_back(row, column); });
+    fake::Type_Units({Unit_Report(2, 3), Unit_Byte('7')});
+    EXPECT_EQ(_getch(), '7');
+    EXPECT_EQ(lLog, (Report_Log{{2, 3}}));
+    fake::Type_Units({Unit_Report(12, 34)}, 5);
+    int liColumn = 0, liRow = 0;
+    Query_Cursor(&liColumn, &liRow);
+    EXPECT_EQ(liColumn, 34);
+    EXPECT_EQ(liRow, 12);
+}
+
+// The one wait: asleep until new codes or the deadline, however many keys
+// are already waiting, and never a read that does not wait.
+TEST_F(KeyboardTest, KeysAlreadyWaitingNeverCutTheOneSecondPauseShort) {
+    fake::Start(kSecond + 200);
+    fake::Type("12345");
+    ASSERT_EQ(_kbhit(), 1);
+    int liReads = fake::Read_Count();
+    Wait_One_Second();
+    EXPECT_EQ(fake::Now_Ms(), kSecond + 1000);
+    EXPECT_LE(fake::Read_Count() - liReads, 2) << "one read to the boundary, not a spin";
+    std::string lsKeys;
+    for (int i = 0; i < 5; ++i) lsKeys += static_cast<char>(_getch());
+    EXPECT_EQ(lsKeys, "12345");
+}
+
+TEST_F(KeyboardTest, KeysTypedDuringThePauseAreKeptAndDoNotEndIt) {
+    fake::Start(kSecond + 100);
+    fake::Type_At(kSecond + 300, "4");
+    fake::Type_At(kSecond + 600, ESC "[D");
+    Wait_One_Second();
+    EXPECT_EQ(fake::Now_Ms(), kSecond + 1000);
+    EXPECT_EQ(Read_Game_Key(), (std::vector<int>{'4'}));
+    EXPECT_EQ(Read_Game_Key(), (std::vector<int>{224, 75}));
+}
+
+TEST_F(KeyboardTest, LongOpenSequenceAndFullBuffersSleepInsteadOfSpinning) {
+    // The longest sequence the decoder keeps open, behind the ESC of the
+    // Alt form, still fits the raw buffer; its escape time-out is slept,
+    // not polled, and then decides it: Escape (the Alt prefix), the rest
+    // dropped. The clock moves only when the keyboard waits, so a spin
+    // would never get there.
+    std::string lsOpen = ESC ESC "[";
+    lsOpen += std::string(kMaxSequenceBytes - 3, '1');
+    fake::Type(lsOpen);
+    fake::Type("5", 400);
+    int liReads = fake::Read_Count();
+    EXPECT_EQ(_getch(), 27);
+    EXPECT_EQ(fake::Now_Ms(), kSecond + kEscapeTimeoutMs);
+    EXPECT_EQ(_getch(), '5');
+    EXPECT_LE(fake::Read_Count() - liReads, 6);
+
+    // Keys beyond what the code queue holds: the wait for the next second
+    // sleeps to its deadline with the rest left unread.
+    fake::Start(kSecond);
+    fake::Type(std::string(2000, '1'));
+    liReads = fake::Read_Count();
+    int liWaits = 0;
+    while (Keyboard_Wait(kSecond + 1000) && liWaits < 10) ++liWaits;
+    EXPECT_EQ(fake::Now_Ms(), kSecond + 1000);
+    EXPECT_LE(fake::Read_Count() - liReads, 4) << "each read fills the queue or sleeps";
+}

@@ -1,8 +1,11 @@
 // The output translator, byte for byte. Shift_JIS input is written as hex
 // escapes: the console library is built without the CP932 execution charset.
+#include "console/posix/iconv_codeset.h"
 #include "console/translate.h"
 
 #include <gtest/gtest.h>
+
+#include <iconv.h>
 
 #include <clocale>
 #include <cstdint>
@@ -131,6 +134,14 @@ std::string Hex(const std::string& s) {
     return out;
 }
 
+// Opens t for encoding; another codeset goes through iconv, as the POSIX
+// terminal does it.
+bool Open_For(Output_Translator& t, Output_Encoding encoding, const char* codeset) {
+    static Codeset_Encoder lEncoder;
+    if (encoding == OUTPUT_CODESET && !Iconv_Codeset_Open(codeset, &lEncoder)) return false;
+    return t.Open(encoding, &lEncoder);
+}
+
 void PrintTo(const Translate_Case& c, std::ostream* os) {
     *os << c.name;
 }
@@ -140,7 +151,7 @@ class Translate_Table : public testing::TestWithParam<Translate_Case> {};
 TEST_P(Translate_Table, ProducesExactBytes) {
     const Translate_Case& c = GetParam();
     Output_Translator t;
-    ASSERT_TRUE(t.Open(c.encoding, c.codeset));
+    ASSERT_TRUE(Open_For(t, c.encoding, c.codeset));
     t.Set_Ambiguous_Width(c.ambiguous_width);
     std::string out;
     for (const std::string& chunk : c.chunks) t.Translate(chunk.data(), chunk.size(), out);
@@ -171,7 +182,8 @@ TEST(Translate, EncodingFromLocaleCodeset) {
 
 TEST(Translate, OpenFailsForUnknownCodeset) {
     Output_Translator t;
-    EXPECT_FALSE(t.Open(OUTPUT_CODESET, "NO-SUCH-CODESET-9"));
+    EXPECT_FALSE(Open_For(t, OUTPUT_CODESET, "NO-SUCH-CODESET-9"));
+    EXPECT_FALSE(t.Open(OUTPUT_CODESET)) << "another codeset needs an encoder";
     std::string out;
     t.Translate("a", 1, out);
     EXPECT_EQ(out, "");

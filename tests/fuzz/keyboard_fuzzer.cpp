@@ -15,6 +15,7 @@
 #include "console/keys.h"
 #include "console/output.h"
 #include "console/platform.h"
+#include "console/reset.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -32,8 +33,12 @@ int giBlockingReads = 0;
 
 struct Input_Ended {};
 
-long Fuzz_Read(unsigned char* buf, size_t cap, int timeout_ms) {
+long Fuzz_Read(Console_Unit* units, size_t cap, int timeout_ms) {
     if (timeout_ms != 0) ++giBlockingReads;
+    if (cap == 0) {
+        if (timeout_ms > 0) gNowMs += timeout_ms;
+        return 0;
+    }
     if (giNext == gChunks.size()) {
         if (timeout_ms < 0) return -1;
         gNowMs += timeout_ms;
@@ -48,7 +53,7 @@ long Fuzz_Read(unsigned char* buf, size_t cap, int timeout_ms) {
         gNowMs = next.at_ms;
     }
     size_t n = next.bytes.size() < cap ? next.bytes.size() : cap;
-    for (size_t i = 0; i < n; ++i) buf[i] = next.bytes[i];
+    for (size_t i = 0; i < n; ++i) units[i] = Unit_Byte(next.bytes[i]);
     next.bytes.erase(next.bytes.begin(), next.bytes.begin() + static_cast<long>(n));
     if (next.bytes.empty()) ++giNext;
     return static_cast<long>(n);
@@ -56,14 +61,10 @@ long Fuzz_Read(unsigned char* buf, size_t cap, int timeout_ms) {
 
 void Fuzz_Write(const char*, size_t len) { giWritten += len; }
 int64_t Fuzz_Now_Ms() { return gNowMs; }
-void Fuzz_Sleep_Until_Ms(int64_t when_ms) {
-    if (when_ms > gNowMs) gNowMs = when_ms;
-}
 void Fuzz_Input_Gone() { throw Input_Ended{}; }
 
 const Console_Platform kFuzzPlatform = {
-    Fuzz_Write, Fuzz_Read, Fuzz_Now_Ms, Fuzz_Sleep_Until_Ms,
-    Fuzz_Input_Gone, nullptr, nullptr, nullptr,
+    Fuzz_Write, Fuzz_Read, Fuzz_Now_Ms, Fuzz_Input_Gone, nullptr, nullptr, nullptr,
 };
 
 // The decoder over all the bytes at once, in time, then timed out, as key
@@ -164,8 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
 
     Console_Attach(&kFuzzPlatform);
-    Out_Discard();
-    Keyboard_Reset();
+    Console_Reset();
     Clock_Time(nullptr);
 
     Reader reader{random, in_time, {}};

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "console/posix/iconv_codeset.h"
 #include "console/translate.h"
 #include "tests/fuzz/fuzz_check.h"
 
@@ -132,7 +133,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Random random{fuzz::Hash(data, size)};
     Target& t = gTargets[random.Below(4) == 0 ? 1 + random.Below(2) : 0];
     if (!t.open) {
-        FUZZ_CHECK(t.whole.Open(t.encoding, t.codeset) && t.pieces.Open(t.encoding, t.codeset),
+        static Codeset_Encoder lEncoder;
+        FUZZ_CHECK(t.codeset == nullptr || Iconv_Codeset_Open(t.codeset, &lEncoder),
+                   "iconv cannot convert to %s", t.codeset);
+        FUZZ_CHECK(t.whole.Open(t.encoding, &lEncoder) && t.pieces.Open(t.encoding, &lEncoder),
                    "cannot open the translator");
         t.open = true;
     }

@@ -1,4 +1,9 @@
-#include "console/terminal.h"
+// The real terminal behind the console layer (POSIX).
+//
+// Keys are read raw and without echo from the controlling terminal; the
+// game's Shift_JIS text and PC-98 style sequences are translated on their way
+// out into what the terminal understands (console/translate.h).
+#include "console/backend.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -18,9 +23,10 @@
 #include <cstring>
 #include <string>
 
-#include "console/keyboard.h"
 #include "console/platform.h"
+#include "console/posix/iconv_codeset.h"
 #include "console/translate.h"
+#include "console/width_probe.h"
 
 namespace {
 
@@ -32,7 +38,6 @@ struct termios gRawMode;
 volatile sig_atomic_t gbStarted = 0;
 bool gbAtexitRegistered = false;
 bool gbOutputDead = false;
-bool gbProbeOutstanding = false;
 
 // Attributes off, cursor shown, main screen back. CAN first: a signal may
 // arrive in the middle of a sequence, and CAN makes the terminal abandon it
@@ -141,7 +146,7 @@ void Install_Signals() {
 [[noreturn]] void Exit_Failed(const char* what) {
     int liErrno = errno;
     gbOutputDead = true;
-    Terminal_Stop();
+    Backend_Stop();
     std::fprintf(stderr, "rumpo: %s: %s\n", what, std::strerror(liErrno));
     if (liErrno == EIO) Exit_Hung_Up();
     std::exit(1);
@@ -197,7 +202,28 @@ constexpr int giTimerFd = -1;
 bool Arm_Timer(int) { return false; }
 #endif
 
-long Platform_Read(unsigned char* buf, size_t cap, int timeout_ms) {
+// Sleeps timeout_ms without reading: the keyboard has no room for input.
+void Sleep_Ms(int timeout_ms) {
+    if (timeout_ms <= 0) return;
+    if (Arm_Timer(timeout_ms)) {
+        struct pollfd p = {giTimerFd, POLLIN, 0};
+        while (poll(&p, 1, -1) < 0 && errno == EINTR) {
+        }
+        return;
+    }
+    int64_t ltDeadline = Monotonic_Ms() + timeout_ms;
+    for (;;) {
+        int64_t ltLeft = ltDeadline - Monotonic_Ms();
+        if (ltLeft <= 0) return;
+        struct timespec lRel = {static_cast<time_t>(ltLeft / 1000),
+                                static_cast<long>(ltLeft % 1000) * 1000000};
+        nanosleep(&lRel, nullptr);
+    }
+}
+
+// Waits for the terminal and reads raw bytes; 0 when the time ran out, -1
+// when the terminal is gone.
+long Read_Tty(unsigned char* buf, size_t cap, int timeout_ms) {
     if (giTtyFd < 0) return -1;
     bool lbTimer = timeout_ms > 0 && Arm_Timer(timeout_ms);
     int64_t ltDeadline = Monotonic_Ms() + (timeout_ms > 0 ? timeout_ms : 0);
@@ -226,30 +252,23 @@ long Platform_Read(unsigned char* buf, size_t cap, int timeout_ms) {
     }
 }
 
-void Platform_Sleep_Until_Ms(int64_t when_ms) {
-    struct timespec ts;
-    ts.tv_sec = static_cast<time_t>(when_ms / 1000);
-    ts.tv_nsec = static_cast<long>(when_ms % 1000) * 1000000;
-    while (Platform_Now_Ms() < when_ms) {
-#if defined(__APPLE__)
-        int64_t ltLeft = when_ms - Platform_Now_Ms();
-        if (ltLeft <= 0) break;
-        struct timespec lRel = {static_cast<time_t>(ltLeft / 1000),
-                                static_cast<long>(ltLeft % 1000) * 1000000};
-        nanosleep(&lRel, nullptr);
-#else
-        // Absolute on the wall clock: a clock step does not stretch the
-        // pause, and an interrupted sleep simply resumes.
-        int liError = clock_nanosleep(CLOCK_REALTIME, TIMER_ABSTIME, &ts, nullptr);
-        if (liError != 0 && liError != EINTR) break;  // a time it cannot sleep to
-#endif
+// A terminal sends bytes only; the key decoder makes keys of them.
+long Platform_Read(Console_Unit* units, size_t cap, int timeout_ms) {
+    if (cap == 0) {
+        Sleep_Ms(timeout_ms);
+        return 0;
     }
+    unsigned char lcBytes[512];
+    if (cap > sizeof lcBytes) cap = sizeof lcBytes;
+    long n = Read_Tty(lcBytes, cap, timeout_ms);
+    for (long i = 0; i < n; ++i) units[i] = Unit_Byte(lcBytes[i]);
+    return n;
 }
 
 // Raw input without a time-out ends only when the terminal hangs up.
 [[noreturn]] void Platform_Input_Gone() {
     gbOutputDead = true;
-    Terminal_Stop();
+    Backend_Stop();
     Exit_Hung_Up();
 }
 
@@ -263,13 +282,9 @@ void Platform_Block_End() {
     Set_Mode(gRawMode);
 }
 
-// The cursor column after one ambiguous character written from column 1.
-void Platform_Probe_Reply(int row, int column) {
-    (void)row;
-    gbProbeOutstanding = false;
-    if (gpOutput == nullptr) return;
-    if (column == 3) gpOutput->translator.Set_Ambiguous_Width(2);
-    if (column == 2) gpOutput->translator.Set_Ambiguous_Width(1);
+// The width probe's reply; any other report nobody asked for is dropped.
+void Platform_Unclaimed_Report(int row, int column) {
+    if (gpOutput != nullptr) Width_Probe_Reply(gpOutput->translator, row, column);
 }
 
 // A game that ends before reading any input (an early error exit) has not
@@ -283,15 +298,15 @@ void Drain_Probe_Reply() {
         int64_t ltLeft = ltDeadline - Monotonic_Ms();
         if (ltLeft <= 0) return;
         unsigned char lcBuf[64];
-        long n = Platform_Read(lcBuf, sizeof lcBuf, static_cast<int>(ltLeft));
+        long n = Read_Tty(lcBuf, sizeof lcBuf, static_cast<int>(ltLeft));
         if (n <= 0) return;
         if (std::memchr(lcBuf, 'R', static_cast<size_t>(n)) != nullptr) return;
     }
 }
 
 const Console_Platform kTerminalPlatform = {
-    Platform_Write,       Platform_Read,        Platform_Now_Ms,      Platform_Sleep_Until_Ms,
-    Platform_Input_Gone,  Platform_Block_Begin, Platform_Block_End,   Platform_Probe_Reply,
+    Platform_Write,       Platform_Read,      Platform_Now_Ms,           Platform_Input_Gone,
+    Platform_Block_Begin, Platform_Block_End, Platform_Unclaimed_Report,
 };
 
 // The locale's codeset, read without leaving the program in that locale.
@@ -309,15 +324,13 @@ void Open_Translator() {
     gEncoding = Encoding_For_Codeset(lsCodeset.c_str());
     gpOutput = new Output_State;
     gpOutput->buffer.reserve(65536);
-    if (gpOutput->translator.Open(gEncoding, lsCodeset.c_str())) return;
-    if (gEncoding == OUTPUT_CODESET) {
+    static Codeset_Encoder lEncoder = {nullptr, nullptr};
+    if (gEncoding == OUTPUT_CODESET && !Iconv_Codeset_Open(lsCodeset.c_str(), &lEncoder)) {
         std::fprintf(stderr, "rumpo: iconv cannot convert to %s, writing UTF-8\n",
                      lsCodeset.c_str());
         gEncoding = OUTPUT_UTF8;
-        if (gpOutput->translator.Open(gEncoding)) return;
     }
-    std::fprintf(stderr, "rumpo: iconv cannot convert from Shift_JIS (CP932)\n");
-    std::exit(1);
+    gpOutput->translator.Open(gEncoding, &lEncoder);
 }
 
 cc_t Disabled_Char() {
@@ -331,7 +344,7 @@ cc_t Disabled_Char() {
 
 }  // namespace
 
-void Terminal_Start() {
+void Backend_Start() {
     if (gbStarted) return;
     giTtyFd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (giTtyFd < 0 || tcgetattr(giTtyFd, &gSavedMode) != 0) {
@@ -365,39 +378,30 @@ void Terminal_Start() {
     Install_Signals();
     gbStarted = 1;
     if (!gbAtexitRegistered) {
-        std::atexit(Terminal_Stop);
+        std::atexit(Backend_Stop);
         gbAtexitRegistered = true;
     }
     Set_Mode(gRawMode);
     Console_Attach(&kTerminalPlatform);
 
     std::string lsStart = "\x1b[?1049h";
-    Output_Translator& lTranslator = gpOutput->translator;
+    // A Shift_JIS terminal draws every two-byte character two columns wide;
+    // anything else is asked (console/width_probe.h). Output that is no
+    // terminal cannot answer.
     if (isatty(STDOUT_FILENO) && gEncoding != OUTPUT_SHIFT_JIS) {
-        // Ask the terminal how wide it draws an ambiguous character (the
-        // box rule ━, 0x84AA): write one at row 2 column 1 and ask for the
-        // cursor. The reply comes as input whenever the terminal sends it;
-        // until then one column is assumed. Row 2, because the report for
-        // row 1 column 2 reads the same as Shift+F3.
-        static const char kProbe[] = "\x1b[2;1H\x84\xaa\x1b[6n\x1b[2;1H\x1b[2K";
-        int liWidth = lTranslator.Ambiguous_Width();
-        lTranslator.Set_Ambiguous_Width(2);  // the character alone, unpadded
-        lTranslator.Translate(kProbe, sizeof kProbe - 1, lsStart);
-        lTranslator.Set_Ambiguous_Width(liWidth);
-        Keyboard_Expect_Probe();
-        gbProbeOutstanding = true;
+        Width_Probe_Begin(gpOutput->translator, lsStart);
     }
     if (!Write_All(STDOUT_FILENO, lsStart.data(), lsStart.size())) {
         Exit_Failed("cannot write to the terminal");
     }
 }
 
-void Terminal_Stop() {
+void Backend_Stop() {
     static bool lbStopping = false;
     if (!gbStarted || lbStopping) return;
     lbStopping = true;
     Write_All(STDOUT_FILENO, kRestore, sizeof kRestore - 1);
-    if (gbProbeOutstanding) Drain_Probe_Reply();
+    if (Width_Probe_Outstanding()) Drain_Probe_Reply();
     // Keys typed ahead and late replies belong to the game, not to the shell
     // that reads this terminal next.
     tcflush(giTtyFd, TCIFLUSH);

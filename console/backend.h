@@ -1,0 +1,17 @@
+// The platform this build runs on, behind one neutral entry.
+//
+// Every build links exactly one backend (console/posix/, console/windows/ or
+// console/web/), and each defines these two functions. main starts and stops
+// whichever it is, so a new platform adds a backend and changes nothing
+// above the console layer.
+#pragma once
+
+// Takes over the console for the game and attaches the platform
+// (Console_Attach). Where that cannot be done (no terminal, a terminal that
+// cannot show the game) it says why on standard error and ends the program
+// with a non-zero status, leaving everything as it was found.
+void Backend_Start();
+
+// Hands the console back exactly as it was found. Safe to call more than
+// once, and also called on every other way out that the backend controls.
+void Backend_Stop();

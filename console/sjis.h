@@ -1,0 +1,166 @@
+// Shift_JIS (code page 932) texts written as UTF-8 in the source.
+//
+// The game's texts are code page 932 byte strings. The sources keep them
+// readable as UTF-8, and these macros convert them while compiling, with the
+// project's own table (console/cp932_table.h, made from glibc's "CP932"), so
+// that every C++17 compiler produces the same bytes and none needs an
+// execution character set of its own:
+//
+//   Out_Printf(SJIS("%2.0d秒経過"), liSecs);
+//       SJIS gives a const char* to a static NUL-terminated string.
+//   constexpr auto gcBank = SJIS_ARRAY("ひたち\0みかん");
+//       SJIS_ARRAY gives a constant Sjis_Array<N>: N is the converted size
+//       with the final NUL, embedded NULs are kept, so a table of
+//       fixed-width entries can be one literal.
+//
+// A character that code page 932 lacks, or bytes that are no well-formed
+// UTF-8, stop the compilation with a message naming
+// Sjis_Error_No_Cp932_Code or Sjis_Error_Ill_Formed_Utf8: a text never loses
+// a character to a silent '?'. Escapes are read as UTF-8 too, so raw
+// Shift_JIS bytes ("\x82\xA0") stay in plain literals outside the macros.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "console/cp932_table.h"
+
+template <size_t N>
+struct Sjis_Array {
+    char bytes[N];
+};
+
+namespace sjis_detail {
+
+// Not constexpr: a conversion at compile time that reaches one of these is
+// no constant expression, and the compiler's error names the cause.
+inline void Sjis_Error_Ill_Formed_Utf8() {}
+inline void Sjis_Error_No_Cp932_Code() {}
+
+// The code point of the UTF-8 character at s[i], with i moved past it; -1
+// with i unchanged when the bytes there are not well-formed UTF-8 (a stray
+// continuation byte, a sequence cut short, an overlong form, a surrogate,
+// beyond U+10FFFF).
+constexpr long Utf8_Next(const char* s, size_t n, size_t& i) {
+    unsigned char lead = static_cast<unsigned char>(s[i]);
+    if (lead < 0x80) {
+        ++i;
+        return lead;
+    }
+    size_t liLen = 0;
+    long cp = 0;
+    long liMin = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        liLen = 2;
+        cp = lead & 0x1F;
+        liMin = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        liLen = 3;
+        cp = lead & 0x0F;
+        liMin = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        liLen = 4;
+        cp = lead & 0x07;
+        liMin = 0x10000;
+    } else {
+        return -1;
+    }
+    if (n - i < liLen) return -1;
+    for (size_t k = 1; k < liLen; ++k) {
+        unsigned char b = static_cast<unsigned char>(s[i + k]);
+        if ((b & 0xC0) != 0x80) return -1;
+        cp = (cp << 6) | (b & 0x3F);
+    }
+    if (cp < liMin || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+    i += liLen;
+    return cp;
+}
+
+// The code page 932 code of a code point, the way glibc's iconv converts
+// UTF-8 to "CP932": below 0x100 a single byte, otherwise lead byte and trail
+// byte; -1 when there is none. A binary search, so that converting the
+// longest text stays far inside a compiler's budget for constant
+// evaluation.
+constexpr long Cp932_Encode(long cp) {
+    if (cp >= 0 && cp < 0x80) return cp;
+    size_t liLow = 0;
+    size_t liHigh = sizeof kCp932FromUnicode / sizeof kCp932FromUnicode[0];
+    while (liLow < liHigh) {
+        size_t liMid = (liLow + liHigh) / 2;
+        if (kCp932FromUnicode[liMid][0] < cp) {
+            liLow = liMid + 1;
+        } else if (kCp932FromUnicode[liMid][0] > cp) {
+            liHigh = liMid;
+        } else {
+            return kCp932FromUnicode[liMid][1];
+        }
+    }
+    return -1;
+}
+
+// The size of utf8 converted, final NUL included. Every byte but the last
+// is text, embedded NULs too.
+template <size_t N>
+constexpr size_t Converted_Size(const char (&utf8)[N]) {
+    size_t liSize = 1;
+    for (size_t i = 0; i + 1 < N;) {
+        long cp = Utf8_Next(utf8, N - 1, i);
+        if (cp < 0) {
+            Sjis_Error_Ill_Formed_Utf8();
+            return 0;
+        }
+        long code = Cp932_Encode(cp);
+        if (code < 0) {
+            Sjis_Error_No_Cp932_Code();
+            return 0;
+        }
+        liSize += code < 0x100 ? 1 : 2;
+    }
+    return liSize;
+}
+
+// The converted size as a type. Naming it is where the size is evaluated,
+// and outside a function's template arguments a failure there is reported
+// with its cause rather than as a candidate that did not fit.
+template <size_t M>
+struct Converted {};
+
+// Converts utf8; M is its Converted_Size, so the checks of that size have
+// passed already.
+template <size_t M, size_t N>
+constexpr Sjis_Array<M> Convert(Converted<M>, const char (&utf8)[N]) {
+    Sjis_Array<M> lsOut{};
+    size_t liOut = 0;
+    for (size_t i = 0; i + 1 < N;) {
+        long code = Cp932_Encode(Utf8_Next(utf8, N - 1, i));
+        if (code >= 0x100) lsOut.bytes[liOut++] = static_cast<char>(code >> 8);
+        lsOut.bytes[liOut++] = static_cast<char>(code & 0xFF);
+    }
+    lsOut.bytes[liOut] = '\0';
+    return lsOut;
+}
+
+}  // namespace sjis_detail
+
+#define SJIS_ARRAY(utf8) \
+    (::sjis_detail::Convert(::sjis_detail::Converted<::sjis_detail::Converted_Size(utf8)>{}, utf8))
+
+// The lambda gives each text a static constant of its own, converted once by
+// the compiler; only its address is taken at run time.
+#define SJIS(utf8)                                                  \
+    ([]() -> const char* {                                          \
+        static constexpr auto kSjisText = SJIS_ARRAY(utf8);         \
+        return kSjisText.bytes;                                     \
+    }())
+
+// The same conversion at run time, for texts put together by tests: valid
+// UTF-8 is converted; bytes that are not part of well-formed UTF-8 (raw
+// Shift_JIS such as "\x82\xA0") pass through unchanged, and so does a
+// character code page 932 lacks, as its UTF-8 bytes.
+std::string Sjis_From_Utf8(const char* utf8, size_t len);
+std::string Sjis_From_Utf8(const std::string& utf8);
+
+// The code point of a two-byte code (lead 0x81..0x9F or 0xE0..0xFC, trail
+// 0x40..0x7E or 0x80..0xFC) as glibc's "CP932" decodes it. False for a code
+// that code page 932 leaves unassigned, or bytes that are no such code.
+bool Cp932_Decode(unsigned char lead, unsigned char trail, char32_t* cp);

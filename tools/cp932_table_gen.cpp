@@ -1,0 +1,198 @@
+// Prints console/cp932_table.h: code page 932 as glibc's iconv converts it
+// under the name "CP932", the one codeset that agrees with the bytes the game
+// has always written (plain "SHIFT_JIS" takes 0x8160 to U+301C and 0x817C to
+// U+2212, where code page 932 means U+FF5E and U+FF0D).
+//
+//   build/tests/cp932_table_gen > console/cp932_table.h
+//
+// The header is checked in so that no build needs iconv or this program; a
+// test runs the program again and compares, so a header that no longer
+// matches the C library fails the suite instead of drifting.
+#include <iconv.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct Pair {
+    uint32_t key;
+    uint32_t value;
+};
+
+[[noreturn]] void Fail(const char* what, unsigned long value) {
+    std::fprintf(stderr, "cp932_table_gen: %s (0x%lX)\n", what, value);
+    std::exit(1);
+}
+
+size_t Utf8_Encode(uint32_t cp, char* out) {
+    if (cp < 0x80) {
+        out[0] = static_cast<char>(cp);
+        return 1;
+    }
+    if (cp < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (cp >> 6));
+        out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (cp >> 12));
+        out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (cp >> 18));
+    out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 4;
+}
+
+// One complete conversion; the number of bytes written, or 0 when iconv
+// refuses the input.
+size_t Convert(iconv_t cd, const char* in, size_t in_len, unsigned char* out, size_t out_cap) {
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    char lcIn[8];
+    for (size_t i = 0; i < in_len; ++i) lcIn[i] = in[i];
+    char* lpIn = lcIn;
+    char* lpOut = reinterpret_cast<char*>(out);
+    size_t liInLeft = in_len;
+    size_t liOutLeft = out_cap;
+    if (iconv(cd, &lpIn, &liInLeft, &lpOut, &liOutLeft) == static_cast<size_t>(-1)) return 0;
+    if (liInLeft != 0) return 0;
+    return out_cap - liOutLeft;
+}
+
+uint32_t Utf8_Decode(const unsigned char* u, size_t len) {
+    if (len == 1) return u[0];
+    uint32_t cp = u[0] & (0xFF >> (len + 1));
+    for (size_t i = 1; i < len; ++i) cp = (cp << 6) | (u[i] & 0x3F);
+    return cp;
+}
+
+bool Is_Lead(unsigned b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+bool Is_Trail(unsigned b) {
+    return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
+void Print_Table(const char* name, const std::vector<Pair>& pairs) {
+    std::printf("inline constexpr std::uint16_t %s[%zu][2] = {\n", name, pairs.size());
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        std::printf("%s{0x%04X,0x%04X},", i % 8 == 0 ? "    " : "", static_cast<unsigned>(pairs[i].key),
+                    static_cast<unsigned>(pairs[i].value));
+        if (i % 8 == 7 || i + 1 == pairs.size()) std::printf("\n");
+    }
+    std::printf("};\n");
+}
+
+}  // namespace
+
+int main() {
+    iconv_t lsDecode = iconv_open("UTF-8", "CP932");
+    iconv_t lsEncode = iconv_open("CP932", "UTF-8");
+    if (lsDecode == reinterpret_cast<iconv_t>(-1) || lsEncode == reinterpret_cast<iconv_t>(-1)) {
+        Fail("iconv has no CP932", 0);
+    }
+
+    // The decoding of single bytes is not tabled: ASCII is itself and
+    // 0xA1..0xDF are the half-width katakana in order. Make sure the C
+    // library still sees them the same way.
+    for (unsigned b = 0; b < 0x100; ++b) {
+        char lcIn[1] = {static_cast<char>(b)};
+        unsigned char lcOut[8];
+        size_t liLen = Convert(lsDecode, lcIn, 1, lcOut, sizeof lcOut);
+        uint32_t cp = liLen == 0 ? 0xFFFFFFFF : Utf8_Decode(lcOut, liLen);
+        if (b < 0x80 && cp != b) Fail("an ASCII byte does not decode as itself", b);
+        if (b >= 0xA1 && b <= 0xDF && cp != 0xFF61 + (b - 0xA1)) Fail("a half-width katakana moved", b);
+        if (b >= 0x80 && !(b >= 0xA1 && b <= 0xDF) && liLen != 0) {
+            Fail("a byte outside ASCII and katakana decodes alone", b);
+        }
+    }
+
+    std::vector<Pair> lsToUnicode;
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!Is_Lead(lead)) continue;
+        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+            if (!Is_Trail(trail)) continue;
+            char lcIn[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+            unsigned char lcOut[8];
+            size_t liLen = Convert(lsDecode, lcIn, 2, lcOut, sizeof lcOut);
+            if (liLen == 0) continue;
+            uint32_t cp = Utf8_Decode(lcOut, liLen);
+            if (cp > 0xFFFF) Fail("a two-byte code decodes beyond the BMP", lead << 8 | trail);
+            lsToUnicode.push_back({lead << 8 | trail, cp});
+        }
+    }
+
+    // Every code point the C library encodes, not only the images of the
+    // decoding: it also takes some JIS-style code points to the code page's
+    // characters (U+301C to 0x8160, U+00A5 to 0x5C), and a compiler
+    // converting the game's literals with iconv took them the same way.
+    std::vector<Pair> lsFromUnicode;
+    for (uint32_t cp = 0x80; cp <= 0x10FFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        char lcIn[4];
+        size_t liInLen = Utf8_Encode(cp, lcIn);
+        unsigned char lcOut[8];
+        size_t liLen = Convert(lsEncode, lcIn, liInLen, lcOut, sizeof lcOut);
+        if (liLen == 0) continue;
+        if (cp > 0xFFFF) Fail("a code point beyond the BMP encodes", cp);
+        uint32_t code = 0;
+        if (liLen == 1) {
+            code = lcOut[0];
+        } else if (liLen == 2 && Is_Lead(lcOut[0]) && Is_Trail(lcOut[1])) {
+            code = static_cast<uint32_t>(lcOut[0]) << 8 | lcOut[1];
+        } else {
+            Fail("a code point encodes to no single code", cp);
+        }
+        if (liLen == 1 && code >= 0x80 && !(code >= 0xA1 && code <= 0xDF)) {
+            Fail("a code point encodes to a byte that is no character", cp);
+        }
+        lsFromUnicode.push_back({cp, code});
+    }
+    for (unsigned b = 0; b < 0x80; ++b) {
+        char lcIn[1] = {static_cast<char>(b)};
+        unsigned char lcOut[8];
+        if (Convert(lsEncode, lcIn, 1, lcOut, sizeof lcOut) != 1 || lcOut[0] != b) {
+            Fail("an ASCII character does not encode as itself", b);
+        }
+    }
+    iconv_close(lsDecode);
+    iconv_close(lsEncode);
+
+    std::printf(
+        "// Code page 932 (Shift_JIS as Windows has it) as glibc's iconv converts it\n"
+        "// under the name \"CP932\". Generated by tools/cp932_table_gen.cpp; do not\n"
+        "// edit. To regenerate, build the tests and run from the top of the tree:\n"
+        "//   build/tests/cp932_table_gen > console/cp932_table.h\n"
+        "// (the test cp932_table_current fails while this file and the C library\n"
+        "// disagree).\n"
+        "#pragma once\n"
+        "\n"
+        "#include <cstdint>\n"
+        "\n"
+        "// Bytes 0x00..0x7F are ASCII both ways and decode alone, and so do\n"
+        "// 0xA1..0xDF, the half-width katakana U+FF61..U+FF9F in order; no other\n"
+        "// byte is a character by itself.\n"
+        "\n"
+        "// {code, code point} for every two-byte code that decodes, lead byte\n"
+        "// 0x81..0x9F or 0xE0..0xFC, trail byte 0x40..0x7E or 0x80..0xFC; sorted by\n"
+        "// code. Several codes may share a code point (the NEC and IBM extensions\n"
+        "// repeat each other).\n");
+    Print_Table("kCp932ToUnicode", lsToUnicode);
+    std::printf(
+        "\n"
+        "// {code point, code} for every code point above ASCII that encodes, sorted\n"
+        "// by code point, with the one code the conversion gives for it. A code\n"
+        "// below 0x100 is a single byte: the half-width katakana, and U+00A5 and\n"
+        "// U+203E, which go onto 0x5C and 0x7E.\n");
+    Print_Table("kCp932FromUnicode", lsFromUnicode);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) Fail("cannot write the table", 0);
+    return 0;
+}
