@@ -23,9 +23,3 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-
-# Test programs run under wine when one is installed (package wine).
-find_program(RUMPO_WINE wine)
-if(RUMPO_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${RUMPO_WINE})
-endif()

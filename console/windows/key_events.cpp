@@ -69,7 +69,8 @@ char32_t Take_Char(wchar_t wc, Key_Event_State& state) {
 }
 
 // The units of one press of a key that types nothing, or 0 units.
-size_t Codes_Without_Char(const KEY_EVENT_RECORD& e, bool ctrl, bool alt, Console_Unit* out) {
+size_t Codes_Without_Char(const KEY_EVENT_RECORD& e, bool ctrl, bool alt, bool nothing_enhanced,
+                          Console_Unit* out) {
     WORD vk = e.wVirtualKeyCode;
     if (vk == VK_ESCAPE) {
         out[0] = Unit_Key(27);
@@ -85,7 +86,7 @@ size_t Codes_Without_Char(const KEY_EVENT_RECORD& e, bool ctrl, bool alt, Consol
     }
     const Navigation_Key* k = Find_Navigation_Key(vk);
     if (k == nullptr) return 0;
-    bool lbEnhanced = (e.dwControlKeyState & ENHANCED_KEY) != 0;
+    bool lbEnhanced = nothing_enhanced || (e.dwControlKeyState & ENHANCED_KEY) != 0;
     int liLead = 224;
     int liCode = k->plain;
     if (alt) {
@@ -149,7 +150,7 @@ size_t Key_Event_Units(const INPUT_RECORD& record, Key_Event_State& state, Conso
         }
     } else {
         state.wcHighSurrogate = 0;
-        liCount = Codes_Without_Char(e, lbCtrl, lbAlt, lUnits);
+        liCount = Codes_Without_Char(e, lbCtrl, lbAlt, state.bNothingEnhanced, lUnits);
     }
 
     size_t liTotal = 0;

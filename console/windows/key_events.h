@@ -38,6 +38,13 @@ struct Key_Event_State {
     // loses the row; while a report is awaited, F3 with a modifier is taken
     // for it, at this row. Cleared once one has been taken.
     int iAwaitedReportRow = 0;
+
+    // The console marks no key as enhanced, so the arrow block cannot be
+    // told from the keypad with NumLock off: wine's console reading a
+    // terminal, where both send the same sequences. Its navigation keys are
+    // then taken for the arrow block's, as the terminal's key decoder takes
+    // them.
+    bool bNothingEnhanced = false;
 };
 
 // Converts one input record into units, stored in out (room for

@@ -64,6 +64,7 @@ Key_Event_State gKeyState;
 
 // The row on which the width probe asks for the cursor (console/width_probe.h).
 constexpr int kProbeRow = 2;
+bool gbProbeReportTaken = false;
 
 void Push_Pending(const Console_Unit* units, size_t count) {
     for (size_t i = 0; i < count && giPendingCount < kPendingCapacity; ++i) {
@@ -85,12 +86,24 @@ size_t Take_Pending(Console_Unit* units, size_t cap) {
 void Convert_Records(const INPUT_RECORD* records, DWORD count) {
     for (DWORD i = 0; i < count; ++i) {
         // A key typed while the probe is still unanswered may be the answer
-        // in wine's reading of it (Key_Event_State).
-        gKeyState.iAwaitedReportRow = Width_Probe_Outstanding() ? kProbeRow : 0;
+        // in wine's reading of it (Key_Event_State); only one is.
+        gKeyState.iAwaitedReportRow =
+            Width_Probe_Outstanding() && !gbProbeReportTaken ? kProbeRow : 0;
         Console_Unit lUnits[kMaxRecordUnits];
         size_t n = Key_Event_Units(records[i], gKeyState, lUnits);
+        if (gKeyState.iAwaitedReportRow == 0 && n == 1 &&
+            (lUnits[0] & kUnitKindMask) == UNIT_REPORT) {
+            gbProbeReportTaken = true;
+        }
         Push_Pending(lUnits, n);
     }
+}
+
+// wine's console, fed by a terminal, marks no key as enhanced
+// (Key_Event_State). wine is known by the function its ntdll exports.
+bool Running_Under_Wine() {
+    HMODULE lhNtdll = GetModuleHandleW(L"ntdll.dll");
+    return lhNtdll != nullptr && GetProcAddress(lhNtdll, "wine_get_version") != nullptr;
 }
 
 // Reads every record waiting (at least one: the handle was signalled) and
@@ -357,6 +370,7 @@ void Backend_Start() {
         std::atexit(Backend_Stop);
         gbAtexitRegistered = true;
     }
+    gKeyState.bNothingEnhanced = Running_Under_Wine();
     SetConsoleCtrlHandler(On_Console_Event, TRUE);
     SetConsoleMode(ghIn, gdwRawInMode);
     Wake_Console_Input();
