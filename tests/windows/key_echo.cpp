@@ -4,10 +4,12 @@
 #include "console/backend.h"
 #include "console/keyboard.h"
 #include "console/output.h"
+#include "console/screen.h"
 
 int main() {
     Backend_Start();
-    Out_Printf("\x1b[1;1Hkeys: ");
+    Move_Cursor(0, 0);
+    Out_Printf("keys: ");
     for (;;) {
         int liCode = _getch();
         Out_Printf("%d ", liCode);
