@@ -309,16 +309,21 @@ HANDLE Console_Input() {
 
 // wine's console starts reading its terminal only after a first real read
 // of console input: until then a wait on the input never wakes for a key.
-// One event written into the input and read back is that first read; a
-// console that takes no such writes needs none. Whatever was typed ahead
-// is read along with it and kept.
+// An event written into the input and read back is that first read; a
+// console that takes no such writes needs none. wine's console switches its
+// terminal to raw input only after it has answered that read: a second
+// round trip comes back once it has, so that the width probe's reply,
+// which the terminal sends at once, is not echoed by a terminal still in
+// line mode. Whatever was typed ahead is read along with them and kept.
 void Wake_Console_Input() {
-    INPUT_RECORD lDummy = {};
-    lDummy.EventType = FOCUS_EVENT;
-    lDummy.Event.FocusEvent.bSetFocus = TRUE;
-    DWORD ldwWritten = 0;
-    if (!WriteConsoleInputW(ghIn, &lDummy, 1, &ldwWritten) || ldwWritten == 0) return;
-    Read_Records();
+    for (int i = 0; i < 2; ++i) {
+        INPUT_RECORD lDummy = {};
+        lDummy.EventType = FOCUS_EVENT;
+        lDummy.Event.FocusEvent.bSetFocus = TRUE;
+        DWORD ldwWritten = 0;
+        if (!WriteConsoleInputW(ghIn, &lDummy, 1, &ldwWritten) || ldwWritten == 0) return;
+        Read_Records();
+    }
 }
 
 }  // namespace
