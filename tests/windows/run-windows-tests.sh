@@ -38,19 +38,20 @@ cmake --build "$build" -j "$jobs"
 export WINEPREFIX=$PWD/$build/wineprefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
-if [ -f "$WINEPREFIX/system.reg" ]; then
-  step "wine prefix $WINEPREFIX (brought up to date)"
-  wineboot -u
-else
-  step "wine prefix $WINEPREFIX (made anew)"
-  wineboot -i
-fi
-# wineboot returns before the server has written the registry out; wait for
-# it, then keep one server up until the end, so that no program waits for
-# one to start and nothing touches the prefix behind the tests' backs.
-wineserver -w
+# One server for the prefix from first to last, and wine's own services
+# (which the first program of a prefix starts, and which would otherwise
+# hold a test's output pipe open after it ends) started here, once, with
+# their output to a log.
+mkdir -p "$WINEPREFIX"
 wineserver -p < /dev/null > /dev/null 2>&1
 trap 'wineserver -k 2> /dev/null || true' EXIT
+if [ -f "$WINEPREFIX/.update-timestamp" ]; then
+  step "wine prefix $WINEPREFIX (there already)"
+  wineboot < /dev/null > "$build/wineboot.log" 2>&1
+else
+  step "wine prefix $WINEPREFIX (made anew)"
+  wineboot -i < /dev/null > "$build/wineboot.log" 2>&1
+fi
 
 step "native build of the end-to-end tests into $build/host"
 cmake -S . -B "$build/host" -DRUMPO_TESTS=ON -DRUMPO_WERROR=ON -DRUMPO_BENCH=OFF \

@@ -7,7 +7,7 @@
 # program that crashes fails instead of exiting 0 under winedbg.
 prefix=$1
 shift
-if [ ! -f "$prefix/system.reg" ]; then
+if [ ! -f "$prefix/.update-timestamp" ]; then
   echo "wine-run.sh: no wine prefix at $prefix; make it first: WINEPREFIX=$prefix wineboot -i" >&2
   exit 125
 fi

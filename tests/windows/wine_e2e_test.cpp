@@ -92,6 +92,18 @@ Run_Options Under_Wine(const std::string& exe, const Report_File& report) {
     return o;
 }
 
+// The same with standard output left on wine's console: the game's text
+// goes out through WriteConsoleW, and wine's console draws it on the
+// terminal by itself (counting a full-width character as one column, so
+// only the texts are checked, not where they stand).
+Run_Options On_Wine_Console(const std::string& exe, const Report_File& report) {
+    Run_Options o;
+    o.args = {"/bin/bash", "-c", "trap '' INT; \"$1\" \"$2\" \"$3\" \"$4\" 2>\"$5\"",
+              "bash", RUMPO_WINE_RUN, RUMPO_WINE_PREFIX, kBuild + "/console_state.exe",
+              Windows_Path(kBuild + "/" + exe), report.Path()};
+    return o;
+}
+
 // The question as the screen shows it, in UTF-8.
 std::string Question_Utf8(const Pty_Session& s) {
     std::string lsText;
@@ -267,6 +279,25 @@ std::string Echoed(const Pty_Session& s) {
     }
     while (!lsText.empty() && lsText.back() == ' ') lsText.pop_back();
     return lsText;
+}
+
+// On the console itself: the title, the play screen, Ctrl+C; the output
+// mode (virtual terminal processing switched on for the game) and the
+// cursor are handed back as they were.
+TEST(WineE2E, OnTheConsoleItselfTheGameDrawsAndHandsTheConsoleBack) {
+    Report_File lReport;
+    Pty_Session s(On_Wine_Console("rumpo.exe", lReport));
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！", kWineTimeoutMs)) << s.Screen_Dump() << lReport.All();
+    ASSERT_TRUE(s.Wait_For_Text("(b.)ルール説明")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("a"));
+    ASSERT_TRUE(s.Wait_For([&] { return s.Row_Text(0).rfind("レベル1", 0) == 0; }, kQuestionTimeoutMs))
+        << s.Screen_Dump();
+    ASSERT_TRUE(s.Wait_For_Text("秒経過")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("\x03"));
+    pty::Exit_Status st = s.Wait_Exit(kWineTimeoutMs);
+    EXPECT_TRUE(st.Exited_With(0x3A)) << st.Describe() << s.Screen_Dump() << lReport.All();
+    ASSERT_NE(lReport.State("before"), "") << lReport.All();
+    EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
 }
 
 // The keys as wine's console delivers them from the terminal's sequences,
