@@ -296,10 +296,10 @@ Scan Scan_Ss3(const unsigned char* buf, size_t len) {
 
 // A key sequence recognized at buf[0] == ESC, buf[1] == '[' or 'O'.
 struct Sequence_Match {
-    enum Kind { NEED_MORE, ENTRY, LONE_INTRODUCER, OTHER } kind;
+    enum Kind { NEED_MORE, ENTRY, OTHER } kind;
     const Key_Sequence* entry;  // ENTRY
     int modifiers;              // ENTRY
-    Decoded_Key decoded;        // OTHER: a report or bytes to drop
+    Decoded_Key decoded;        // OTHER: a report, a key of no entry, or bytes to drop
 };
 
 Sequence_Match Entry_Match(const char* sequence, int modifiers, size_t consumed) {
@@ -394,7 +394,7 @@ Sequence_Match Match_Sequence(const unsigned char* buf, size_t len, bool timed_o
     if (len == 2) {
         if (!timed_out) return {Sequence_Match::NEED_MORE, nullptr, 0, Need_More()};
         // Nothing followed: Alt+[ or Alt+O typed by itself.
-        return {Sequence_Match::LONE_INTRODUCER, nullptr, 0, Key(kForeignCharCode, 2)};
+        return {Sequence_Match::OTHER, nullptr, 0, Key(kForeignCharCode, 2)};
     }
     return buf[1] == '[' ? Match_Csi(buf, len, timed_out) : Match_Ss3(buf, len, timed_out);
 }

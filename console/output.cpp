@@ -45,22 +45,24 @@ void Out_Char(char c) {
 }
 
 void Out_Printf(const char* format, ...) {
-    char lcText[1024];
-    va_list ap;
-    va_start(ap, format);
-    int liLen = std::vsnprintf(lcText, sizeof lcText, format, ap);
-    va_end(ap);
-    if (liLen < 0) return;
-    if (static_cast<size_t>(liLen) < sizeof lcText) {
-        Out_Write(lcText, static_cast<size_t>(liLen));
-        return;
+    // Formatted straight into the buffer's free room; what does not fit
+    // there is formatted again after a flush. The game's texts are short
+    // lines, far below the buffer: one longer than all of it is cut there.
+    for (int liTry = 0; liTry < 2; ++liTry) {
+        size_t liRoom = kOutCapacity - giOutUsed;
+        va_list ap;
+        va_start(ap, format);
+        int liLen = std::vsnprintf(gcOutBuffer + giOutUsed, liRoom, format, ap);
+        va_end(ap);
+        if (liLen < 0) return;
+        if (static_cast<size_t>(liLen) < liRoom) {
+            giOutUsed += static_cast<size_t>(liLen);
+            return;
+        }
+        if (giOutUsed == 0) {
+            giOutUsed = kOutCapacity - 1;  // all but the terminating NUL
+            return;
+        }
+        Out_Flush();
     }
-    // Longer than the stack buffer: format once more straight into a
-    // buffer of the right size.
-    char* lcLong = new char[static_cast<size_t>(liLen) + 1];
-    va_start(ap, format);
-    std::vsnprintf(lcLong, static_cast<size_t>(liLen) + 1, format, ap);
-    va_end(ap);
-    Out_Write(lcLong, static_cast<size_t>(liLen));
-    delete[] lcLong;
 }

@@ -32,7 +32,7 @@ void Set_Color(int n) {
         "\x1b[33m",  // 7 yellow
         "\x1b[m",    // 8 all attributes off
     };
-    if (n < 0 || n > 8) return;
+    if (n < COLOR_BRIGHT || n > COLOR_NORMAL) return;
     Out_Printf("%s", kColorSequences[n]);
 }
 

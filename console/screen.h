@@ -12,8 +12,20 @@ void Move_Cursor(int column, int row);
 // ESC [2J. The console leaves the cursor at the top-left corner after it.
 void Clear_Screen();
 
-// One attribute change, 0..8 (bold, the seven colours, reset); nothing for
-// any other number.
+// Set_Color's numbers. A colour is chosen as the pair COLOR_BRIGHT, colour,
+// and COLOR_NORMAL ends it.
+constexpr int COLOR_BRIGHT = 0;  // bold on, the colour unchanged
+constexpr int COLOR_BLACK = 1;
+constexpr int COLOR_BLUE = 2;
+constexpr int COLOR_RED = 3;
+constexpr int COLOR_MAGENTA = 4;
+constexpr int COLOR_GREEN = 5;
+constexpr int COLOR_CYAN = 6;
+constexpr int COLOR_YELLOW = 7;
+constexpr int COLOR_NORMAL = 8;  // all attributes back to normal
+
+// One attribute change, COLOR_BRIGHT..COLOR_NORMAL; nothing for any other
+// number.
 void Set_Color(int n);
 
 // ESC [>5h / ESC [>5l: the PC-98 cursor display switch.

@@ -18,10 +18,12 @@
 // Sjis_Error_No_Cp932_Code or Sjis_Error_Ill_Formed_Utf8: a text never loses
 // a character to a silent '?'. Escapes are read as UTF-8 too, so raw
 // Shift_JIS bytes ("\x82\xA0") stay in plain literals outside the macros.
+// The literals reach the macros in the compiler's execution charset, which
+// must be its default, UTF-8 (as with g++, clang++ and MinGW g++ unless told
+// otherwise).
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 #include "console/cp932_table.h"
 
@@ -152,15 +154,3 @@ constexpr Sjis_Array<M> Convert(Converted<M>, const char (&utf8)[N]) {
         static constexpr auto kSjisText = SJIS_ARRAY(utf8);         \
         return kSjisText.bytes;                                     \
     }())
-
-// The same conversion at run time, for texts put together by tests: valid
-// UTF-8 is converted; bytes that are not part of well-formed UTF-8 (raw
-// Shift_JIS such as "\x82\xA0") pass through unchanged, and so does a
-// character code page 932 lacks, as its UTF-8 bytes.
-std::string Sjis_From_Utf8(const char* utf8, size_t len);
-std::string Sjis_From_Utf8(const std::string& utf8);
-
-// The code point of a two-byte code (lead 0x81..0x9F or 0xE0..0xFC, trail
-// 0x40..0x7E or 0x80..0xFC) as glibc's "CP932" decodes it. False for a code
-// that code page 932 leaves unassigned, or bytes that are no such code.
-bool Cp932_Decode(unsigned char lead, unsigned char trail, char32_t* cp);

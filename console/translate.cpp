@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "console/sjis.h"
+#include "console/cp932.h"
 
 namespace {
 

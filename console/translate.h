@@ -58,7 +58,7 @@ public:
     Output_Translator& operator=(const Output_Translator&) = delete;
 
     // Chooses the target. Code page 932 is decoded with the project's own
-    // table (console/sjis.h); OUTPUT_CODESET needs an encoder, which must
+    // table (console/cp932.h); OUTPUT_CODESET needs an encoder, which must
     // outlive the translator. Returns false when OUTPUT_CODESET comes
     // without one; the translator then stays unusable until a successful
     // Open.

@@ -7,25 +7,12 @@
 #include "game/game_state.h"
 #include "game/judge.h"
 #include "game/kana_map.h"
+#include "game/play_screen.h"
 #include "game/questions.h"
 
 namespace {
 
-constexpr char KEY_ENTER = 13;
-constexpr char KEY_LEFT = 'K';
-constexpr char KEY_RIGHT = 'M';
-constexpr char KEY_DELETE = '-';
-constexpr int ANSWER_ROW = 3;
-constexpr int ANSWER_COLUMN = 3;
 constexpr int SCRATCH_BYTES = 24;
-
-int Slot_Column(int liSlot) {
-    return ANSWER_COLUMN + 2 * liSlot;
-}
-
-bool Is_Kana_Key(char lcKey) {
-    return (lcKey >= '0' && lcKey <= '9') || lcKey == '*';
-}
 
 int Text_Length(const Edit_State& state) {
     return static_cast<int>(std::strlen(state.lcAnswer) / 2);
@@ -45,7 +32,7 @@ void Clear_Candidate(Edit_State& state) {
 // again. Only the text up to the first NUL is shown: kana stored beyond a
 // gap left by Right stay out of sight until the gap is closed.
 void Redraw_Line(const Edit_State& state) {
-    for (int liColumn = ANSWER_COLUMN; liColumn <= 23; ++liColumn) {
+    for (int liColumn = ANSWER_COLUMN; liColumn <= ANSWER_BLANK_LAST_COLUMN; ++liColumn) {
         Move_Cursor(liColumn, ANSWER_ROW);
         Out_Printf(" ");
     }
@@ -162,6 +149,11 @@ bool Enter(Edit_State& state, int& liResult) {
 }
 
 }  // namespace
+
+bool Is_Accepted_Key(char lcKey) {
+    return Is_Kana_Key(lcKey) || lcKey == KEY_ENTER || lcKey == KEY_DELETE || lcKey == KEY_LEFT ||
+           lcKey == KEY_RIGHT;
+}
 
 void Move_To_Cursor_Slot() {
     Move_Cursor(Slot_Column(giCursorSlot), ANSWER_ROW);

@@ -21,6 +21,18 @@ struct Edit_State {
     int liEditState;              // EDIT_TYPING, EDIT_MOVED or EDIT_REJECTED
 };
 
+// The keys of the play screen, besides the kana keys of the keypad map
+// (Is_Kana_Key). Left and Right come as the second codes of the arrow keys,
+// which are also the capital letters K and M.
+constexpr char KEY_ENTER = 13;
+constexpr char KEY_LEFT = 'K';
+constexpr char KEY_RIGHT = 'M';
+constexpr char KEY_DELETE = '-';
+
+// The keys the editor acts on: the kana keys, Enter, '-', Left and Right.
+// The game loop ignores every other code.
+bool Is_Accepted_Key(char lcKey);
+
 // Handles state.lcKey, one of '0'..'9', '*', '-', 13 (Enter), 'K' (Left)
 // and 'M' (Right). An Enter stores the judge's result in liResult. Returns
 // true when that result ends the question (JUDGE_NEXT, with the next

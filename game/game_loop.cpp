@@ -8,9 +8,12 @@
 #include "console/keyboard.h"
 #include "console/output.h"
 #include "console/screen.h"
+#include "console/sjis.h"
 #include "game/editor.h"
 #include "game/game_state.h"
 #include "game/judge.h"
+#include "game/play_screen.h"
+#include "game/practice.h"
 #include "game/questions.h"
 #include "screens/countdown.h"
 #include "screens/ending.h"
@@ -20,11 +23,6 @@ namespace {
 
 constexpr char KEY_EXTENDED = static_cast<char>(224);
 
-bool Is_Accepted_Key(char lcKey) {
-    return (lcKey >= '0' && lcKey <= '9') || lcKey == 13 || lcKey == '*' || lcKey == '-' ||
-           lcKey == 'M' || lcKey == 'K';
-}
-
 }  // namespace
 
 void Show_Elapsed() {
@@ -32,9 +30,9 @@ void Show_Elapsed() {
     gdElapsed = difftime(gtNowTime, gtStartTime);
     int liSecs = static_cast<int>(gdElapsed);
     Cursor_Off();
-    Move_Cursor(0, 5);
+    Move_Cursor(ELAPSED_COLUMN, ELAPSED_ROW);
     // Precision 0: no digit at all for 0 seconds, just the two columns.
-    Out_Printf("%2.0d秒経過", liSecs);
+    Out_Printf(SJIS("%2.0d秒経過"), liSecs);
     Move_To_Cursor_Slot();
     Cursor_On();
 }
@@ -65,6 +63,7 @@ int Rumpo_Main() {
         Wait_One_Second();
         Move_To_Cursor_Slot();
         Clock_Time(&gtStartTime);
+        if (gbPractice) Practice_Question_Start(lsEdit);
         for (;;) {
             // The clock is read before the key, so the judge sees the
             // elapsed time of the pass in which Enter came, and a right
@@ -73,14 +72,23 @@ int Rumpo_Main() {
             if (_kbhit()) {
                 lsEdit.lcKey = static_cast<char>(_getch());
                 if (lsEdit.lcKey == KEY_EXTENDED) lsEdit.lcKey = static_cast<char>(_getche());
+                if (gbPractice && lsEdit.lcKey == KEY_ESCAPE) {
+                    liResult = PRACTICE_STOPPED;
+                    break;
+                }
                 // A lead code 0 is ignored here; its second code comes in
                 // the next pass as a key of its own, so the keypad's arrows
                 // with NumLock off move the cursor too.
-                if (Is_Accepted_Key(lsEdit.lcKey) && Edit_Step(lsEdit, liResult)) break;
+                if (Is_Accepted_Key(lsEdit.lcKey)) {
+                    if (gbPractice) Practice_Press(lsEdit);
+                    if (Edit_Step(lsEdit, liResult)) break;
+                    if (gbPractice) Practice_Show_Panel(lsEdit);
+                }
             }
             liResult = Check_Time_Limit();
             if (liResult == TIME_UP) break;
         }
+        if (gbPractice && Practice_Question_End(liResult)) return 0;
         if (liResult == TIME_UP || liResult == JUDGE_ALL_CLEAR) {
             Ending_Screen(liResult);
             return 0;

@@ -5,7 +5,10 @@
 #include "console/keyboard.h"
 #include "console/output.h"
 #include "console/screen.h"
+#include "console/sjis.h"
 #include "game/game_state.h"
+#include "game/play_screen.h"
+#include "game/practice.h"
 #include "game/questions.h"
 #include "screens/ending.h"
 
@@ -13,17 +16,19 @@ static_assert(JUDGE_ALL_CLEAR == ENDING_ALL_CLEAR, "the ending screen knows the 
 
 namespace {
 
+// Levels 1 and 2 share their figures; the last level has its own.
 constexpr double PRAISE_SECONDS_LV12 = 6.0;
 constexpr double PRAISE_SECONDS_LV3 = 10.0;
 constexpr double LIMIT_SECONDS_LV12 = 12.0;
 constexpr double LIMIT_SECONDS_LV3 = 20.0;
 
 void Show_Comment(double ldPraiseSeconds) {
-    const char* lcComment =
-        gdElapsed <= ldPraiseSeconds ? "おみごと！！最短記録です" : "せいか～い！次行ってみよ";
+    const char* lcComment = gdElapsed <= ldPraiseSeconds ? SJIS("おみごと！！最短記録です")
+                                                         : SJIS("せいか～い！次行ってみよ");
     Clear_Screen();
-    Move_Cursor(3, 3);
+    Move_Cursor(COMMENT_COLUMN, COMMENT_ROW);
     Out_Printf("%s", lcComment);
+    if (gbPractice) Practice_Comment();
     Wait_Key();
 }
 
@@ -37,16 +42,16 @@ int Check_Answer(const char* lcAnswer) {
         Cursor_On();
         return JUDGE_WRONG;
     }
-    if (giLevel < 3) {
+    if (giLevel < LEVEL_COUNT) {
         Show_Comment(PRAISE_SECONDS_LV12);
-        if (giQuestionNo != 10) {
+        if (giQuestionNo != QUESTIONS_PER_LEVEL) {
             giQuestionNo += 1;
         } else {
             giLevel += 1;
             giQuestionNo = 1;
         }
         liResult = JUDGE_NEXT;
-    } else if (giQuestionNo != 10) {
+    } else if (giQuestionNo != QUESTIONS_PER_LEVEL) {
         Show_Comment(PRAISE_SECONDS_LV3);
         giQuestionNo += 1;
         liResult = JUDGE_NEXT;
@@ -62,12 +67,13 @@ int Check_Answer(const char* lcAnswer) {
 int Check_Time_Limit() {
     int liResult = TIME_OK;
     Cursor_Off();
-    double ldLimit = giLevel < 3 ? LIMIT_SECONDS_LV12 : LIMIT_SECONDS_LV3;
-    if (gdElapsed >= ldLimit) {
+    double ldLimit = giLevel < LEVEL_COUNT ? LIMIT_SECONDS_LV12 : LIMIT_SECONDS_LV3;
+    // Practice has no limit.
+    if (gdElapsed >= ldLimit && !gbPractice) {
         // Drawn over the timer's row without clearing, so the question, the
         // answer and the final count stay in view while the game waits.
-        Move_Cursor(10, 5);
-        Out_Printf("残念、時間オーバーです！\n");
+        Move_Cursor(TIME_UP_COLUMN, TIME_UP_ROW);
+        Out_Printf("%s", SJIS("残念、時間オーバーです！\n"));
         Wait_Key();
         liResult = TIME_UP;
     }

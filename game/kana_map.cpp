@@ -1,11 +1,15 @@
 #include "game/kana_map.h"
 
+#include <cstddef>
 #include <cstring>
+
+#include "console/sjis.h"
 
 namespace {
 
 constexpr int KANA_ROWS = 11;
 constexpr int KANA_ROW_MAX = 10;
+constexpr int KANA_BYTES = 3;
 
 // The row of a key: '1'..'9' are rows 0..8, '0' row 9, '*' row 10; -1 for
 // every other code, among them '+', ',', '-', '.' and '/', which lie between
@@ -17,30 +21,73 @@ int Row_For_Key(char lcKey) {
     return -1;
 }
 
+struct Kana_Table {
+    char lcKanaTable[KANA_ROWS][KANA_ROW_MAX][KANA_BYTES];
+    int liRowSize[KANA_ROWS];
+};
+
+// Each row is written as one string of its kana with a NUL after each, so
+// that every entry comes out as the three bytes a candidate holds; the row
+// sizes follow from the strings (0 for a string that is no whole number of
+// entries). A row longer than the table does not compile.
+template <size_t... N>
+constexpr Kana_Table Make_Kana_Table(const Sjis_Array<N>&... lcRows) {
+    static_assert(sizeof...(N) == KANA_ROWS, "one string a row");
+    const char* const lcRowBytes[] = {lcRows.bytes...};
+    const size_t liRowBytes[] = {N...};
+    Kana_Table lsTable{};
+    for (int liRow = 0; liRow < KANA_ROWS; ++liRow) {
+        for (size_t b = 0; b < liRowBytes[liRow]; ++b) {
+            lsTable.lcKanaTable[liRow][b / KANA_BYTES][b % KANA_BYTES] = lcRowBytes[liRow][b];
+        }
+        if (liRowBytes[liRow] % KANA_BYTES == 0) {
+            lsTable.liRowSize[liRow] = static_cast<int>(liRowBytes[liRow] / KANA_BYTES);
+        }
+    }
+    return lsTable;
+}
+
+// Every row has kana, and each of them is a two-byte code and its NUL.
+constexpr bool All_Entries_Are_Kana_Codes(const Kana_Table& lsTable) {
+    for (int liRow = 0; liRow < KANA_ROWS; ++liRow) {
+        if (lsTable.liRowSize[liRow] < 1) return false;
+        for (int i = 0; i < lsTable.liRowSize[liRow]; ++i) {
+            const char* lcEntry = lsTable.lcKanaTable[liRow][i];
+            if (lcEntry[0] == 0 || lcEntry[1] == 0 || lcEntry[2] != 0) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
+
+bool Is_Kana_Key(char lcKey) {
+    return Row_For_Key(lcKey) >= 0;
+}
 
 void Kana_For_Key(int liPressCount, char lcKey, char* lcCandidate) {
     // Voiced kana have no entries of their own: they are typed as the plain
     // kana followed by the sign from the '*' row, as the questions are
     // written.
-    static const char lcKanaTable[KANA_ROWS][KANA_ROW_MAX][3] = {
-        {"あ", "い", "う", "え", "お", "ぁ", "ぃ", "ぅ", "ぇ", "ぉ"},
-        {"か", "き", "く", "け", "こ"},
-        {"さ", "し", "す", "せ", "そ"},
-        {"た", "ち", "つ", "て", "と", "っ"},
-        {"な", "に", "ぬ", "ね", "の"},
-        {"は", "ひ", "ふ", "へ", "ほ"},
-        {"ま", "み", "む", "め", "も"},
-        {"や", "ゆ", "よ", "ゃ", "ゅ", "ょ"},
-        {"ら", "り", "る", "れ", "ろ"},
-        {"わ", "を", "ん", "ー"},
-        {"゛", "゜"},
-    };
-    static const int liRowSize[KANA_ROWS] = {10, 5, 5, 6, 5, 5, 5, 6, 5, 4, 2};
+    static constexpr Kana_Table lsKana = Make_Kana_Table(
+        SJIS_ARRAY("あ\0い\0う\0え\0お\0ぁ\0ぃ\0ぅ\0ぇ\0ぉ"),
+        SJIS_ARRAY("か\0き\0く\0け\0こ"),
+        SJIS_ARRAY("さ\0し\0す\0せ\0そ"),
+        SJIS_ARRAY("た\0ち\0つ\0て\0と\0っ"),
+        SJIS_ARRAY("な\0に\0ぬ\0ね\0の"),
+        SJIS_ARRAY("は\0ひ\0ふ\0へ\0ほ"),
+        SJIS_ARRAY("ま\0み\0む\0め\0も"),
+        SJIS_ARRAY("や\0ゆ\0よ\0ゃ\0ゅ\0ょ"),
+        SJIS_ARRAY("ら\0り\0る\0れ\0ろ"),
+        SJIS_ARRAY("わ\0を\0ん\0ー"),
+        SJIS_ARRAY("゛\0゜"));
+    static_assert(All_Entries_Are_Kana_Codes(lsKana), "each entry two bytes and a NUL");
 
     int liRow = Row_For_Key(lcKey);
     // A run always starts at press 1; a count below that has no kana and
     // must not index before the row.
     if (liRow < 0 || liPressCount < 1) return;
-    std::memcpy(lcCandidate, lcKanaTable[liRow][(liPressCount - 1) % liRowSize[liRow]], 3);
+    std::memcpy(lcCandidate,
+                lsKana.lcKanaTable[liRow][(liPressCount - 1) % lsKana.liRowSize[liRow]],
+                KANA_BYTES);
 }

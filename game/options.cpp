@@ -18,7 +18,7 @@
 namespace {
 
 const char gcUsage[] =
-    "Usage: rumpo [--help | --version]\n"
+    "Usage: rumpo [--practice | --stats | --help | --version]\n"
     "\n"
     "A full-screen terminal game that trains typing Japanese hiragana on a\n"
     "numeric keypad by multi-tap. Run without arguments to play.\n"
@@ -34,8 +34,16 @@ const char gcUsage[] =
     "  a, b        on the title screen: start the game, read the rules first\n"
     "\n"
     "Options:\n"
+    "  --practice  play without a time limit, with a keypad beside the question\n"
+    "              that shows the next key to press; each answer shows its\n"
+    "              presses against the fewest, Esc (or the last question) ends\n"
+    "              the run with a summary, and the run is added to the history\n"
+    "  --stats     print the history of practice runs as plain text and exit\n"
     "  -h, --help  print this help and exit\n"
     "  --version   print the version and exit\n"
+    "\n"
+    "The history is kept in $XDG_STATE_HOME/rumpo/history, or in\n"
+    "~/.local/state/rumpo/history when XDG_STATE_HOME is not set.\n"
     "\n"
     "The terminal needs a UTF-8 or Shift_JIS locale and 80x25 characters.\n"
     "See rumpo(6).\n";
@@ -48,16 +56,25 @@ bool Is_Version(const char* pcArg) {
     return std::strcmp(pcArg, "--version") == 0;
 }
 
+bool Is_Practice(const char* pcArg) {
+    return std::strcmp(pcArg, "--practice") == 0;
+}
+
+bool Is_Stats(const char* pcArg) {
+    return std::strcmp(pcArg, "--stats") == 0;
+}
+
 }  // namespace
 
 int Handle_Options(int argc, char** argv) {
-    if (argc <= 1) return -1;
+    if (argc <= 1) return OPTIONS_PLAY;
 
     // Every argument is checked before any is acted on: a typing error next
     // to --help ("--help --verison") is reported rather than hidden behind
     // the help text. The first argument that is not understood is named.
     for (int i = 1; i < argc; ++i) {
-        if (!Is_Help(argv[i]) && !Is_Version(argv[i])) {
+        if (!Is_Help(argv[i]) && !Is_Version(argv[i]) && !Is_Practice(argv[i]) &&
+            !Is_Stats(argv[i])) {
             std::fprintf(stderr, "rumpo: unrecognized argument '%s'\n", argv[i]);
             std::fputs(gcUsage, stderr);
             return 2;
@@ -65,6 +82,8 @@ int Handle_Options(int argc, char** argv) {
     }
 
     // All are understood: the first one decides.
+    if (Is_Practice(argv[1])) return OPTIONS_PRACTICE;
+    if (Is_Stats(argv[1])) return OPTIONS_STATS;
     int liStatus = 0;
     if (Is_Help(argv[1])) {
         std::fputs(gcUsage, stdout);

@@ -1,7 +1,12 @@
 // The command line. Run without arguments the program is the game itself.
 #pragma once
 
-// Handles the arguments. Returns -1 when the game is to run, otherwise the
-// exit status the program should end with (after --help, --version, or a
-// usage error).
+// What Handle_Options asks the program to do when it is not to end at once.
+constexpr int OPTIONS_PLAY = -1;      // the game
+constexpr int OPTIONS_PRACTICE = -2;  // the game as a practice run
+constexpr int OPTIONS_STATS = -3;     // print the history of practice runs
+
+// Handles the arguments. Returns OPTIONS_PLAY, OPTIONS_PRACTICE or
+// OPTIONS_STATS, or else the exit status the program should end with
+// (after --help, --version, or a usage error).
 int Handle_Options(int argc, char** argv);

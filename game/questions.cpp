@@ -5,60 +5,66 @@
 
 #include "console/output.h"
 #include "console/screen.h"
+#include "console/sjis.h"
 #include "game/game_state.h"
+#include "game/play_screen.h"
 
 // Voiced and semi-voiced kana are the plain kana followed by its sign, the
 // way the keypad enters them, so every entry is typed exactly as stored.
-constexpr char gcQuestionLv1[QUESTION_COUNT][QUESTION_WIDTH_LV1] = {
-    "ひたち", "へ゜ん", "へ゛ん", "か゛む", "みかん",
-    "はっと", "あたい", "あこ゛", "ちかん", "きんき",
-};
+// Each table is one string of fixed-width entries, each entry's NUL written
+// out between them and the last one the literal's own; a table whose
+// entries do not add up to the level's width has the wrong size and does
+// not compile.
+constexpr Sjis_Array<QUESTION_COUNT * QUESTION_WIDTH_LV1> gcQuestionLv1 = SJIS_ARRAY(
+    "ひたち\0へ゜ん\0へ゛ん\0か゛む\0みかん\0"
+    "はっと\0あたい\0あこ゛\0ちかん\0きんき");
 
-constexpr char gcQuestionLv2[QUESTION_COUNT][QUESTION_WIDTH_LV2] = {
-    "おとこのこ", "おんなのこ", "しんふ゛ん", "りょーかい", "まんは゜い",
-    "しゅうまい", "さか゛みの", "は゜っくり", "おた゛はら", "かれんた゛",
-};
+constexpr Sjis_Array<QUESTION_COUNT * QUESTION_WIDTH_LV2> gcQuestionLv2 = SJIS_ARRAY(
+    "おとこのこ\0おんなのこ\0しんふ゛ん\0りょーかい\0まんは゜い\0"
+    "しゅうまい\0さか゛みの\0は゜っくり\0おた゛はら\0かれんた゛");
 
-constexpr char gcQuestionLv3[QUESTION_COUNT][QUESTION_WIDTH_LV3] = {
-    "た゛るまさんて゛すね", "にほんし゛ゅうくもり", "あさってははれるかな",
-    "りゃんはんしは゛りよ", "にわにはにわにわとり", "まく゛ろいっちょーう",
-    "てゆぅかぁみたいなぁ", "ささと゛うそ゛こちら", "とうきょうとまちた゛",
-    "けいたいをおとしたー",
-};
+constexpr Sjis_Array<QUESTION_COUNT * QUESTION_WIDTH_LV3> gcQuestionLv3 = SJIS_ARRAY(
+    "た゛るまさんて゛すね\0にほんし゛ゅうくもり\0あさってははれるかな\0"
+    "りゃんはんしは゛りよ\0にわにはにわにわとり\0まく゛ろいっちょーう\0"
+    "てゆぅかぁみたいなぁ\0ささと゛うそ゛こちら\0とうきょうとまちた゛\0"
+    "けいたいをおとしたー");
 
 namespace {
 
-// The array bounds only catch an entry that is too long; the judge compares
-// whole strings, so one that is too short would be a question nobody can
-// get right at its level's length.
-template <size_t N, size_t W>
-constexpr bool All_Entries_Fill_Width(const char (&lcTable)[N][W]) {
-    for (size_t i = 0; i < N; ++i) {
+// The size checks only the entries' total: one entry too short beside one
+// too long would pass it, and as the judge compares whole strings, such an
+// entry would be a question nobody can get right at its level's length.
+template <size_t N>
+constexpr bool All_Entries_Fill_Width(const Sjis_Array<N>& lcTable, size_t liWidth) {
+    for (size_t liEntry = 0; liEntry < N; liEntry += liWidth) {
         size_t liLen = 0;
-        while (liLen < W && lcTable[i][liLen] != '\0') ++liLen;
-        if (liLen != W - 1) return false;
+        while (liLen < liWidth && lcTable.bytes[liEntry + liLen] != '\0') ++liLen;
+        if (liLen != liWidth - 1) return false;
     }
     return true;
 }
 
-static_assert(All_Entries_Fill_Width(gcQuestionLv1), "level 1 entries are 3 characters");
-static_assert(All_Entries_Fill_Width(gcQuestionLv2), "level 2 entries are 5 characters");
-static_assert(All_Entries_Fill_Width(gcQuestionLv3), "level 3 entries are 10 characters");
+static_assert(All_Entries_Fill_Width(gcQuestionLv1, QUESTION_WIDTH_LV1),
+              "level 1 entries are 3 characters");
+static_assert(All_Entries_Fill_Width(gcQuestionLv2, QUESTION_WIDTH_LV2),
+              "level 2 entries are 5 characters");
+static_assert(All_Entries_Fill_Width(gcQuestionLv3, QUESTION_WIDTH_LV3),
+              "level 3 entries are 10 characters");
 
 }  // namespace
 
 const char* Question_Text(int liLevel, int liIndex) {
-    if (liLevel == 1) return gcQuestionLv1[liIndex];
-    if (liLevel == 2) return gcQuestionLv2[liIndex];
-    return gcQuestionLv3[liIndex];
+    if (liLevel == 1) return gcQuestionLv1.bytes + liIndex * QUESTION_WIDTH_LV1;
+    if (liLevel == 2) return gcQuestionLv2.bytes + liIndex * QUESTION_WIDTH_LV2;
+    return gcQuestionLv3.bytes + liIndex * QUESTION_WIDTH_LV3;
 }
 
 void Show_Question() {
     Cursor_Off();
-    Move_Cursor(0, 0);
-    Out_Printf("レベル%d", giLevel);
+    Move_Cursor(LEVEL_LABEL_COLUMN, LEVEL_LABEL_ROW);
+    Out_Printf(SJIS("レベル%d"), giLevel);
     giQuestionIndex = rand() % QUESTION_COUNT;
-    Move_Cursor(10, 0);
+    Move_Cursor(QUESTION_COLUMN, QUESTION_ROW);
     Out_Printf("%s", Question_Text(giLevel, giQuestionIndex));
     Cursor_On();
 }

@@ -62,7 +62,7 @@ const char* const gcDigit1[DIGIT_LINES] = {
 // One digit from the top-left of the cleared screen in bright colour
 // liColour, held until the whole-second clock moves on.
 void Show_Digit(const char* const* lcLines, int liColour) {
-    Set_Color(0);
+    Set_Color(COLOR_BRIGHT);
     Set_Color(liColour);
     for (int i = 0; i < DIGIT_LINES; ++i) Out_Printf("%s", lcLines[i]);
     Wait_One_Second();
@@ -73,12 +73,12 @@ void Show_Digit(const char* const* lcLines, int liColour) {
 void Countdown_Screen() {
     Clear_Screen();
     Cursor_Off();
-    Show_Digit(gcDigit3, 3);
+    Show_Digit(gcDigit3, COLOR_RED);
     Clear_Screen();
-    Show_Digit(gcDigit2, 7);
+    Show_Digit(gcDigit2, COLOR_YELLOW);
     Clear_Screen();
-    Show_Digit(gcDigit1, 2);
-    Set_Color(8);
+    Show_Digit(gcDigit1, COLOR_BLUE);
+    Set_Color(COLOR_NORMAL);
     Clear_Screen();
     Cursor_On();
     Cursor_Off();

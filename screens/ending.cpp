@@ -3,6 +3,7 @@
 #include "console/keyboard.h"
 #include "console/output.h"
 #include "console/screen.h"
+#include "console/sjis.h"
 
 void Ending_Screen(int liResult) {
     Clear_Screen();
@@ -12,7 +13,7 @@ void Ending_Screen(int liResult) {
         Move_Cursor(0, 3);
         Out_Printf("ALL Clear!!\n");
         Move_Cursor(3, 5);
-        Out_Printf("すばらしい！！よっ！日本一\n");
+        Out_Printf("%s", SJIS("すばらしい！！よっ！日本一\n"));
         Wait_Key();
     } else {
         Clear_Screen();

@@ -31,6 +31,7 @@
 #include "console/output.h"
 #include "console/screen.h"
 #include "console/backend.h"
+#include "console/sjis.h"
 
 namespace {
 
@@ -56,25 +57,25 @@ void Draw_Screen() {
     Move_Cursor(1, 1);
     Out_Printf("console demo");
     Move_Cursor(10, 3);
-    Out_Printf("ひらがなA");
+    Out_Printf("%s", SJIS("ひらがなA"));
     Move_Cursor(3, 4);
-    Out_Printf("せいか～い！|");
+    Out_Printf("%s", SJIS("せいか～い！|"));
     Move_Cursor(3, 5);
-    Out_Printf("1－2");
+    Out_Printf("%s", SJIS("1－2"));
     Move_Cursor(3, 6);
-    Out_Printf("※a←b→c");
+    Out_Printf("%s", SJIS("※a←b→c"));
     Move_Cursor(3, 7);
-    Out_Printf("┏━━━━━━┓#");
+    Out_Printf("%s", SJIS("┏━━━━━━┓#"));
     Move_Cursor(3, 8);
-    Out_Printf("┃  ねこ  OK  ┃#");
+    Out_Printf("%s", SJIS("┃  ねこ  OK  ┃#"));
     Move_Cursor(3, 9);
-    Out_Printf("┗━━━━━━┛#");
+    Out_Printf("%s", SJIS("┗━━━━━━┛#"));
     Move_Cursor(1, 12);
     Set_Color(0);
     Set_Color(3);
-    Out_Printf("あか");
+    Out_Printf("%s", SJIS("あか"));
     Set_Color(8);
-    Out_Printf(" ふつう");
+    Out_Printf("%s", SJIS(" ふつう"));
 }
 
 void Show_Position() {

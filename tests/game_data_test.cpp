@@ -6,6 +6,8 @@
 #include <string>
 
 #include "console/keyboard.h"
+#include "console/cp932.h"
+#include "console/sjis.h"
 #include "game/editor.h"
 #include "game/game_state.h"
 #include "game/kana_map.h"
@@ -25,7 +27,7 @@ TEST(KanaMapTest, PressesCycleRoundTheRow) {
     const struct {
         char key;
         int presses;
-        const char* kana;
+        const char* kana;  // UTF-8
     } kCases[] = {
         {'1', 1, "あ"}, {'1', 6, "ぁ"}, {'1', 10, "ぉ"}, {'1', 11, "あ"}, {'1', 21, "あ"},
         {'2', 5, "こ"}, {'2', 6, "か"}, {'3', 2, "し"}, {'4', 6, "っ"}, {'4', 7, "た"},
@@ -34,7 +36,7 @@ TEST(KanaMapTest, PressesCycleRoundTheRow) {
         {'*', 1, "゛"}, {'*', 2, "゜"}, {'*', 3, "゛"},
     };
     for (const auto& c : kCases) {
-        EXPECT_EQ(Kana(c.key, c.presses), c.kana) << c.key << " x" << c.presses;
+        EXPECT_EQ(Kana(c.key, c.presses), Sjis_From_Utf8(c.kana)) << c.key << " x" << c.presses;
     }
 }
 
@@ -53,23 +55,25 @@ TEST(KanaMapTest, OtherKeysLeaveTheBufferAlone) {
 }
 
 TEST(KanaKeysTest, KeysAreDerivedFromTheMap) {
-    EXPECT_EQ(Keys_For_Answer("ひたち"), "664\x1b[C44\r");
-    EXPECT_EQ(Keys_For_Answer("へ゜ん"), "6666**000\r");
-    EXPECT_EQ(Keys_For_Answer("ああ"), "1\x1b[C1\r");
-    EXPECT_EQ(Keys_For_Answer("ゃょー"), "8888\x1b[C8888880000\r");
+    EXPECT_EQ(Keys_For_Answer(SJIS("ひたち")), "664\x1b[C44\r");
+    EXPECT_EQ(Keys_For_Answer(SJIS("へ゜ん")), "6666**000\r");
+    EXPECT_EQ(Keys_For_Answer(SJIS("ああ")), "1\x1b[C1\r");
+    EXPECT_EQ(Keys_For_Answer(SJIS("ゃょー")), "8888\x1b[C8888880000\r");
     EXPECT_EQ(Keys_For_Answer(""), "\r");
-    EXPECT_EQ(Keys_For_Answer("ガ"), "");  // katakana: no key
+    EXPECT_EQ(Keys_For_Answer(SJIS("ガ")), "");  // katakana: no key
     EXPECT_EQ(Keys_For_Answer("abc"), "");
 }
 
 // Level, then the ten questions by index.
 const char* const kBank[3][10] = {
-    {"ひたち", "へ゜ん", "へ゛ん", "か゛む", "みかん", "はっと", "あたい", "あこ゛", "ちかん", "きんき"},
-    {"おとこのこ", "おんなのこ", "しんふ゛ん", "りょーかい", "まんは゜い", "しゅうまい", "さか゛みの",
-     "は゜っくり", "おた゛はら", "かれんた゛"},
-    {"た゛るまさんて゛すね", "にほんし゛ゅうくもり", "あさってははれるかな", "りゃんはんしは゛りよ",
-     "にわにはにわにわとり", "まく゛ろいっちょーう", "てゆぅかぁみたいなぁ", "ささと゛うそ゛こちら",
-     "とうきょうとまちた゛", "けいたいをおとしたー"},
+    {SJIS("ひたち"), SJIS("へ゜ん"), SJIS("へ゛ん"), SJIS("か゛む"), SJIS("みかん"), SJIS("はっと"),
+     SJIS("あたい"), SJIS("あこ゛"), SJIS("ちかん"), SJIS("きんき")},
+    {SJIS("おとこのこ"), SJIS("おんなのこ"), SJIS("しんふ゛ん"), SJIS("りょーかい"), SJIS("まんは゜い"),
+     SJIS("しゅうまい"), SJIS("さか゛みの"), SJIS("は゜っくり"), SJIS("おた゛はら"), SJIS("かれんた゛")},
+    {SJIS("た゛るまさんて゛すね"), SJIS("にほんし゛ゅうくもり"), SJIS("あさってははれるかな"),
+     SJIS("りゃんはんしは゛りよ"), SJIS("にわにはにわにわとり"), SJIS("まく゛ろいっちょーう"),
+     SJIS("てゆぅかぁみたいなぁ"), SJIS("ささと゛うそ゛こちら"), SJIS("とうきょうとまちた゛"),
+     SJIS("けいたいをおとしたー")},
 };
 
 // A seed after which rand() % 10 is index.
@@ -88,7 +92,7 @@ TEST(QuestionTest, ShowQuestionDrawsLabelAndEntryPickedByRand) {
             srand(Seed_For(index));
             Show_Question();
             EXPECT_EQ(giQuestionIndex, index);
-            std::string expected = "\x1b[>5h\x1b[00;00H" "レベル" + std::to_string(level) +
+            std::string expected = SJIS("\x1b[>5h\x1b[00;00H" "レベル") + std::to_string(level) +
                                    "\x1b[00;10H" + kBank[level - 1][index] + "\x1b[>5l";
             EXPECT_EQ(fake::Take_Output(), expected) << "level " << level << " index " << index;
         }
@@ -99,8 +103,8 @@ TEST(QuestionTest, EntriesHaveTheLevelsWidth) {
     EXPECT_EQ(sizeof gcQuestionLv1, 70u);
     EXPECT_EQ(sizeof gcQuestionLv2, 110u);
     EXPECT_EQ(sizeof gcQuestionLv3, 210u);
-    EXPECT_STREQ(gcQuestionLv2[3], "りょーかい");
-    EXPECT_STREQ(gcQuestionLv3[9], "けいたいをおとしたー");
+    EXPECT_STREQ(gcQuestionLv2.bytes + 3 * QUESTION_WIDTH_LV2, SJIS("りょーかい"));
+    EXPECT_STREQ(gcQuestionLv3.bytes + 9 * QUESTION_WIDTH_LV3, SJIS("けいたいをおとしたー"));
 }
 
 // Types the keys through the console keyboard into the editor until the
@@ -133,7 +137,7 @@ TEST(QuestionTest, EveryQuestionCanBeTypedOnTheKeypad) {
             int result = -1;
             EXPECT_NO_THROW(result = Type_Into_Editor(keys));
             EXPECT_EQ(result, JUDGE_NEXT);
-            EXPECT_NE(fake::Output().find("おみごと！！最短記録です"), std::string::npos);
+            EXPECT_NE(fake::Output().find(SJIS("おみごと！！最短記録です")), std::string::npos);
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "console/screen.h"
+#include "console/sjis.h"
 #include "game/editor.h"
 #include "game/game_state.h"
 #include "tests/fake_console.h"
@@ -145,43 +146,43 @@ struct Edit_Case {
 TEST_F(EditorTest, KeySequences) {
     const Edit_Case kCases[] = {
         // Two kana of one key in a row need an arrow between them.
-        {"664M44\r", {"ひたち"}, 2, EDIT_REJECTED, "ひたち"},
-        {"6644\r", {"ひち"}, 1, EDIT_REJECTED, "ひち"},
-        {"6666*000\r", {"へ゛ん"}, 2, EDIT_REJECTED, "へ゛ん"},
+        {"664M44\r", {SJIS("ひたち")}, 2, EDIT_REJECTED, SJIS("ひたち")},
+        {"6644\r", {SJIS("ひち")}, 1, EDIT_REJECTED, SJIS("ひち")},
+        {"6666*000\r", {SJIS("へ゛ん")}, 2, EDIT_REJECTED, SJIS("へ゛ん")},
         // Enter first judges the empty line; a second Enter does nothing,
         // but after any other key Enter judges again.
         {"\r", {""}, 0, EDIT_REJECTED, ""},
         {"\r\r\r", {""}, 0, EDIT_REJECTED, ""},
         {"\rM\r", {"", ""}, 1, EDIT_REJECTED, ""},
         // After a rejected answer the next kana appends behind the cursor.
-        {"122\r3\r", {"あき", "あきさ"}, 2, EDIT_REJECTED, "あきさ"},
+        {"122\r3\r", {SJIS("あき"), SJIS("あきさ")}, 2, EDIT_REJECTED, SJIS("あきさ")},
         // Insertion shows the duplicated character at once, under the new
         // kana; the next different kana replaces the duplicate.
-        {"122\r3\rKK2", {"あき", "あきさ"}, 1, EDIT_TYPING, "あかきさ"},
-        {"122\r3\rKK2\r", {"あき", "あきさ", "あかきさ"}, 1, EDIT_REJECTED, "あかきさ"},
-        {"122\r3\rKK23\r", {"あき", "あきさ", "あかささ"}, 2, EDIT_REJECTED, "あかささ"},
+        {"122\r3\rKK2", {SJIS("あき"), SJIS("あきさ")}, 1, EDIT_TYPING, SJIS("あかきさ")},
+        {"122\r3\rKK2\r", {SJIS("あき"), SJIS("あきさ"), SJIS("あかきさ")}, 1, EDIT_REJECTED, SJIS("あかきさ")},
+        {"122\r3\rKK23\r", {SJIS("あき"), SJIS("あきさ"), SJIS("あかささ")}, 2, EDIT_REJECTED, SJIS("あかささ")},
         // '-' removes the character under the cursor, and drops a pending
         // candidate without committing it.
-        {"122\r3\rK-\r", {"あき", "あきさ", "あさ"}, 1, EDIT_REJECTED, "あさ"},
-        {"12-\r", {"あ"}, 1, EDIT_REJECTED, "あ"},
+        {"122\r3\rK-\r", {SJIS("あき"), SJIS("あきさ"), SJIS("あさ")}, 1, EDIT_REJECTED, SJIS("あさ")},
+        {"12-\r", {SJIS("あ")}, 1, EDIT_REJECTED, SJIS("あ")},
         // Arrows commit; Right runs past the end of the text; Left at slot
         // 0 and Right at slot 9 commit without moving.
-        {"2M", {}, 1, EDIT_MOVED, "か"},
-        {"2MM\r", {"か"}, 2, EDIT_REJECTED, "か"},
-        {"2K\r", {"か"}, 0, EDIT_REJECTED, "か"},
-        {"1234567890M\r", {"あかさたなはまやらわ"}, 9, EDIT_REJECTED, "あかさたなはまやらわ"},
+        {"2M", {}, 1, EDIT_MOVED, SJIS("か")},
+        {"2MM\r", {SJIS("か")}, 2, EDIT_REJECTED, SJIS("か")},
+        {"2K\r", {SJIS("か")}, 0, EDIT_REJECTED, SJIS("か")},
+        {"1234567890M\r", {SJIS("あかさたなはまやらわ")}, 9, EDIT_REJECTED, SJIS("あかさたなはまやらわ")},
         {"MK", {}, 0, EDIT_MOVED, ""},
         // The tenth character: the first press of the following key is not
         // drawn but replaces it on commit; its second press is drawn.
-        {"12345678901\r", {"あかさたなはまやらあ"}, 9, EDIT_REJECTED, "あかさたなはまやらわ"},
-        {"123456789011", {}, 9, EDIT_TYPING, "あかさたなはまやらい"},
+        {"12345678901\r", {SJIS("あかさたなはまやらあ")}, 9, EDIT_REJECTED, SJIS("あかさたなはまやらわ")},
+        {"123456789011", {}, 9, EDIT_TYPING, SJIS("あかさたなはまやらい")},
         // A full line refuses insertion: the kana replaces the one there.
-        {"1234567890KKK5\r", {"あかさたなはなやらわ"}, 6, EDIT_REJECTED, "あかさたなはなやらわ"},
+        {"1234567890KKK5\r", {SJIS("あかさたなはなやらわ")}, 6, EDIT_REJECTED, SJIS("あかさたなはなやらわ")},
         // Kana beyond a gap are stored and drawn but not judged until '-'
         // closes the gap.
-        {"\rM1\r", {"", ""}, 1, EDIT_REJECTED, "  あ"},
-        {"1MM2\r", {"あ"}, 2, EDIT_REJECTED, "あ  か"},
-        {"1MM2\rK-\r", {"あ", "あか"}, 1, EDIT_REJECTED, "あか"},
+        {"\rM1\r", {"", ""}, 1, EDIT_REJECTED, SJIS("  あ")},
+        {"1MM2\r", {SJIS("あ")}, 2, EDIT_REJECTED, SJIS("あ  か")},
+        {"1MM2\rK-\r", {SJIS("あ"), SJIS("あか")}, 1, EDIT_REJECTED, SJIS("あか")},
     };
     for (const Edit_Case& c : kCases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.keys)));
@@ -206,7 +207,7 @@ TEST_F(EditorTest, CandidatesAreDrawnAtTheCursorSlotAsTheyCycle) {
     std::vector<std::pair<int, std::string>> drawn;
     for (const auto& d : screen_.draws) drawn.push_back({d.column, d.text});
     const std::vector<std::pair<int, std::string>> kExpected = {
-        {3, "は"}, {3, "ひ"}, {5, "た"}, {7, "た"}, {7, "ち"},
+        {3, SJIS("は")}, {3, SJIS("ひ")}, {5, SJIS("た")}, {7, SJIS("た")}, {7, SJIS("ち")},
     };
     EXPECT_EQ(drawn, kExpected);
 }
@@ -218,14 +219,14 @@ TEST_F(EditorTest, RunOfOneKeyCountsPressesAndCyclesRoundItsRow) {
         int presses;
         const char* row;
     } kCases[] = {
-        {"1", '1', 1, "あ"},
-        {"111111", '1', 6, "ぁ"},
-        {"11111111111", '1', 11, "あ"},
-        {"00000", '0', 5, "わ"},
-        {"6**", '*', 2, "は゜"},
-        {"1M", 0, 0, "あ"},
-        {"12-", 0, 0, "あ"},
-        {"1\r", 13, 0, "あ"},
+        {"1", '1', 1, SJIS("あ")},
+        {"111111", '1', 6, SJIS("ぁ")},
+        {"11111111111", '1', 11, SJIS("あ")},
+        {"00000", '0', 5, SJIS("わ")},
+        {"6**", '*', 2, SJIS("は゜")},
+        {"1M", 0, 0, SJIS("あ")},
+        {"12-", 0, 0, SJIS("あ")},
+        {"1\r", 13, 0, SJIS("あ")},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.keys);
@@ -239,7 +240,7 @@ TEST_F(EditorTest, RunOfOneKeyCountsPressesAndCyclesRoundItsRow) {
 
 TEST_F(EditorTest, ShowCandidateSwitchesTheCursorOnFirstAndOffLast) {
     Press("6");
-    EXPECT_EQ(last_step_, "\x1b[>5l\x1b[03;03H" "は" "\x1b[03;03H\x1b[>5h");
+    EXPECT_EQ(last_step_, SJIS("\x1b[>5l\x1b[03;03H" "は" "\x1b[03;03H\x1b[>5h"));
     // The tenth character's follower: nothing drawn, slot back to 9.
     SetUp();
     Press("1234567890");
@@ -255,7 +256,7 @@ TEST_F(EditorTest, DeleteRedrawsTheWholeRowOneColumnAtATime) {
     for (int column = 3; column <= 23; ++column) {
         expected += "\x1b[03;" + std::string(column < 10 ? "0" : "") + std::to_string(column) + "H ";
     }
-    expected += "\x1b[03;03H" "あさ" "\x1b[03;05H";
+    expected += SJIS("\x1b[03;03H" "あさ" "\x1b[03;05H");
     EXPECT_EQ(last_step_, expected);
 }
 
@@ -270,8 +271,8 @@ TEST_F(EditorTest, ArrowsMoveTheCursorWithoutSwitchingItsDisplay) {
 
 TEST_F(EditorTest, KanaCommittedBeyondAGapIsStoredOutsideTheText) {
     Press("1MM2\r");
-    EXPECT_STREQ(state_.lcAnswer, "あ");
-    EXPECT_EQ(std::string(state_.lcAnswer + 4, 2), "か");
+    EXPECT_STREQ(state_.lcAnswer, SJIS("あ"));
+    EXPECT_EQ(std::string(state_.lcAnswer + 4, 2), SJIS("か"));
 }
 
 TEST_F(EditorTest, ARightAnswerEmptiesTheLineAndDrawsTheNextQuestion) {
@@ -290,7 +291,7 @@ TEST_F(EditorTest, ARightAnswerEmptiesTheLineAndDrawsTheNextQuestion) {
     EXPECT_EQ(state_.liPressCount, 0);
     EXPECT_EQ(state_.lcCandidate[0], 0);
     std::string out = fake::Take_Output();
-    EXPECT_NE(out.find("\x1b[00;00H" "レベル1" "\x1b[00;10H"), std::string::npos) << out;
+    EXPECT_NE(out.find(SJIS("\x1b[00;00H" "レベル1" "\x1b[00;10H")), std::string::npos) << out;
 }
 
 }  // namespace

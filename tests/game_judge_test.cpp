@@ -5,14 +5,15 @@
 #include <string>
 
 #include "console/keyboard.h"
+#include "console/sjis.h"
 #include "game/game_state.h"
 #include "game/judge.h"
 #include "tests/fake_console.h"
 
 namespace {
 
-const char kFast[] = "おみごと！！最短記録です";
-const char kNormal[] = "せいか～い！次行ってみよ";
+const char* const kFast = SJIS("おみごと！！最短記録です");
+const char* const kNormal = SJIS("せいか～い！次行ってみよ");
 
 struct Judge_Case {
     int level, question_no, index;
@@ -25,17 +26,17 @@ struct Judge_Case {
 
 TEST(JudgeTest, RightAnswers) {
     const Judge_Case kCases[] = {
-        {1, 1, 0, 0.0, "ひたち", kFast, JUDGE_NEXT, 1, 2},
-        {1, 1, 0, 6.0, "ひたち", kFast, JUDGE_NEXT, 1, 2},
-        {1, 4, 0, 7.0, "ひたち", kNormal, JUDGE_NEXT, 1, 5},
-        {1, 10, 9, 11.0, "きんき", kNormal, JUDGE_NEXT, 2, 1},
-        {2, 3, 3, 6.0, "りょーかい", kFast, JUDGE_NEXT, 2, 4},
-        {2, 3, 3, 7.0, "りょーかい", kNormal, JUDGE_NEXT, 2, 4},
-        {2, 10, 7, 2.0, "は゜っくり", kFast, JUDGE_NEXT, 3, 1},
-        {3, 1, 9, 7.0, "けいたいをおとしたー", kFast, JUDGE_NEXT, 3, 2},
-        {3, 1, 9, 10.0, "けいたいをおとしたー", kFast, JUDGE_NEXT, 3, 2},
-        {3, 9, 0, 11.0, "た゛るまさんて゛すね", kNormal, JUDGE_NEXT, 3, 10},
-        {3, 10, 4, 1.0, "にわにはにわにわとり", nullptr, JUDGE_ALL_CLEAR, 3, 10},
+        {1, 1, 0, 0.0, SJIS("ひたち"), kFast, JUDGE_NEXT, 1, 2},
+        {1, 1, 0, 6.0, SJIS("ひたち"), kFast, JUDGE_NEXT, 1, 2},
+        {1, 4, 0, 7.0, SJIS("ひたち"), kNormal, JUDGE_NEXT, 1, 5},
+        {1, 10, 9, 11.0, SJIS("きんき"), kNormal, JUDGE_NEXT, 2, 1},
+        {2, 3, 3, 6.0, SJIS("りょーかい"), kFast, JUDGE_NEXT, 2, 4},
+        {2, 3, 3, 7.0, SJIS("りょーかい"), kNormal, JUDGE_NEXT, 2, 4},
+        {2, 10, 7, 2.0, SJIS("は゜っくり"), kFast, JUDGE_NEXT, 3, 1},
+        {3, 1, 9, 7.0, SJIS("けいたいをおとしたー"), kFast, JUDGE_NEXT, 3, 2},
+        {3, 1, 9, 10.0, SJIS("けいたいをおとしたー"), kFast, JUDGE_NEXT, 3, 2},
+        {3, 9, 0, 11.0, SJIS("た゛るまさんて゛すね"), kNormal, JUDGE_NEXT, 3, 10},
+        {3, 10, 4, 1.0, SJIS("にわにはにわにわとり"), nullptr, JUDGE_ALL_CLEAR, 3, 10},
     };
     for (const Judge_Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " no " << c.question_no
@@ -63,7 +64,7 @@ TEST(JudgeTest, TheNormalCommentHasTheWaveDash) {
 }
 
 TEST(JudgeTest, WrongAnswerOnlySwitchesTheCursorDisplay) {
-    for (const char* answer : {"", "ひた", "ひたちひ", "へたち", "ひたつ"}) {
+    for (const char* answer : {"", SJIS("ひた"), SJIS("ひたちひ"), SJIS("へたち"), SJIS("ひたつ")}) {
         SCOPED_TRACE(answer);
         fake::Start();
         giLevel = 1;
@@ -95,7 +96,7 @@ TEST(JudgeTest, TimeLimitIsReachedAtTwelveOrTwentySeconds) {
         fake::Type(" ");
         EXPECT_EQ(Check_Time_Limit(), c.result);
         std::string expected = "\x1b[>5h";
-        if (c.result == TIME_UP) expected += "\x1b[05;10H" "残念、時間オーバーです！\n";
+        if (c.result == TIME_UP) expected += SJIS("\x1b[05;10H" "残念、時間オーバーです！\n");
         expected += "\x1b[>5l";
         EXPECT_EQ(fake::Take_Output(), expected);
         EXPECT_EQ(_kbhit() != 0, c.result == TIME_OK);  // the time-up waits for a key

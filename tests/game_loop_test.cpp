@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/clock.h"
+#include "console/sjis.h"
 #include "game/game_loop.h"
 #include "game/game_state.h"
 #include "tests/fake_console.h"
@@ -15,10 +16,10 @@
 
 namespace {
 
-const char kFast[] = "おみごと！！最短記録です";
-const char kNormal[] = "せいか～い！次行ってみよ";
-const char kTimeUp[] = "\x1b[05;10H" "残念、時間オーバーです！\n";
-const char kAllClear[] = "\x1b[03;00HALL Clear!!\n\x1b[05;03H" "すばらしい！！よっ！日本一\n";
+const char* const kFast = SJIS("おみごと！！最短記録です");
+const char* const kNormal = SJIS("せいか～い！次行ってみよ");
+const char* const kTimeUp = SJIS("\x1b[05;10H" "残念、時間オーバーです！\n");
+const char* const kAllClear = SJIS("\x1b[03;00HALL Clear!!\n\x1b[05;03H" "すばらしい！！よっ！日本一\n");
 const char kGameOver[] = "\x1b[03;05HGame Over\n";
 
 size_t Count(const std::string& hay, const std::string& needle) {
@@ -29,11 +30,7 @@ size_t Count(const std::string& hay, const std::string& needle) {
 
 // The question as drawn last on the top row.
 std::string Question_On_Screen() {
-    const std::string& out = fake::Output();
-    size_t at = out.rfind("\x1b[00;10H");
-    if (at == std::string::npos) return "";
-    at += 8;
-    return out.substr(at, out.find('\x1b', at) - at);
+    return Last_Question_Drawn(fake::Output());
 }
 
 TEST(ShowElapsedTest, SecondsRightAlignedInTwoColumnsZeroAsBlanks) {
@@ -41,10 +38,10 @@ TEST(ShowElapsedTest, SecondsRightAlignedInTwoColumnsZeroAsBlanks) {
         int seconds, slot;
         const char* bytes;
     } kCases[] = {
-        {0, 0, "\x1b[>5h\x1b[05;00H" "  秒経過" "\x1b[03;03H\x1b[>5l"},
-        {5, 0, "\x1b[>5h\x1b[05;00H" " 5秒経過" "\x1b[03;03H\x1b[>5l"},
-        {12, 4, "\x1b[>5h\x1b[05;00H" "12秒経過" "\x1b[03;11H\x1b[>5l"},
-        {20, 9, "\x1b[>5h\x1b[05;00H" "20秒経過" "\x1b[03;21H\x1b[>5l"},
+        {0, 0, SJIS("\x1b[>5h\x1b[05;00H" "  秒経過" "\x1b[03;03H\x1b[>5l")},
+        {5, 0, SJIS("\x1b[>5h\x1b[05;00H" " 5秒経過" "\x1b[03;03H\x1b[>5l")},
+        {12, 4, SJIS("\x1b[>5h\x1b[05;00H" "12秒経過" "\x1b[03;11H\x1b[>5l")},
+        {20, 9, SJIS("\x1b[>5h\x1b[05;00H" "20秒経過" "\x1b[03;21H\x1b[>5l")},
     };
     for (const auto& c : kCases) {
         fake::Start();
@@ -118,15 +115,15 @@ TEST(GameTest, ThirtyRightAnswersEndInAllClear) {
     for (size_t i = 0; i < questions.size(); ++i) EXPECT_EQ(questions[i].size(), kBytes[levels[i] - 1]);
     EXPECT_EQ(Count(run.output, kFast), 15u);
     EXPECT_EQ(Count(run.output, kNormal), 14u);
-    EXPECT_EQ(Count(run.output, "\x1b[00;00H" "レベル2"), 10u);
-    EXPECT_EQ(Count(run.output, "\x1b[00;00H" "レベル3"), 10u);
+    EXPECT_EQ(Count(run.output, SJIS("\x1b[00;00H" "レベル2")), 10u);
+    EXPECT_EQ(Count(run.output, SJIS("\x1b[00;00H" "レベル3")), 10u);
     EXPECT_EQ(Count(run.output, kTimeUp), 0u);
     // The last answer, with the cursor on slot 9, goes from the timer
     // straight to the ending without a comment.
-    size_t last_pass = run.output.rfind("秒経過");
+    size_t last_pass = run.output.rfind(SJIS("秒経過"));
     ASSERT_NE(last_pass, std::string::npos);
     EXPECT_EQ(run.output.substr(last_pass),
-              "秒経過\x1b[03;21H\x1b[>5l\x1b[>5h\x1b[2J\x1b[>5l\x1b[2J\x1b[>5h\x1b[2J" +
+              SJIS("秒経過\x1b[03;21H\x1b[>5l\x1b[>5h\x1b[2J\x1b[>5l\x1b[2J\x1b[>5h\x1b[2J") +
                   std::string(kAllClear));
 }
 
@@ -150,7 +147,7 @@ TEST(GameTest, RunningOutOfTimeShowsTheMessageThenGameOver) {
     // On the twelfth second itself, not once the thirteenth begins.
     EXPECT_EQ(time_up_after_ms, 12000);
     // From the rules straight into the countdown.
-    EXPECT_NE(run.output.find("ください\n\x1b[2J\x1b[2J\x1b[2J\x1b[>5h\x1b[1m\x1b[31m"), std::string::npos);
+    EXPECT_NE(run.output.find(SJIS("ください\n\x1b[2J\x1b[2J\x1b[2J\x1b[>5h\x1b[1m\x1b[31m")), std::string::npos);
     // The timer counts 0 (blank), 1, ... 12, one pass a second, and the
     // message comes in the pass that shows 12.
     std::vector<std::string> shown;
@@ -161,7 +158,7 @@ TEST(GameTest, RunningOutOfTimeShowsTheMessageThenGameOver) {
     std::vector<std::string> expected = {"  "};
     for (int s = 1; s <= 12; ++s) expected.push_back(s < 10 ? " " + std::to_string(s) : std::to_string(s));
     EXPECT_EQ(shown, expected);
-    EXPECT_NE(run.output.find("12秒経過\x1b[03;03H\x1b[>5l\x1b[>5h" + std::string(kTimeUp)),
+    EXPECT_NE(run.output.find(SJIS("12秒経過\x1b[03;03H\x1b[>5l\x1b[>5h") + std::string(kTimeUp)),
               std::string::npos);
     EXPECT_EQ(Count(run.output, kGameOver), 1u);
 }
@@ -188,7 +185,7 @@ TEST(GameTest, EnterInThePassThatReachesTheLimitIsJudgedFirst) {
         int idles = 0;
         Game_Run run = Play("a", [&] {
             if (idles++ == 0) {
-                std::string keys = Keys_For_Answer(right ? Question_On_Screen().c_str() : "んんん");
+                std::string keys = Keys_For_Answer(right ? Question_On_Screen().c_str() : SJIS("んんん"));
                 keys.pop_back();  // Enter comes later
                 fake::Type(keys, 2000);
                 // With the boundary: the pass it wakes is the first whose
@@ -202,7 +199,7 @@ TEST(GameTest, EnterInThePassThatReachesTheLimitIsJudgedFirst) {
         EXPECT_FALSE(run.script_ended);
         EXPECT_EQ(run.status, 0);
         // Three kana typed: the cursor rests on slot 2 when Enter comes.
-        const std::string pass = "12秒経過\x1b[03;07H\x1b[>5l";
+        const std::string pass = SJIS("12秒経過\x1b[03;07H\x1b[>5l");
         if (right) {
             EXPECT_NE(run.output.find(pass + "\x1b[>5h\x1b[2J\x1b[03;03H" + kNormal), std::string::npos);
             EXPECT_LT(run.output.find(kNormal), run.output.find(kTimeUp));  // the next question's
@@ -237,8 +234,8 @@ TEST(GameTest, ArrowKeysActLikeCapitalMAndK) {
     EXPECT_EQ(outputs[0], outputs[1]);
     // Right past the end, '-' closing the gap, and an append after Left:
     // the row ends as あかさ with the cursor on slot 2.
-    EXPECT_NE(outputs[0].find("\x1b[03;03H" "あか" "\x1b[03;05H"), std::string::npos);
-    EXPECT_NE(outputs[0].find("\x1b[03;07H" "さ" "\x1b[03;07H"), std::string::npos);
+    EXPECT_NE(outputs[0].find(SJIS("\x1b[03;03H" "あか" "\x1b[03;05H")), std::string::npos);
+    EXPECT_NE(outputs[0].find(SJIS("\x1b[03;07H" "さ" "\x1b[03;07H")), std::string::npos);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/keyboard.h"
+#include "console/sjis.h"
 #include "screens/countdown.h"
 #include "screens/ending.h"
 #include "screens/title.h"
@@ -14,47 +15,47 @@
 namespace {
 
 const char kClear[] = "\x1b[2J";
-const char kTitle[] = "ＲＵＭＰＯ！！\n(a.)はじめる\n(b.)ルール説明\n";
+const char* const kTitle = SJIS("ＲＵＭＰＯ！！\n(a.)はじめる\n(b.)ルール説明\n");
 
 const char* const kPage1[] = {
-    "1を一回押したら「あ」二回押したら「い」三回押したら「う」のように変わり\n",
-    "もし次に2を押されたら前回に押されていた１「う」は確定して「か」に変わる。",
-    "五十音とキーの関係は以下の通り\n",
-    "┏━━━━━━━━━━━━━━━━━━━━━━━━━━━━┓\n",
-    "┃  あ行　あ.い.う.え.お.ぁ.ぃ.ぅ.ぇ.ぉ　キー　1  A[10]   ┃\n",
-    "┃  か行　か.き.く.け.こ               　キー　2  KA[5]　 ┃\n",
-    "┃  さ行　さ.し.す.せ.そ               　キー　3  SA[5]　 ┃\n",
-    "┃  た行　た.ち.つ.て.と.っ          　  キー　4  TA[6]　 ┃\n",
-    "┃  な行　な.に.ぬ.ね.の               　キー　5  NA[5]　 ┃\n",
-    "┃  は行　は.ひ.ふ.へ.ほ               　キー　6  HA[5]　 ┃\n",
-    "┃  ま行　ま.み.む.め.も               　キー　7  MA[5]　 ┃\n",
-    "┃  や行　や.ゆ.よ.ゃ.ゅ.ょ              キー　8  YA[6]　 ┃\n",
-    "┃  ら行　ら.り.る.れ.ろ               　キー　9  RA[5]　 ┃\n",
-    "┃  わ行　わ.を.ん.－.                   キー　0  WA[4]　 ┃\n",
-    "┃  濁点　゛.゜                       　 キー　＊ TEN[2]  ┃\n",
-    "┃  削除（一文字）　　　　　　　　　　　 キー　－         ┃\n",
-    "┃  カーソル移動　　　　　　　　　　　　 キー　←.→      ┃\n",
-    "┃　確定　　　　　　　　　　　　　　　　 キー Enter       ┃\n",
-    "┗━━━━━━━━━━━━━━━━━━━━━━━━━━━━┛\n",
-    "次へ",
+    SJIS("1を一回押したら「あ」二回押したら「い」三回押したら「う」のように変わり\n"),
+    SJIS("もし次に2を押されたら前回に押されていた１「う」は確定して「か」に変わる。"),
+    SJIS("五十音とキーの関係は以下の通り\n"),
+    SJIS("┏━━━━━━━━━━━━━━━━━━━━━━━━━━━━┓\n"),
+    SJIS("┃  あ行　あ.い.う.え.お.ぁ.ぃ.ぅ.ぇ.ぉ　キー　1  A[10]   ┃\n"),
+    SJIS("┃  か行　か.き.く.け.こ               　キー　2  KA[5]　 ┃\n"),
+    SJIS("┃  さ行　さ.し.す.せ.そ               　キー　3  SA[5]　 ┃\n"),
+    SJIS("┃  た行　た.ち.つ.て.と.っ          　  キー　4  TA[6]　 ┃\n"),
+    SJIS("┃  な行　な.に.ぬ.ね.の               　キー　5  NA[5]　 ┃\n"),
+    SJIS("┃  は行　は.ひ.ふ.へ.ほ               　キー　6  HA[5]　 ┃\n"),
+    SJIS("┃  ま行　ま.み.む.め.も               　キー　7  MA[5]　 ┃\n"),
+    SJIS("┃  や行　や.ゆ.よ.ゃ.ゅ.ょ              キー　8  YA[6]　 ┃\n"),
+    SJIS("┃  ら行　ら.り.る.れ.ろ               　キー　9  RA[5]　 ┃\n"),
+    SJIS("┃  わ行　わ.を.ん.－.                   キー　0  WA[4]　 ┃\n"),
+    SJIS("┃  濁点　゛.゜                       　 キー　＊ TEN[2]  ┃\n"),
+    SJIS("┃  削除（一文字）　　　　　　　　　　　 キー　－         ┃\n"),
+    SJIS("┃  カーソル移動　　　　　　　　　　　　 キー　←.→      ┃\n"),
+    SJIS("┃　確定　　　　　　　　　　　　　　　　 キー Enter       ┃\n"),
+    SJIS("┗━━━━━━━━━━━━━━━━━━━━━━━━━━━━┛\n"),
+    SJIS("次へ"),
 };
 
 const char* const kPage2[] = {
-    "出題に関する制限事項\n",
-    "レベルは三段階、問題は各レベル10問\n",
-    "制限時間は\n",
-    "\tレベル１では ３文字、12秒\n",
-    "\tレベル２では ５文字、12秒\n",
-    "\tレベル３では 10文字、20秒\n",
-    "  各文字数以上押すと最初の文字に戻ります\n",
-    "※\t文字の途中で削除した時は削除した後ろの文字は全てずれる\n",
-    "※\t挿入は挿入したい所の左側までカーソルを移動してキーを打つ\n",
-    "※\t他のキーが押されたら前回のキーは確定となる\n",
-    "問題に正解したときはコメントが表示され\n",
-    "コメント表示後はキーを押すと次の問題へいきます\n",
-    "※\t濁点は一文字計算とする\n",
-    "よろしければ(a)を押してはじめてください\n",
-    "もう一度ルールを知りたい方は(a)以外を押してください\n",
+    SJIS("出題に関する制限事項\n"),
+    SJIS("レベルは三段階、問題は各レベル10問\n"),
+    SJIS("制限時間は\n"),
+    SJIS("\tレベル１では ３文字、12秒\n"),
+    SJIS("\tレベル２では ５文字、12秒\n"),
+    SJIS("\tレベル３では 10文字、20秒\n"),
+    SJIS("  各文字数以上押すと最初の文字に戻ります\n"),
+    SJIS("※\t文字の途中で削除した時は削除した後ろの文字は全てずれる\n"),
+    SJIS("※\t挿入は挿入したい所の左側までカーソルを移動してキーを打つ\n"),
+    SJIS("※\t他のキーが押されたら前回のキーは確定となる\n"),
+    SJIS("問題に正解したときはコメントが表示され\n"),
+    SJIS("コメント表示後はキーを押すと次の問題へいきます\n"),
+    SJIS("※\t濁点は一文字計算とする\n"),
+    SJIS("よろしければ(a)を押してはじめてください\n"),
+    SJIS("もう一度ルールを知りたい方は(a)以外を押してください\n"),
 };
 
 std::string Join(const char* const* lines, size_t n) {
@@ -99,19 +100,21 @@ TEST_F(ScreensTest, TitleRedrawsUntilAOrB) {
 }
 
 TEST_F(ScreensTest, RulesBoxLinesAreSixtyBytesWithKeyColumnAligned) {
-    const std::string kKey = "キー";
+    const std::string kKey = SJIS("キー");
     int box = 0;
     for (const char* line : kPage1) {
         std::string s = line;
-        if (s.rfind("┏", 0) != 0 && s.rfind("┃", 0) != 0 && s.rfind("┗", 0) != 0) continue;
+        if (s.rfind(SJIS("┏"), 0) != 0 && s.rfind(SJIS("┃"), 0) != 0 && s.rfind(SJIS("┗"), 0) != 0) {
+            continue;
+        }
         ++box;
         EXPECT_EQ(s.size(), 61u) << s;
         EXPECT_EQ(s.back(), '\n');
         // Every two-byte character is two columns, so byte offsets are
         // columns.
-        if (s.rfind("┃", 0) == 0) {
+        if (s.rfind(SJIS("┃"), 0) == 0) {
             EXPECT_EQ(s.find(kKey), 41u) << s;
-            EXPECT_EQ(s.substr(58, 2), "┃") << s;
+            EXPECT_EQ(s.substr(58, 2), SJIS("┃")) << s;
         }
     }
     EXPECT_EQ(box, 16);
@@ -206,7 +209,7 @@ TEST_F(ScreensTest, EndingScreens) {
         std::string output;
     } kCases[] = {
         {2, std::string(kClear) + "\x1b[>5h" + kClear + "\x1b[03;00HALL Clear!!\n\x1b[05;03H" +
-                "すばらしい！！よっ！日本一\n"},
+                SJIS("すばらしい！！よっ！日本一\n")},
         {1, std::string(kClear) + "\x1b[>5h" + kClear + "\x1b[03;05HGame Over\n"},
         {100, std::string(kClear) + "\x1b[>5h" + kClear + "\x1b[03;05HGame Over\n"},
     };

@@ -5,12 +5,16 @@
 
 #include <string>
 
-// The key and the number of presses in a run that select one kana (its two
-// Shift_JIS bytes). Returns false for a kana no key gives.
-bool Key_For_Kana(const char* kana, char* key, int* presses);
+// Key_For_Kana: the key and the number of presses in a run that select one
+// kana.
+#include "game/presses.h"
 
 // The bytes a terminal sends for typing sjis and confirming it: each kana
 // as its key pressed the needed number of times, a Right arrow (ESC [ C)
 // between two kana of the same key so that the second starts a new run,
 // and Enter (CR) at the end. Empty when some character cannot be typed.
 std::string Keys_For_Answer(const char* sjis);
+
+// The question as drawn last on the top row (column 10, row 0) in the
+// game's output stream: what a scripted player reads before it types.
+std::string Last_Question_Drawn(const std::string& output);

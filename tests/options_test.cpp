@@ -115,7 +115,7 @@ bool Starts_With(const std::string& s, const std::string& prefix) {
     return s.compare(0, prefix.size(), prefix) == 0;
 }
 
-const std::string kUsageFirstLine = "Usage: rumpo [--help | --version]\n";
+const std::string kUsageFirstLine = "Usage: rumpo [--practice | --stats | --help | --version]\n";
 const std::string kVersionLine = std::string("rumpo ") + RUMPO_EXPECTED_VERSION + "\n";
 
 // What one output stream must hold.
@@ -168,11 +168,19 @@ const Options_Case kCases[] = {
     {"version", {"--version"}, 0, Equals(kVersionLine), Empty()},
     {"help_before_version", {"--help", "--version"}, 0, Starts(kUsageFirstLine), Empty()},
     {"version_before_help", {"--version", "-h"}, 0, Equals(kVersionLine), Empty()},
+    // Practice is the game: without a terminal it ends as the game does.
+    {"practice_needs_a_terminal", {"--practice"}, 1, Empty(), Starts("rumpo: ")},
+    {"practice_before_help", {"--practice", "--help"}, 1, Empty(), Starts("rumpo: ")},
+    {"help_before_practice", {"--help", "--practice"}, 0, Starts(kUsageFirstLine), Empty()},
+    {"version_before_stats", {"--version", "--stats"}, 0, Equals(kVersionLine), Empty()},
     {"unknown_option", {"--bogus"}, 2, Empty(), Starts(Error_Start("--bogus"))},
     {"positional_argument", {"play"}, 2, Empty(), Starts(Error_Start("play"))},
     {"positional_after_help", {"--help", "extra"}, 2, Empty(), Starts(Error_Start("extra"))},
     {"unknown_after_help", {"--help", "--bogus"}, 2, Empty(), Starts(Error_Start("--bogus"))},
     {"unknown_after_version", {"--version", "-x"}, 2, Empty(), Starts(Error_Start("-x"))},
+    {"unknown_after_stats", {"--stats", "--bogus"}, 2, Empty(), Starts(Error_Start("--bogus"))},
+    {"unknown_after_practice", {"--practice", "-x"}, 2, Empty(), Starts(Error_Start("-x"))},
+    {"practice_abbreviated", {"--prac"}, 2, Empty(), Starts(Error_Start("--prac"))},
     {"first_bad_one_named", {"--bogus", "--worse"}, 2, Empty(), Starts(Error_Start("--bogus"))},
     {"no_abbreviation", {"--vers"}, 2, Empty(), Starts(Error_Start("--vers"))},
     {"case_matters", {"--HELP"}, 2, Empty(), Starts(Error_Start("--HELP"))},
@@ -219,8 +227,9 @@ TEST(Options_Setup, ChildHasNoControllingTerminal) {
 TEST(Options_Help, NamesTheOptionsAndTheKeys) {
     Run_Result r = Run_Rumpo({"--help"});
     ASSERT_EQ(r.status, 0);
-    for (const char* word : {"--help", "-h", "--version", "1 to 9, 0", "*", "Left, Right",
-                             "Enter", "  -  ", "rumpo(6)"}) {
+    for (const char* word : {"--help", "-h", "--version", "--practice", "--stats", "Esc",
+                             "$XDG_STATE_HOME/rumpo/history", "~/.local/state/rumpo/history",
+                             "1 to 9, 0", "*", "Left, Right", "Enter", "  -  ", "rumpo(6)"}) {
         EXPECT_NE(r.out.find(word), std::string::npos) << "help lacks \"" << word << "\"";
     }
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/cp932.h"
 #include "console/sjis.h"
 
 namespace {

@@ -52,7 +52,8 @@ size_t Utf8_Encode(uint32_t cp, char* out) {
 }
 
 // One complete conversion; the number of bytes written, or 0 when iconv
-// refuses the input.
+// refuses the input. Also 0 for the tag characters U+E0000..U+E007F, which
+// glibc drops without a trace: they get no code.
 size_t Convert(iconv_t cd, const char* in, size_t in_len, unsigned char* out, size_t out_cap) {
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     char lcIn[8];

@@ -1,3 +1,7 @@
+// Apart from Cp932_Decode, so that a program that only decodes (through the
+// output translator) does not link the encoding table too.
+#include "console/cp932.h"
+
 #include "console/sjis.h"
 
 std::string Sjis_From_Utf8(const char* utf8, size_t len) {
@@ -23,22 +27,4 @@ std::string Sjis_From_Utf8(const char* utf8, size_t len) {
 
 std::string Sjis_From_Utf8(const std::string& utf8) {
     return Sjis_From_Utf8(utf8.data(), utf8.size());
-}
-
-bool Cp932_Decode(unsigned char lead, unsigned char trail, char32_t* cp) {
-    unsigned liCode = static_cast<unsigned>(lead) << 8 | trail;
-    size_t liLow = 0;
-    size_t liHigh = sizeof kCp932ToUnicode / sizeof kCp932ToUnicode[0];
-    while (liLow < liHigh) {
-        size_t liMid = (liLow + liHigh) / 2;
-        if (kCp932ToUnicode[liMid][0] < liCode) {
-            liLow = liMid + 1;
-        } else if (kCp932ToUnicode[liMid][0] > liCode) {
-            liHigh = liMid;
-        } else {
-            *cp = kCp932ToUnicode[liMid][1];
-            return true;
-        }
-    }
-    return false;
 }

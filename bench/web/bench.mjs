@@ -1,0 +1,220 @@
+// Measures the browser build in Debian's headless Chromium and prints one
+// table against its goals: what a visitor downloads, navigation to the
+// title drawn, key to screen, and the main thread's busy time while the
+// game idles at a question. A benchmark, not a test: it always exits 0 once
+// it has measured, whatever the figures.
+//
+// Usage: node bench/web/bench.mjs   (after building build-web/site)
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import {
+  SITE, gameRow, launchBrowser, openGame, questionOf, screenRows, sleep, startServer,
+  waitForText,
+} from '../../tests/web/harness.mjs';
+
+const NAVIGATIONS = 15;
+const KEYS = 400;
+const IDLE_SECONDS = 8;
+
+const GOALS = {
+  gzip: 300 * 1024,
+  titleMs: 300,
+  keyP99Ms: 16,
+  idleBusy: 0.01,
+};
+
+function percentile(sorted, p) {
+  return sorted[Math.min(sorted.length - 1, Math.ceil((p / 100) * sorted.length) - 1)];
+}
+const median = (sorted) => percentile(sorted, 50);
+const ms = (v) => `${v.toFixed(1)} ms`;
+const kB = (v) => `${(v / 1024).toFixed(1)} kB`;
+
+// Watches the widget from before the page's own script runs: when the page
+// publishes window.RUMPO, the first write that puts the title in the buffer
+// and the first frame drawn after it are timed from navigation start.
+function watchTitle() {
+  let value;
+  Object.defineProperty(window, 'RUMPO', {
+    configurable: true,
+    get: () => value,
+    set: (v) => {
+      value = v;
+      const term = v.term;
+      const hasTitle = () => {
+        const line = term.buffer.active.getLine(0);
+        return line && line.translateToString(true).includes('ＲＵＭＰＯ');
+      };
+      term.onWriteParsed(() => {
+        if (window.titleParsedAt === undefined && hasTitle()) window.titleParsedAt = performance.now();
+      });
+      term.onRender(() => {
+        if (window.titleParsedAt !== undefined && window.titleDrawnAt === undefined) {
+          window.titleDrawnAt = performance.now();
+        }
+      });
+    },
+  });
+}
+
+async function measureDownload(browser, url) {
+  const page = await browser.newPage();
+  const files = new Set();
+  page.on('requestfinished', (request) => {
+    const u = new URL(request.url());
+    if (u.protocol === 'http:') files.add(u.pathname === '/' ? '/index.html' : u.pathname);
+  });
+  await page.goto(url, { waitUntil: 'networkidle0' });
+  await waitForText(page, 'ＲＵＭＰＯ');
+  await page.close();
+  const rows = [...files].sort().map((name) => {
+    const data = fs.readFileSync(path.join(SITE, name));
+    return { name, raw: data.length, gzip: zlib.gzipSync(data, { level: 9 }).length };
+  });
+  return {
+    rows,
+    raw: rows.reduce((a, r) => a + r.raw, 0),
+    gzip: rows.reduce((a, r) => a + r.gzip, 0),
+  };
+}
+
+async function measureTitle(browser, url) {
+  const parsed = [];
+  const drawn = [];
+  for (let i = 0; i < NAVIGATIONS; i++) {
+    const page = await browser.newPage();
+    await page.setCacheEnabled(false);
+    await page.evaluateOnNewDocument(watchTitle);
+    await page.goto(url);
+    await page.waitForFunction(() => window.titleDrawnAt !== undefined, { timeout: 10000 });
+    const t = await page.evaluate(() => ({ parsed: window.titleParsedAt, drawn: window.titleDrawnAt }));
+    parsed.push(t.parsed);
+    drawn.push(t.drawn);
+    await page.close();
+  }
+  return { parsed: parsed.sort((a, b) => a - b), drawn: drawn.sort((a, b) => a - b) };
+}
+
+// From 'a' on the title to the first question with its clock running, the
+// countdown and the question's pause passed by moving the page's clock on.
+async function toFirstQuestion(page) {
+  await waitForText(page, 'ＲＵＭＰＯ');
+  await page.keyboard.press('a');
+  for (;;) {
+    const rows = await screenRows(page);
+    if (questionOf(rows) && gameRow(rows, 5).includes('秒経過')) return;
+    await page.evaluate(() => window.RUMPO.clock.advance(1000));
+    await sleep(50);
+  }
+}
+
+// Each press of 1 changes the kana on slot 0 (あ, い, ... ぉ, あ): timed from
+// the key event the browser dispatched to the write that changed that cell
+// in the widget's buffer, and to the frame that drew it.
+async function measureKeys(browser, url) {
+  // The page's clock at a twentieth of real time: the question's 12 s do
+  // not run out during the presses; nothing else depends on it.
+  const { page, errors } = await openGame(browser, url, { query: 'speed=0.05' });
+  await toFirstQuestion(page);
+  await page.evaluate(() => {
+    const term = window.RUMPO.term;
+    const cell = () => {
+      const line = term.buffer.active.getLine(2);
+      return line ? line.getCell(2)?.getChars() : '';
+    };
+    let previous = cell();
+    let pending = null;
+    window.latencies = [];
+    window.addEventListener('keydown', (event) => { pending = { key: event.timeStamp }; }, true);
+    term.onWriteParsed(() => {
+      const now = cell();
+      if (pending && pending.buffer === undefined && now !== previous) {
+        pending.buffer = performance.now();
+        previous = now;
+      }
+    });
+    term.onRender(() => {
+      if (pending && pending.buffer !== undefined) {
+        pending.drawn = performance.now();
+        window.latencies.push(pending);
+        pending = null;
+      }
+    });
+  });
+  for (let i = 0; i < KEYS; i++) {
+    await page.keyboard.press('1');
+    await page.waitForFunction((n) => window.latencies.length > n, { timeout: 5000 }, i);
+  }
+  const got = await page.evaluate(() => window.latencies);
+  await page.close();
+  if (errors.length) throw new Error(errors.join('; '));
+  return {
+    buffer: got.map((l) => l.buffer - l.key).sort((a, b) => a - b),
+    drawn: got.map((l) => l.drawn - l.key).sort((a, b) => a - b),
+  };
+}
+
+// The main thread's task time while the game waits at a question, from the
+// browser's own counters (CDP Performance.getMetrics TaskDuration).
+async function measureIdle(browser, url) {
+  const { page, errors } = await openGame(browser, url);
+  await toFirstQuestion(page);
+  await sleep(300);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Performance.enable', { timeDomain: 'timeTicks' });
+  const read = async () => {
+    const { metrics } = await cdp.send('Performance.getMetrics');
+    const m = Object.fromEntries(metrics.map((x) => [x.name, x.value]));
+    return m;
+  };
+  const before = await read();
+  const redrawsBefore = gameRow(await screenRows(page), 5);
+  await sleep(IDLE_SECONDS * 1000);
+  const after = await read();
+  const redrawsAfter = gameRow(await screenRows(page), 5);
+  await cdp.detach();
+  await page.close();
+  if (errors.length) throw new Error(errors.join('; '));
+  const wall = after.Timestamp - before.Timestamp;
+  return {
+    wall,
+    busy: (after.TaskDuration - before.TaskDuration) / wall,
+    script: (after.ScriptDuration - before.ScriptDuration) / wall,
+    from: redrawsBefore.trim(),
+    to: redrawsAfter.trim(),
+  };
+}
+
+const started = Date.now();
+const server = await startServer();
+const browser = await launchBrowser();
+let download; let title; let keys; let idle;
+try {
+  download = await measureDownload(browser, server.url);
+  title = await measureTitle(browser, server.url);
+  keys = await measureKeys(browser, server.url);
+  idle = await measureIdle(browser, server.url);
+} finally {
+  await browser.close();
+  await server.close();
+}
+
+const version = (await import('node:child_process')).execFileSync('/usr/bin/chromium', ['--version'], { stdio: ['ignore', 'pipe', 'ignore'] }).toString().trim();
+const met = (ok) => (ok ? 'yes' : 'NO');
+console.log(`rumpo web bench: ${os.cpus().length} CPUs, ${os.type()} ${os.release()}, ${version}, headless;`
+  + ` ${new Date().toISOString().slice(0, 16).replace('T', ' ')} UTC; run took ${Math.round((Date.now() - started) / 1000)} s`);
+console.log('');
+console.log('| figure | measured | goal | met |');
+console.log('|---|---|---|---|');
+console.log(`| download, gzip -9 (${download.rows.length} files, no font) | ${kB(download.gzip)} | < ${kB(GOALS.gzip)} | ${met(download.gzip < GOALS.gzip)} |`);
+console.log(`| download, raw | ${kB(download.raw)} | | |`);
+console.log(`| navigation to title in the widget's buffer, median / max (${NAVIGATIONS} loads, no cache) | ${ms(median(title.parsed))} / ${ms(title.parsed.at(-1))} | | |`);
+console.log(`| navigation to title drawn, median / max | ${ms(median(title.drawn))} / ${ms(title.drawn.at(-1))} | < ${GOALS.titleMs} ms | ${met(title.drawn.at(-1) < GOALS.titleMs)} |`);
+console.log(`| key to changed cell in the buffer, median / p99 (${keys.buffer.length} keys) | ${ms(median(keys.buffer))} / ${ms(percentile(keys.buffer, 99))} | p99 < ${GOALS.keyP99Ms} ms | ${met(percentile(keys.buffer, 99) < GOALS.keyP99Ms)} |`);
+console.log(`| key to that cell drawn, median / p99 | ${ms(median(keys.drawn))} / ${ms(percentile(keys.drawn, 99))} | | |`);
+console.log(`| main thread busy while idle at a question (${idle.wall.toFixed(1)} s; timer ${idle.from} to ${idle.to}) | ${(idle.busy * 100).toFixed(2)} % (script ${(idle.script * 100).toFixed(2)} %) | < ${GOALS.idleBusy * 100} % | ${met(idle.busy < GOALS.idleBusy)} |`);
+console.log('');
+console.log('Files: ' + download.rows.map((r) => `${r.name} ${kB(r.raw)} (${kB(r.gzip)} gzip)`).join(', '));

@@ -1,0 +1,63 @@
+// Practice: the game without a time limit, with a keypad tutor beside the
+// question, the presses of each answer against the fewest, a summary at the
+// end of the run and a record of it in the history.
+//
+// The game loop, the editor and the judge call the hooks below only when
+// gbPractice is set; the plain game never reaches them.
+#pragma once
+
+#include "game/editor.h"
+#include "game/history.h"
+
+// Set before the game starts when it is a practice run.
+extern bool gbPractice;
+
+// The key that ends a practice run (the game itself ignores it).
+constexpr char KEY_ESCAPE = 27;
+
+// The loop's result when Esc ended the run: none of the judge's and the
+// time test's codes.
+constexpr int PRACTICE_STOPPED = 3;
+
+// The question's clock has started: remembers the question and draws the
+// tutor.
+void Practice_Question_Start(const Edit_State& state);
+
+// An accepted key, before the editor handles it: charges the press, and
+// the time since the one before, to the first character where the line
+// differs from the question.
+void Practice_Press(const Edit_State& state);
+
+// After a key that did not end the question: the tutor for the next press.
+void Practice_Show_Panel(const Edit_State& state);
+
+// On the comment screen of a correct answer: its presses and seconds.
+void Practice_Comment();
+
+// After a question cycle that ended with liResult. Adds a correct answer to
+// the run. At the end of the run (Esc, or the last question) records the
+// run in the history and shows the summary; returns true then.
+bool Practice_Question_End(int liResult);
+
+// After the terminal was handed back: tells what went wrong with the
+// history, if anything, and returns the exit status (1 then, else
+// liStatus).
+int Practice_Report(int liStatus);
+
+// What the tutor shows: the next press that brings the line closer to
+// lcQuestion, worked out from the editor's state. liHint is one of the
+// panel's PANEL_* codes; liChar the character of the question it is for,
+// or -1.
+struct Next_Press {
+    int liHint;
+    char lcKey;
+    int liCount;
+    int liChar;
+};
+Next_Press Next_Press_For(const Edit_State& state, const char* lcQuestion);
+
+// The run so far: the answered questions with their presses and times.
+const History_Record& Practice_Run();
+
+// Forgets the run (a fresh start for tests).
+void Practice_Reset();

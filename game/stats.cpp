@@ -1,0 +1,228 @@
+#include "game/stats.h"
+
+#include <climits>
+#include <clocale>
+#include <cstdio>
+#include <ctime>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+#include "console/storage.h"
+#include "game/history.h"
+#include "game/presses.h"
+
+namespace {
+
+constexpr char gcHistoryName[] = "history";
+constexpr int STATS_TABLE_RUNS = 10;
+constexpr int STATS_CHART_ROWS = 8;
+constexpr int STATS_CHART_COLUMNS = 60;
+constexpr int STATS_COSTLIEST = 5;
+
+// Characters beyond ASCII as the user's locale writes them, or "" when it
+// cannot: the C library's own conversion, so any codeset it knows works
+// (UTF-8, Shift_JIS, EUC-JP), and a plain C locale gets plain ASCII.
+std::string Locale_Text(char32_t liCodePoint) {
+    char lcBytes[MB_LEN_MAX];
+    std::mbstate_t lState{};
+    size_t n = std::wcrtomb(lcBytes, static_cast<wchar_t>(liCodePoint), &lState);
+    if (n == static_cast<size_t>(-1)) return "";
+    return std::string(lcBytes, n);
+}
+
+// The bars of a chart: eight heights of a cell, from ▁ to █ (U+2581 to
+// U+2588) where the locale has them, else ASCII.
+struct Bar_Glyphs {
+    std::string lsFill[9];  // index: eighths of the cell filled
+};
+
+Bar_Glyphs Make_Glyphs() {
+    Bar_Glyphs g;
+    g.lsFill[0] = " ";
+    bool lbBlocks = true;
+    for (int i = 1; i <= 8; ++i) {
+        g.lsFill[i] = Locale_Text(0x2580 + i);
+        if (g.lsFill[i].empty()) lbBlocks = false;
+    }
+    if (!lbBlocks) {
+        for (int i = 1; i <= 8; ++i) g.lsFill[i] = i == 8 ? "#" : i >= 4 ? ":" : ".";
+    }
+    return g;
+}
+
+double Seconds_Per_Question(const History_Record& r) {
+    return static_cast<double>(r.ltMs) / 1000.0 / static_cast<double>(r.liQuestions);
+}
+
+// The fewest presses against those made, in percent: 100 wastes none.
+double Efficiency(const History_Record& r) {
+    return r.liPresses > 0 ? 100.0 * static_cast<double>(r.liShortest) / static_cast<double>(r.liPresses)
+                           : 0.0;
+}
+
+std::string Local_Date(int64_t ltWhen) {
+    std::time_t lt = static_cast<std::time_t>(ltWhen);
+    char lcText[32] = "";
+    if (const std::tm* lpTm = std::localtime(&lt)) std::strftime(lcText, sizeof lcText, "%Y-%m-%d %H:%M", lpTm);
+    return lcText;
+}
+
+void Print_Table(const std::vector<History_Record>& lRuns) {
+    size_t liFirst = lRuns.size() > STATS_TABLE_RUNS ? lRuns.size() - STATS_TABLE_RUNS : 0;
+    size_t liShown = lRuns.size() - liFirst;
+    if (liShown == 1) {
+        std::printf("The last run\n");
+    } else {
+        std::printf("The last %zu runs\n", liShown);
+    }
+    std::printf("  %-16s  %9s  %10s  %16s  %10s\n", "date", "questions", "s/question",
+                "presses/shortest", "efficiency");
+    for (size_t i = liFirst; i < lRuns.size(); ++i) {
+        const History_Record& r = lRuns[i];
+        std::string lsPresses = std::to_string(r.liPresses) + "/" + std::to_string(r.liShortest);
+        std::printf("  %-16s  %9lld  %10.1f  %16s  %8.0f %%\n", Local_Date(r.ltWhen).c_str(),
+                    static_cast<long long>(r.liQuestions), Seconds_Per_Question(r), lsPresses.c_str(),
+                    Efficiency(r));
+    }
+}
+
+// A column chart of one figure of the last runs, oldest on the left, from
+// 0 at the bottom to liTop at the top, each row a band of the height.
+void Print_Chart(const std::vector<double>& lValues, double ldTop, const std::string& lsTopLabel,
+                 const std::string& lsBottomLabel, const Bar_Glyphs& g) {
+    size_t liCount = lValues.size();
+    int liWidth = liCount <= 20 ? 2 : 1;
+    int liGap = liCount <= 30 ? 1 : 0;
+    constexpr int kUnits = STATS_CHART_ROWS * 8;
+    std::vector<int> lUnits;
+    for (double ldValue : lValues) {
+        double ldShare = ldTop > 0 ? ldValue / ldTop : 0;
+        if (ldShare > 1) ldShare = 1;
+        int liUnits = static_cast<int>(ldShare * kUnits + 0.5);
+        if (liUnits == 0 && ldValue > 0) liUnits = 1;  // a run that is not nothing shows
+        lUnits.push_back(liUnits);
+    }
+    for (int liRow = 0; liRow < STATS_CHART_ROWS; ++liRow) {
+        int liLevel = STATS_CHART_ROWS - 1 - liRow;
+        const std::string& lsLabel = liRow == 0                      ? lsTopLabel
+                                     : liRow == STATS_CHART_ROWS - 1 ? lsBottomLabel
+                                                                     : std::string();
+        char lcLabel[32];
+        std::snprintf(lcLabel, sizeof lcLabel, "  %8s |", lsLabel.c_str());
+        std::string lsLine = lcLabel;
+        for (int liUnits : lUnits) {
+            int liFill = liUnits - liLevel * 8;
+            if (liFill < 0) liFill = 0;
+            if (liFill > 8) liFill = 8;
+            for (int i = 0; i < liWidth; ++i) lsLine += g.lsFill[liFill];
+            lsLine += std::string(static_cast<size_t>(liGap), ' ');
+        }
+        while (!lsLine.empty() && lsLine.back() == ' ') lsLine.pop_back();
+        std::printf("%s\n", lsLine.c_str());
+    }
+    std::printf("  %8s +%s\n", "", std::string(liCount * static_cast<size_t>(liWidth + liGap), '-').c_str());
+}
+
+// The top of a chart: the smallest of 1, 2 or 5 times a power of ten that
+// is at least ldValue, and 1 at least.
+double Round_Up(double ldValue) {
+    double ldStep = 1;
+    while (ldStep * 10 < ldValue) ldStep *= 10;
+    for (double ldTimes : {1.0, 2.0, 5.0, 10.0}) {
+        if (ldStep * ldTimes >= ldValue) return ldStep * ldTimes;
+    }
+    return ldStep * 10;
+}
+
+void Print_Charts(const std::vector<History_Record>& lRuns, const Bar_Glyphs& g) {
+    size_t liFirst = lRuns.size() > STATS_CHART_COLUMNS ? lRuns.size() - STATS_CHART_COLUMNS : 0;
+    std::vector<double> lSeconds, lEfficiency;
+    double ldMaxSeconds = 0;
+    for (size_t i = liFirst; i < lRuns.size(); ++i) {
+        lSeconds.push_back(Seconds_Per_Question(lRuns[i]));
+        lEfficiency.push_back(Efficiency(lRuns[i]));
+        if (lSeconds.back() > ldMaxSeconds) ldMaxSeconds = lSeconds.back();
+    }
+    std::printf("\nMean seconds per question, one column a run, oldest first\n");
+    double ldTop = Round_Up(ldMaxSeconds);
+    char lcTop[32];
+    std::snprintf(lcTop, sizeof lcTop, "%g s", ldTop);
+    Print_Chart(lSeconds, ldTop, lcTop, "0 s", g);
+    std::printf("\nEfficiency (fewest presses / presses made), one column a run\n");
+    Print_Chart(lEfficiency, 100.0, "100 %", "0 %", g);
+}
+
+void Print_Costliest(const std::vector<History_Record>& lRuns) {
+    History_Record lsAll = {};
+    for (const History_Record& r : lRuns) {
+        for (int i = 0; i < r.liKanaCount; ++i) {
+            const History_Kana& k = r.lsKana[i];
+            History_Add_Kana(lsAll, k.lcKana, k.liPresses, k.liShortest, k.ltMs);
+        }
+    }
+    int liOrder[STATS_COSTLIEST];
+    int liCount = History_Costliest(lsAll, liOrder, STATS_COSTLIEST);
+    std::printf("\nThe characters that cost the most over all runs\n");
+    std::printf("  %-4s  %-5s  %13s  %8s  %8s\n", "char", "keys", "extra presses", "presses", "seconds");
+    for (int i = 0; i < liCount; ++i) {
+        const History_Kana& k = lsAll.lsKana[liOrder[i]];
+        std::string lsChar = Locale_Text(Kana_Code_Point(k.lcKana));
+        if (lsChar.empty()) lsChar = "--";  // a locale without kana: the keys say which
+        char lcKey = '?';
+        int liPresses = 0;
+        Key_For_Kana(k.lcKana, &lcKey, &liPresses);
+        char lcKeys[16];
+        std::snprintf(lcKeys, sizeof lcKeys, "%c x%d", lcKey, liPresses);
+        // The character takes two columns, as wide as "--".
+        std::printf("  %s    %-5s  %+13lld  %8lld  %8.1f\n", lsChar.c_str(), lcKeys,
+                    static_cast<long long>(k.liPresses - k.liShortest),
+                    static_cast<long long>(k.liPresses), static_cast<double>(k.ltMs) / 1000.0);
+    }
+}
+
+}  // namespace
+
+int Print_Stats() {
+    // The locale's codeset decides how kana and bars are written; only
+    // LC_CTYPE, so that numbers keep their '.'.
+    std::setlocale(LC_CTYPE, "");
+    std::string lsWhere = Storage_Location(gcHistoryName);
+    std::vector<std::string> lLines;
+    std::string lsError;
+    if (!Storage_Read_Lines(gcHistoryName, lLines, lsError)) {
+        std::fprintf(stderr, "rumpo: %s\n", lsError.c_str());
+        return 1;
+    }
+    std::vector<History_Record> lRuns;
+    int liSkipped = 0;
+    for (const std::string& lsLine : lLines) {
+        History_Record r;
+        if (History_Parse(lsLine, r)) {
+            lRuns.push_back(r);
+        } else {
+            ++liSkipped;
+        }
+    }
+    if (liSkipped > 0) {
+        std::fprintf(stderr, "rumpo: %s: skipped %d line%s that %s no practice record\n",
+                     lsWhere.c_str(), liSkipped, liSkipped == 1 ? "" : "s",
+                     liSkipped == 1 ? "is" : "are");
+    }
+    if (lRuns.empty()) {
+        std::printf("No practice runs recorded yet (%s).\n"
+                    "Run rumpo --practice to make one.\n",
+                    lsWhere.c_str());
+    } else {
+        int64_t liQuestions = 0;
+        for (const History_Record& r : lRuns) liQuestions += r.liQuestions;
+        std::printf("Practice history: %zu run%s, %lld questions answered\n(%s)\n\n", lRuns.size(),
+                    lRuns.size() == 1 ? "" : "s", static_cast<long long>(liQuestions), lsWhere.c_str());
+        Print_Table(lRuns);
+        Print_Charts(lRuns, Make_Glyphs());
+        Print_Costliest(lRuns);
+    }
+    // A full disk or a closed pipe should not pass for success.
+    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return 1;
+    return 0;
+}

@@ -1,0 +1,10 @@
+// rumpo --stats: the history of practice runs as plain text on standard
+// output, for a terminal or a pipe alike.
+#pragma once
+
+// Prints the history: the last runs, a chart of their seconds a question
+// and efficiency, and the characters that cost the most over all runs; or
+// that there is none yet. Lines of the history that are no record are
+// skipped with one warning on standard error. Returns the exit status: 0,
+// or 1 when the history cannot be read or the output cannot be written.
+int Print_Stats();

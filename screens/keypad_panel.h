@@ -1,0 +1,20 @@
+// The practice tutor: a phone keypad in the right half of the play screen
+// (columns 40 and beyond, clear of everything else the play screen shows),
+// with the key the next press needs highlighted and a line that says what
+// to press.
+#pragma once
+
+// What the next press is.
+constexpr int PANEL_KEY = 0;        // lcKey, liCount times, for the character lcKana
+constexpr int PANEL_AGAIN = 1;      // lcKey liCount times more: the run goes on to lcKana
+constexpr int PANEL_SAME_KEY = 2;   // Right first: lcKana is on the key of the kana before it
+constexpr int PANEL_RIGHT = 3;      // Right, to where the next character goes
+constexpr int PANEL_LEFT = 4;       // Left, back to a wrong character or to where one goes
+constexpr int PANEL_DELETE = 5;     // '-': the character under the cursor is wrong
+constexpr int PANEL_ENTER = 6;      // Enter: the answer is complete
+
+// Draws the whole panel with the cursor display off. Leaves the cursor
+// where the panel ended and the display off: the caller puts it back.
+// lcKey matters for PANEL_KEY and PANEL_AGAIN, lcKana (a Shift_JIS
+// character, or null) for the hints that name the next character.
+void Keypad_Panel(int liHint, char lcKey, int liCount, const char* lcKana);

@@ -1,0 +1,449 @@
+// The practice history: the record's line and what is not one, the store's
+// file (where it lives, what is made, a cut last line, two writers at once,
+// a place that cannot be written), and `rumpo --stats` reading it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/sjis.h"
+#include "console/storage.h"
+#include "game/history.h"
+#include "game/kana_map.h"
+#include "tests/pty_harness.h"
+
+namespace {
+
+std::string Read_File(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void Write_File(const std::string& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+mode_t Mode(const std::string& path) {
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0) return 0;
+    return st.st_mode & 07777;
+}
+
+// ひ ゛ ぁ ー over two questions, ended 2026-12-20 00:00:05 UTC.
+History_Record Sample_Record() {
+    History_Record r = {};
+    r.ltWhen = 1797724805;
+    r.liQuestions = 2;
+    EXPECT_TRUE(History_Add_Kana(r, SJIS("ひ"), 4, 2, 1500));
+    EXPECT_TRUE(History_Add_Kana(r, SJIS("゛"), 1, 1, 200));
+    EXPECT_TRUE(History_Add_Kana(r, SJIS("ぁ"), 6, 6, 900));
+    EXPECT_TRUE(History_Add_Kana(r, SJIS("ー"), 7, 7, 2500));
+    EXPECT_TRUE(History_Add_Kana(r, SJIS("ひ"), 2, 2, 100));  // the same entry again
+    return r;
+}
+
+const char kSampleLine[] = "1 2026-12-20T00:00:05Z 2 5200 20 18 ひ:6:4:1600 ゛:1:1:200 ぁ:6:6:900 ー:7:7:2500";
+
+// ---------------------------------------------------------------------
+// The line.
+
+TEST(HistoryRecord, FormatsTheDocumentedLineAndReadsItBack) {
+    History_Record r = Sample_Record();
+    EXPECT_EQ(r.liKanaCount, 4);
+    EXPECT_EQ(History_Format(r), kSampleLine);
+    History_Record back;
+    ASSERT_TRUE(History_Parse(kSampleLine, back));
+    EXPECT_EQ(back.ltWhen, r.ltWhen);
+    EXPECT_EQ(back.liQuestions, 2);
+    EXPECT_EQ(back.ltMs, 5200);
+    EXPECT_EQ(back.liPresses, 20);
+    EXPECT_EQ(back.liShortest, 18);
+    ASSERT_EQ(back.liKanaCount, 4);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_STREQ(back.lsKana[i].lcKana, r.lsKana[i].lcKana);
+        EXPECT_EQ(back.lsKana[i].liPresses, r.lsKana[i].liPresses);
+        EXPECT_EQ(back.lsKana[i].liShortest, r.lsKana[i].liShortest);
+        EXPECT_EQ(back.lsKana[i].ltMs, r.lsKana[i].ltMs);
+    }
+    EXPECT_EQ(History_Format(back), kSampleLine);
+}
+
+// Cut anywhere, a line no longer adds up: no prefix of it is a record.
+TEST(HistoryRecord, NoCutOfALineIsARecord) {
+    const std::string line = kSampleLine;
+    for (size_t n = 0; n < line.size(); ++n) {
+        History_Record r;
+        EXPECT_FALSE(History_Parse(line.substr(0, n), r)) << line.substr(0, n);
+    }
+}
+
+TEST(HistoryRecord, LinesThatAreNoRecord) {
+    const char* const kBad[] = {
+        "",
+        "2 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100",     // a later version
+        "1 2026-12-20T00:00:05Z 1 100 3 2 か:2:2:100",     // presses do not add up
+        "1 2026-12-20T00:00:05Z 1 100 2 1 か:2:2:100",     // shortest do not
+        "1 2026-12-20T00:00:05Z 1 101 2 2 か:2:2:100",     // time does not
+        "1 2026-12-20T00:00:05Z 1 100 2 2",                // no character
+        "1 2026-12-20T00:00:05Z 0 100 2 2 か:2:2:100",     // no question
+        "1 2026-12-20T00:00:05Z 31 100 2 2 か:2:2:100",    // more than a run has
+        "1 2026-02-30T00:00:05Z 1 100 2 2 か:2:2:100",     // no such day
+        "1 2026-12-20 00:00:05 1 100 2 2 か:2:2:100",      // not the time's form
+        "1 2026-12-20T00:00:05Z 1 +100 2 2 か:2:2:100",    // a sign
+        "1 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:-100",
+        "1 2026-12-20T00:00:05Z 1 100 2 2 カ:2:2:100",     // katakana: no key gives it
+        "1 2026-12-20T00:00:05Z 1 100 2 2 \x82\xa9:2:2:100",  // raw Shift_JIS か
+        "1 2026-12-20T00:00:05Z 1 100 2 2 か:1:1:50 か:1:1:50",  // one character twice
+        "1 2026-12-20T00:00:05Z 1 100 2 2 か:2:2",
+        "1 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100:7",
+        "1  2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100",    // two spaces
+        "1\t2026-12-20T00:00:05Z\t1\t100\t2\t2\tか:2:2:100",
+        "1 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100\r",   // a carriage return
+        "1 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100 ",
+        "1 2026-12-20T00:00:05Z 1 99999999999999 2 2 か:2:2:100",
+        "\x7f\x45\x4c\x46\x02\x01\x01",
+    };
+    for (const char* line : kBad) {
+        History_Record r;
+        EXPECT_FALSE(History_Parse(line, r)) << line;
+    }
+    History_Record r;
+    EXPECT_TRUE(History_Parse("1 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100", r));
+}
+
+// Every character the keypad gives has a code point of its own and goes
+// into a record and out again.
+TEST(HistoryRecord, EveryKanaOfTheKeypad) {
+    std::set<char32_t> seen;
+    for (char key : std::string("1234567890*")) {
+        for (int press = 1; press <= 10; ++press) {
+            char kana[3] = {0, 0, 0};
+            Kana_For_Key(press, key, kana);
+            char32_t cp = Kana_Code_Point(kana);
+            ASSERT_NE(cp, 0u) << key << press;
+            seen.insert(cp);
+            History_Record r = {};
+            r.liQuestions = 1;
+            ASSERT_TRUE(History_Add_Kana(r, kana, 3, 1, 10));
+            History_Record back;
+            ASSERT_TRUE(History_Parse(History_Format(r), back)) << History_Format(r);
+            EXPECT_STREQ(back.lsKana[0].lcKana, kana);
+        }
+    }
+    EXPECT_EQ(seen.size(), 58u);  // 10+5+5+6+5+5+5+6+5+4+2
+    EXPECT_EQ(Kana_Code_Point("ab"), 0u);
+    EXPECT_EQ(Kana_Code_Point(SJIS("カ")), 0u);
+}
+
+TEST(HistoryRecord, CostliestByExtraPressesThenByTime) {
+    History_Record r = {};
+    r.liQuestions = 1;
+    History_Add_Kana(r, SJIS("あ"), 1, 1, 9000);  // 0 extra
+    History_Add_Kana(r, SJIS("か"), 5, 2, 100);   // 3 extra
+    History_Add_Kana(r, SJIS("さ"), 4, 1, 900);   // 3 extra, more time
+    History_Add_Kana(r, SJIS("た"), 2, 1, 50);    // 1 extra
+    History_Add_Kana(r, SJIS("な"), 1, 2, 50);    // -1 extra
+    int order[3];
+    ASSERT_EQ(History_Costliest(r, order, 3), 3);
+    EXPECT_EQ(order[0], 2);
+    EXPECT_EQ(order[1], 1);
+    EXPECT_EQ(order[2], 3);
+    int all[8];
+    ASSERT_EQ(History_Costliest(r, all, 8), 5);
+    EXPECT_EQ(all[3], 0);
+    EXPECT_EQ(all[4], 4);
+}
+
+// ---------------------------------------------------------------------
+// The store's file.
+
+// XDG_STATE_HOME and HOME set for the test, and a directory to play in.
+struct Store_Test : testing::Test {
+    void SetUp() override {
+        char lcTemplate[] = "/tmp/rumpo-history-test-XXXXXX";
+        ASSERT_NE(mkdtemp(lcTemplate), nullptr);
+        dir = lcTemplate;
+        Save("XDG_STATE_HOME");
+        Save("HOME");
+        setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
+        setenv("HOME", (dir + "/home").c_str(), 1);
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved) {
+            if (value.second) {
+                setenv(name.c_str(), value.first.c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
+        std::filesystem::remove_all(dir);
+    }
+    void Save(const char* name) {
+        const char* v = std::getenv(name);
+        saved.push_back({name, {v ? v : "", v != nullptr}});
+    }
+
+    std::vector<std::string> Lines() {
+        std::vector<std::string> lines;
+        std::string error;
+        EXPECT_TRUE(Storage_Read_Lines("history", lines, error)) << error;
+        return lines;
+    }
+
+    std::string dir;
+    std::vector<std::pair<std::string, std::pair<std::string, bool>>> saved;
+};
+
+TEST_F(Store_Test, UnderXdgStateHomeWithADirectoryOnlyItsOwnerEnters) {
+    EXPECT_EQ(Storage_Location("history"), dir + "/state/rumpo/history");
+    EXPECT_TRUE(Lines().empty()) << "nothing yet";
+    std::string error;
+    ASSERT_TRUE(Storage_Append_Line("history", kSampleLine, error)) << error;
+    ASSERT_TRUE(Storage_Append_Line("history", "second", error)) << error;
+    EXPECT_EQ(Mode(dir + "/state"), 0700u);
+    EXPECT_EQ(Mode(dir + "/state/rumpo"), 0700u);
+    EXPECT_EQ(Mode(dir + "/state/rumpo/history"), 0600u);
+    EXPECT_EQ(Read_File(dir + "/state/rumpo/history"), std::string(kSampleLine) + "\nsecond\n");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{kSampleLine, "second"}));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/home")) << "HOME is not used";
+}
+
+TEST_F(Store_Test, WithoutXdgStateHomeUnderHome) {
+    for (const char* xdg : {static_cast<const char*>(nullptr), "", "relative/state"}) {
+        SCOPED_TRACE(xdg ? xdg : "(unset)");
+        std::filesystem::remove_all(dir + "/home");
+        std::filesystem::create_directory(dir + "/home");
+        if (xdg) {
+            setenv("XDG_STATE_HOME", xdg, 1);
+        } else {
+            unsetenv("XDG_STATE_HOME");
+        }
+        EXPECT_EQ(Storage_Location("history"), dir + "/home/.local/state/rumpo/history");
+        std::string error;
+        ASSERT_TRUE(Storage_Append_Line("history", "a run", error)) << error;
+        EXPECT_EQ(Read_File(dir + "/home/.local/state/rumpo/history"), "a run\n");
+        EXPECT_EQ(Mode(dir + "/home/.local"), 0700u);
+        EXPECT_EQ(Mode(dir + "/home/.local/state/rumpo"), 0700u);
+        EXPECT_FALSE(std::filesystem::exists("relative")) << "a relative XDG_STATE_HOME is ignored";
+    }
+}
+
+// A record cut short (a full disk, a crash) stays a line of its own: the
+// next record starts on a new line, and reading skips only the cut one.
+TEST_F(Store_Test, CutLastLineDoesNotSwallowTheNextRecord) {
+    std::filesystem::create_directories(dir + "/state/rumpo");
+    const std::string cut = std::string(kSampleLine).substr(0, 40);
+    Write_File(dir + "/state/rumpo/history", std::string(kSampleLine) + "\n" + cut);
+    EXPECT_EQ(Lines(), (std::vector<std::string>{kSampleLine, cut})) << "a cut last line is read too";
+    std::string error;
+    ASSERT_TRUE(Storage_Append_Line("history", kSampleLine, error)) << error;
+    std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    History_Record r;
+    EXPECT_TRUE(History_Parse(lines[0], r));
+    EXPECT_FALSE(History_Parse(lines[1], r));
+    EXPECT_TRUE(History_Parse(lines[2], r));
+}
+
+TEST_F(Store_Test, TwoWritersAtOnceNeverMixTheirLines) {
+    constexpr int kWriters = 2;
+    constexpr int kLines = 300;
+    // Long lines, so that a write split in two would show.
+    const std::string payload(3000, 'x');
+    std::vector<pid_t> children;
+    int go[2];
+    ASSERT_EQ(pipe(go), 0);
+    for (int w = 0; w < kWriters; ++w) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(go[1]);
+            char c;
+            if (read(go[0], &c, 1) != 0) _exit(3);  // all start together
+            for (int i = 0; i < kLines; ++i) {
+                std::string error;
+                std::string line = std::to_string(w) + " " + std::to_string(i) + " " + payload;
+                if (!Storage_Append_Line("history", line, error)) _exit(1);
+            }
+            _exit(0);
+        }
+        children.push_back(pid);
+    }
+    close(go[0]);
+    close(go[1]);
+    for (pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kWriters * kLines));
+    std::set<std::string> seen;
+    int next[kWriters] = {};
+    for (const std::string& line : lines) {
+        int w = line[0] - '0';
+        ASSERT_TRUE(w >= 0 && w < kWriters) << line.substr(0, 20);
+        // Each writer's lines whole and in its own order.
+        EXPECT_EQ(line, std::to_string(w) + " " + std::to_string(next[w]) + " " + payload);
+        ++next[w];
+    }
+    for (int w = 0; w < kWriters; ++w) EXPECT_EQ(next[w], kLines);
+}
+
+// CI runs as root, which writes through any mode bits: a regular file
+// where the directory should be stops it all the same.
+TEST_F(Store_Test, PlaceThatCannotBeWritten) {
+    Write_File(dir + "/state", "in the way\n");
+    std::string error;
+    EXPECT_FALSE(Storage_Append_Line("history", kSampleLine, error));
+    EXPECT_EQ(error, "cannot create the directory " + dir + "/state/rumpo: Not a directory");
+    EXPECT_EQ(Read_File(dir + "/state"), "in the way\n");
+    EXPECT_TRUE(Lines().empty()) << "nothing there to read either";
+
+    // The history itself a directory: it can be neither written nor read.
+    std::filesystem::remove(dir + "/state");
+    std::filesystem::create_directories(dir + "/state/rumpo/history");
+    EXPECT_FALSE(Storage_Append_Line("history", kSampleLine, error));
+    EXPECT_NE(error.find(dir + "/state/rumpo/history: Is a directory"), std::string::npos) << error;
+    std::vector<std::string> lines;
+    EXPECT_FALSE(Storage_Read_Lines("history", lines, error));
+    EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+}
+
+// ---------------------------------------------------------------------
+// rumpo --stats, run as a user runs it (no terminal; a pipe for stdout).
+
+struct Stats_Test : testing::Test {
+    void SetUp() override {
+        char lcTemplate[] = "/tmp/rumpo-stats-test-XXXXXX";
+        ASSERT_NE(mkdtemp(lcTemplate), nullptr);
+        dir = lcTemplate;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    void History(const std::string& text) {
+        std::filesystem::create_directories(dir + "/rumpo");
+        Write_File(dir + "/rumpo/history", text);
+    }
+
+    pty::Detached_Result Stats(const char* lang = "C.UTF-8") {
+        pty::Run_Options o;
+        o.args = {RUMPO_BINARY, "--stats"};
+        o.env = {"XDG_STATE_HOME=" + dir, "TZ=UTC", std::string("LANG=") + lang};
+        return pty::Run_Detached(o);
+    }
+
+    std::string dir;
+};
+
+// A run: questions, milliseconds, presses and shortest, with all of it on
+// one character so that the line adds up.
+std::string Run_Line(const char* when, int questions, int ms, int presses, int shortest,
+                     const char* kana = "か") {
+    return std::string("1 ") + when + " " + std::to_string(questions) + " " + std::to_string(ms) + " " +
+           std::to_string(presses) + " " + std::to_string(shortest) + " " + kana + ":" +
+           std::to_string(presses) + ":" + std::to_string(shortest) + ":" + std::to_string(ms) + "\n";
+}
+
+TEST_F(Stats_Test, NoHistorySaysSo) {
+    pty::Detached_Result r = Stats();
+    EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe();
+    EXPECT_EQ(r.out, "No practice runs recorded yet (" + dir + "/rumpo/history).\n"
+                     "Run rumpo --practice to make one.\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Stats_Test, TableChartsAndCostliestCharacters) {
+    History(Run_Line("2026-12-20T09:15:00Z", 5, 41000, 61, 52) +
+            Run_Line("2026-12-21T10:00:00Z", 10, 50000, 120, 100, "ひ") + kSampleLine + "\n");
+    pty::Detached_Result r = Stats();
+    EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe() << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string& out = r.out;
+    EXPECT_EQ(out.find("Practice history: 3 runs, 17 questions answered\n(" + dir + "/rumpo/history)\n"), 0u)
+        << out;
+    // date, questions, s/question, presses/shortest, efficiency (rounded)
+    EXPECT_NE(out.find("  2026-12-20 09:15          5         8.2             61/52        85 %\n"),
+              std::string::npos) << out;
+    EXPECT_NE(out.find("  2026-12-21 10:00         10         5.0           120/100        83 %\n"),
+              std::string::npos) << out;
+    EXPECT_NE(out.find("  2026-12-20 00:00          2         2.6             20/18        90 %\n"),
+              std::string::npos) << out;
+    // The seconds chart tops at 10 s: 8.2 s is 52 of 64 eighths, six full
+    // rows and half of the seventh; 5.0 s four rows; 2.6 s 17 eighths.
+    EXPECT_NE(out.find("      10 s |\n"
+                       "           |▄▄\n"
+                       "           |██\n"
+                       "           |██\n"
+                       "           |██ ██\n"
+                       "           |██ ██ ▁▁\n"
+                       "           |██ ██ ██\n"
+                       "       0 s |██ ██ ██\n"
+                       "           +---------\n"),
+              std::string::npos) << out;
+    // Efficiency 85.2 %, 83.3 % and 90 %: 54.5, 53.3 and 57.6 eighths.
+    EXPECT_NE(out.find("     100 % |      ▂▂\n"
+                       "           |▇▇ ▅▅ ██\n"),
+              std::string::npos) << out;
+    // ひ: 20 extra presses (120-100) and 2 more from the sample; か 9.
+    EXPECT_NE(out.find("  ひ    6 x2             +22       126      51.6\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("  か    2 x1              +9        61      41.0\n"), std::string::npos) << out;
+    EXPECT_LT(out.find("  ひ "), out.find("  か "));
+    // Every line fits 80 columns (a kana takes two).
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        size_t columns = 0;
+        for (size_t i = 0; i < line.size(); ++i) {
+            unsigned char b = static_cast<unsigned char>(line[i]);
+            if ((b & 0xC0) == 0x80) continue;
+            columns += (b >= 0xE3) ? 2 : 1;  // kana; the bars (E2) are one
+        }
+        EXPECT_LE(columns, 80u) << line;
+    }
+}
+
+// A locale that cannot show them gets the bars in ASCII and the keys in
+// place of the kana: nothing but ASCII goes out.
+TEST_F(Stats_Test, PlainAsciiInALocaleWithoutThem) {
+    History(Run_Line("2026-12-20T09:15:00Z", 5, 41000, 61, 52) + Run_Line("2026-12-21T10:00:00Z", 2, 2000, 8, 8));
+    pty::Detached_Result r = Stats("C");
+    EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe() << r.err;
+    for (unsigned char c : r.out) ASSERT_LT(c, 0x80) << r.out;
+    EXPECT_NE(r.out.find("      10 s |\n"
+                         "           |::\n"
+                         "           |##\n"),
+              std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("       0 s |## ::\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("  --    2 x1              +9        69      43.0\n"), std::string::npos) << r.out;
+}
+
+// A cut last line and a line of rubbish among good ones: the good ones are
+// shown, with one warning for the rest.
+TEST_F(Stats_Test, UnreadableLinesAreSkippedWithOneWarning) {
+    std::string good = Run_Line("2026-12-20T09:15:00Z", 5, 41000, 61, 52);
+    History(good + "rubbish \x01\x02\xff\n" + good + "\n" + good.substr(0, 30));
+    pty::Detached_Result r = Stats();
+    EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe();
+    EXPECT_EQ(r.err, "rumpo: " + dir + "/rumpo/history: skipped 2 lines that are no practice record\n");
+    EXPECT_NE(r.out.find("Practice history: 2 runs, 10 questions answered"), std::string::npos) << r.out;
+}
+
+TEST_F(Stats_Test, HistoryThatCannotBeReadFails) {
+    std::filesystem::create_directories(dir + "/rumpo/history");
+    pty::Detached_Result r = Stats();
+    EXPECT_TRUE(r.status.Exited_With(1)) << r.status.Describe();
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "rumpo: cannot read " + dir + "/rumpo/history: Is a directory\n");
+}
+
+}  // namespace

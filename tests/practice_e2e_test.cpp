@@ -1,0 +1,131 @@
+// Practice in the pseudo-terminal, as a player meets it: the keypad beside
+// the question, a few answers with their presses, Esc, the summary, and then
+// `rumpo --stats` showing the run from the history file. Real time: the
+// countdown and a pause before each question, some ten seconds.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/kana_keys.h"
+#include "tests/pty_harness.h"
+#include "tests/screen_player.h"
+
+namespace {
+
+using pty::Position;
+using pty::Pty_Session;
+using pty::Run_Options;
+
+const char* const kGame = RUMPO_BINARY;
+constexpr int kQuestionTimeoutMs = 30000;
+
+// A directory of its own for the history, removed afterwards.
+class Practice_E2E : public testing::Test {
+protected:
+    void SetUp() override {
+        char lcTemplate[] = "/tmp/rumpo-practice-e2e-XXXXXX";
+        ASSERT_NE(mkdtemp(lcTemplate), nullptr);
+        dir_ = lcTemplate;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    Run_Options Rumpo(std::vector<std::string> args) const {
+        Run_Options o;
+        o.args = {kGame};
+        o.args.insert(o.args.end(), args.begin(), args.end());
+        o.env = {"XDG_STATE_HOME=" + dir_, "TZ=UTC"};
+        return o;
+    }
+
+    std::string dir_;
+};
+
+// Whether the keypad cell of the key is the highlighted one: "[6 は]" in
+// bright yellow, the others " 6 は ". The keypad takes the game's columns 40
+// and beyond and its rows 3 to 6, the screen's columns 39 and beyond and
+// rows 2 to 5.
+bool Highlighted(const Pty_Session& s, char key) {
+    for (int row = 2; row <= 5; ++row) {
+        for (int column = 39; column < 80; ++column) {
+            if (s.Cell(column, row).chars == std::string(1, key) && s.Cell(column - 1, row).chars == "[") {
+                return s.Cell(column, row).bold;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(Practice_E2E, RunOfTwoAnswersThenEscShowsTheSummaryAndStatsShowTheRun) {
+    Pty_Session s(Rumpo({"--practice"}));
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("a"));
+    int presses = 0;
+    for (int n = 1; n <= 2; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && s.Find_Text("練習モード").has_value(); },
+                               kQuestionTimeoutMs))
+            << s.Screen_Dump();
+        // The keypad stands beside the question and the answer.
+        EXPECT_EQ(s.Find_Text("練習モード"), (Position{39, 0})) << s.Screen_Dump();
+        EXPECT_EQ(s.Find_Text("1 あ"), (Position{40, 2})) << s.Screen_Dump();
+        EXPECT_EQ(s.Find_Text("0 わ"), (Position{50, 5})) << s.Screen_Dump();
+        std::string question = Question_On_Screen(s);
+        char key = 0;
+        int count = 0;
+        ASSERT_TRUE(Key_For_Kana(question.c_str(), &key, &count)) << s.Screen_Dump();
+        // The first character's key is lit, and the hint names its presses.
+        EXPECT_TRUE(Highlighted(s, key)) << "key " << key << s.Screen_Dump();
+        EXPECT_TRUE(s.Find_Text(std::string(1, key) + " を " + std::to_string(count) + "回").has_value())
+            << s.Screen_Dump();
+        // One wrong kana first ('0' is none of the first kana's row unless
+        // the question starts with わ を ん ー), dropped with '-'.
+        char wrong = key == '0' ? '1' : '0';
+        std::string keys = std::string(1, wrong) + "-" + Keys_For_Answer(question.c_str());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            presses += 1;
+            if (keys.compare(i, 3, "\x1b[C") == 0) i += 2;
+        }
+        ASSERT_TRUE(s.Type(keys));
+        ASSERT_TRUE(s.Wait_For_Text("押した数")) << s.Screen_Dump();
+        EXPECT_EQ(s.Find_Text("押した数"), (Position{2, 4})) << s.Screen_Dump();
+        ASSERT_TRUE(s.Type(" "));
+    }
+    ASSERT_TRUE(s.Wait_For([&] { return Playing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("\x1b"));
+    ASSERT_TRUE(s.Wait_For_Text("練習の結果")) << s.Screen_Dump();
+    EXPECT_TRUE(s.Find_Text("答えた問題　　2問").has_value()) << s.Screen_Dump();
+    EXPECT_TRUE(s.Find_Text("押した数 " + std::to_string(presses) + "）").has_value()) << s.Screen_Dump();
+    EXPECT_TRUE(s.Alive()) << "the summary waits for a key";
+    ASSERT_TRUE(s.Type(" "));
+    pty::Exit_Status st = s.Wait_Exit();
+    EXPECT_TRUE(st.Exited_With(0)) << st.Describe() << s.Screen_Dump();
+    EXPECT_EQ(s.Settings_Before(), s.Settings_Now());
+
+    // The history: one line, in a directory only its owner can enter.
+    struct stat lDir;
+    ASSERT_EQ(stat((dir_ + "/rumpo").c_str(), &lDir), 0);
+    EXPECT_EQ(lDir.st_mode & 0777, 0700u);
+    std::ifstream history(dir_ + "/rumpo/history");
+    std::stringstream buffer;
+    buffer << history.rdbuf();
+    const std::string text = buffer.str();
+    EXPECT_EQ(text.rfind("1 ", 0), 0u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+
+    Run_Options stats = Rumpo({"--stats"});
+    stats.env.push_back("LANG=C.UTF-8");
+    pty::Detached_Result r = pty::Run_Detached(stats);
+    EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe() << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("Practice history: 1 run, 2 questions answered"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(std::to_string(presses) + "/"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("█"), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -1,0 +1,545 @@
+// Practice in-process: the fewest presses of the questions, the presses and
+// times charged to each character, the tutor's next press and its keypad,
+// and whole practice runs over the fake console (no time limit, Esc to the
+// summary, the summary's figures, the record in the history), with the
+// plain game left as it was.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/sjis.h"
+#include "game/editor.h"
+#include "game/game_loop.h"
+#include "game/game_state.h"
+#include "game/history.h"
+#include "game/practice.h"
+#include "game/presses.h"
+#include "game/questions.h"
+#include "screens/keypad_panel.h"
+#include "tests/fake_console.h"
+#include "tests/kana_keys.h"
+
+namespace {
+
+// ---------------------------------------------------------------------
+// The fewest presses, worked out by hand from the keypad's rows.
+
+TEST(ShortestPresses, QuestionsWorkedOutByHand) {
+    const struct {
+        const char* question;
+        std::vector<int> per_char;  // each character's share; the last holds Enter
+    } kCases[] = {
+        // ひ 6x2; た 4x1; ち on た's key: Right, 4x2; Enter.
+        {SJIS("ひたち"), {2, 1, 3 + 1}},
+        // へ 6x4; ゜ is the second press of '*'; ん 0x3.
+        {SJIS("へ゜ん"), {4, 2, 3 + 1}},
+        // か 2x1; ゛ the first press of '*'; む 7x3.
+        {SJIS("か゛む"), {1, 1, 3 + 1}},
+        // Two き with ん between: no Right.
+        {SJIS("きんき"), {2, 3, 2 + 1}},
+        // は 6x1; っ the sixth of the 4 row; と on the same key: Right, 4x5.
+        {SJIS("はっと"), {1, 6, 1 + 5 + 1}},
+        // Small ょ is the sixth of the 8 row; ー the fourth of the 0 row.
+        {SJIS("りょーかい"), {2, 6, 4, 1, 2 + 1}},
+        // ゅ fifth of the 8 row.
+        {SJIS("しゅうまい"), {2, 5, 3, 1, 2 + 1}},
+        // ゃ fourth of the 8 row; voiced は゛.
+        {SJIS("りゃんはんしは゛りよ"), {2, 4, 3, 1, 3, 2, 1, 1, 2, 3 + 1}},
+        // Small ぅ and ぁ: eighth and sixth of the 1 row.
+        {SJIS("てゆぅかぁみたいなぁ"), {4, 2, 8, 1, 6, 2, 1, 2, 1, 6 + 1}},
+        // さ さ: Right between; ゛ twice, after と and after そ.
+        {SJIS("ささと゛うそ゛こちら"), {1, 1 + 1, 5, 1, 3, 5, 1, 5, 2, 1 + 1}},
+        {SJIS("にわにはにわにわとり"), {2, 1, 2, 1, 2, 1, 2, 1, 5, 2 + 1}},
+    };
+    for (const auto& c : kCases) {
+        int per_char[PRESSES_MAX_CHARS] = {};
+        int total = Shortest_Presses(c.question, per_char);
+        int expected_total = 0;
+        for (int n : c.per_char) expected_total += n;
+        EXPECT_EQ(total, expected_total) << c.question;
+        EXPECT_EQ(std::vector<int>(per_char, per_char + c.per_char.size()), c.per_char) << c.question;
+    }
+    EXPECT_EQ(Shortest_Presses(SJIS("ひたち")), 7);
+    EXPECT_EQ(Shortest_Presses(SJIS("てゆぅかぁみたいなぁ")), 34);
+}
+
+TEST(ShortestPresses, NoQuestionHasNone) {
+    EXPECT_EQ(Shortest_Presses(""), -1);
+    EXPECT_EQ(Shortest_Presses("ab"), -1);                            // no kana
+    EXPECT_EQ(Shortest_Presses((std::string(SJIS("ひた")) + "\x82").c_str()), -1);  // an odd byte
+    EXPECT_EQ(Shortest_Presses(SJIS("あいうえおかきくけこさ")), -1);  // eleven
+    EXPECT_EQ(Shortest_Presses(SJIS("ガ")), -1);                       // katakana
+}
+
+TEST(ShortestPresses, EveryQuestionOfTheBankCanBeTyped) {
+    for (int level = 1; level <= 3; ++level) {
+        for (int i = 0; i < QUESTION_COUNT; ++i) {
+            EXPECT_GT(Shortest_Presses(Question_Text(level, i)), 0) << level << " " << i;
+        }
+    }
+}
+
+TEST(FirstDifference, CharacterByCharacter) {
+    EXPECT_EQ(First_Difference(SJIS("ひたち"), SJIS("ひたち")), -1);
+    EXPECT_EQ(First_Difference("", SJIS("ひたち")), 0);
+    EXPECT_EQ(First_Difference(SJIS("ひた"), SJIS("ひたち")), 2);
+    EXPECT_EQ(First_Difference(SJIS("ひちち"), SJIS("ひたち")), 1);
+    EXPECT_EQ(First_Difference(SJIS("ひたちか"), SJIS("ひたち")), 3);
+    // The same first byte: the second one decides.
+    EXPECT_EQ(First_Difference(SJIS("ひ"), SJIS("は")), 0);
+}
+
+// ---------------------------------------------------------------------
+// The editor driven key by key, as the loop drives it in practice.
+
+// Keys as the loop hands them to the editor: 'M' Right, 'K' Left, '\r'
+// Enter.
+void Apply(Edit_State& state, const std::string& keys) {
+    for (char key : keys) {
+        state.lcKey = key == '\r' ? 13 : key;
+        int result = 0;
+        Edit_Step(state, result);
+    }
+}
+
+struct Practice_Fixture : testing::Test {
+    void SetUp() override {
+        fake::Start();
+        Practice_Reset();
+        gbPractice = true;
+        giLevel = 1;
+        giQuestionNo = 1;
+        giCursorSlot = 0;
+        state = Edit_State{};
+    }
+    void TearDown() override { gbPractice = false; }
+
+    void Question(int level, int index) {
+        giLevel = level;
+        giQuestionIndex = index;
+    }
+
+    Edit_State state;
+};
+
+using TutorTest = Practice_Fixture;
+
+TEST_F(TutorTest, NextPressForEachStateOfTheLine) {
+    const char* kHitachi = SJIS("ひたち");  // level 1, index 0
+    const struct {
+        const char* question;
+        const char* keys;
+        int hint;
+        char key;
+        int count;
+        int at;  // the character it is for, -1 for none
+    } kCases[] = {
+        {kHitachi, "", PANEL_KEY, '6', 2, 0},
+        {kHitachi, "6", PANEL_AGAIN, '6', 1, 0},
+        // ふ is press 3 of '6'; ひ comes round at press 7.
+        {kHitachi, "666", PANEL_AGAIN, '6', 4, 0},
+        {kHitachi, "66", PANEL_KEY, '4', 1, 1},
+        // ち is on た's key: Right first, then 4 twice.
+        {kHitachi, "664", PANEL_SAME_KEY, 0, 0, 2},
+        {kHitachi, "664M", PANEL_KEY, '4', 2, 2},
+        {kHitachi, "664M44", PANEL_ENTER, 0, 0, -1},
+        // Complete, with the cursor moved away: Enter all the same.
+        {kHitachi, "664M44KK", PANEL_ENTER, 0, 0, -1},
+        // か pending where ひ goes: its row never reaches ひ.
+        {kHitachi, "2", PANEL_DELETE, '-', 1, 0},
+        {kHitachi, "2-", PANEL_KEY, '6', 2, 0},
+        // ち pending where た goes: round the row from press 2 to press 7.
+        {kHitachi, "6644", PANEL_AGAIN, '4', 5, 1},
+        // The wrong ち committed by Left: back to it, delete, retype.
+        {kHitachi, "6644K", PANEL_RIGHT, 0, 0, 1},
+        {kHitachi, "6644KM", PANEL_DELETE, '-', 1, 1},
+        {kHitachi, "6644KM-", PANEL_KEY, '4', 1, 1},
+        // After Left on ひ, a kana key inserts after it: where た goes.
+        {kHitachi, "66K", PANEL_KEY, '4', 1, 1},
+        // ひたさ judged wrong, the cursor on さ: delete it; then ち goes
+        // there, a new run of 4 without a Right.
+        {kHitachi, "6643\r", PANEL_DELETE, '-', 1, 2},
+        {kHitachi, "6643\r-", PANEL_KEY, '4', 2, 2},
+        // One character too many: delete it.
+        {kHitachi, "664M44M1", PANEL_DELETE, '-', 1, -1},
+        // あい judged wrong for あたい (the cursor stays on い).
+        {SJIS("あたい"), "1M11\r", PANEL_DELETE, '-', 1, 1},
+        {SJIS("あたい"), "1M11\r-", PANEL_KEY, '4', 1, 1},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.keys);
+        fake::Start();
+        state = Edit_State{};
+        giCursorSlot = 0;
+        Question(1, std::string(c.question) == kHitachi ? 0 : 6);
+        ASSERT_STREQ(Question_Text(giLevel, giQuestionIndex), c.question);
+        Apply(state, c.keys);
+        Next_Press next = Next_Press_For(state, c.question);
+        EXPECT_EQ(next.liHint, c.hint);
+        if (c.hint == PANEL_KEY || c.hint == PANEL_AGAIN) {
+            EXPECT_EQ(next.lcKey, c.key);
+            EXPECT_EQ(next.liCount, c.count);
+        }
+        EXPECT_EQ(next.liChar, c.at);
+    }
+}
+
+// The keypad as drawn for the first press of ひたち: 6 lit, the others
+// plain, and the hint with the kana and the count.
+TEST_F(TutorTest, PanelLightsTheKeyOfTheNextPress) {
+    Question(1, 0);
+    Practice_Question_Start(state);
+    std::string out = fake::Take_Output();
+    // The phone's layout, three keys a row on rows 3 to 6, ten columns
+    // apart from column 40.
+    const struct {
+        const char* at;
+        char key;
+        const char* row;
+    } kKeys[] = {
+        {"03;40", '1', SJIS("あ")}, {"03;50", '2', SJIS("か")}, {"03;60", '3', SJIS("さ")},
+        {"04;40", '4', SJIS("た")}, {"04;50", '5', SJIS("な")}, {"04;60", '6', SJIS("は")},
+        {"05;40", '7', SJIS("ま")}, {"05;50", '8', SJIS("や")}, {"05;60", '9', SJIS("ら")},
+        {"06;40", '*', SJIS("゛゜")}, {"06;50", '0', SJIS("わ")}, {"06;60", '-', SJIS("削除")},
+    };
+    for (const auto& k : kKeys) {
+        std::string cell = std::string("\x1b[") + k.at + "H";
+        cell += k.key == '6' ? std::string("\x1b[1m\x1b[33m[6 ") + k.row + "]\x1b[m"
+                             : std::string(" ") + k.key + " " + k.row + " ";
+        EXPECT_NE(out.find(cell), std::string::npos) << k.key;
+    }
+    EXPECT_NE(out.find(std::string("\x1b[00;40H") + SJIS("練習モード　Esc で終わる")), std::string::npos);
+    const std::string hint = SJIS("次の字 ひ：6 を 2回");
+    EXPECT_NE(out.find("\x1b[08;40H" + hint + std::string(38 - hint.size(), ' ')), std::string::npos);
+    // Drawn with the cursor display off, and the cursor back on its slot.
+    EXPECT_EQ(out.rfind("\x1b[03;03H\x1b[>5l"), out.size() - 13);
+    EXPECT_EQ(out.find("\x1b[>5h"), 0u);
+
+    // After "664" the next press is Right: nothing lit but the hint says so.
+    Apply(state, "664");
+    fake::Take_Output();
+    Practice_Show_Panel(state);
+    out = fake::Take_Output();
+    EXPECT_EQ(out.find("\x1b[1m"), std::string::npos);
+    EXPECT_NE(out.find(SJIS("次の字 ち：同じキーなので先に →")), std::string::npos);
+    // '-' is lit when the next press deletes.
+    Apply(state, "M3");
+    fake::Take_Output();
+    Practice_Show_Panel(state);
+    out = fake::Take_Output();
+    EXPECT_NE(out.find(std::string("\x1b[1m\x1b[33m[- ") + SJIS("削除") + "]"), std::string::npos);
+}
+
+// ひたち with slips and their corrections, each press charged to the first
+// character where the line (with the kana pending) differs from the
+// question; the n-th press comes 100 n ms after the one before.
+TEST_F(TutorTest, PressesAndTimesChargedToCharactersOfAnAnswerWithCorrections) {
+    Question(1, 0);
+    Practice_Question_Start(state);
+    const struct {
+        char key;
+        int charged_to;  // 0 ひ, 1 た, 2 ち
+    } kPresses[] = {
+        {'6', 0}, {'6', 0},
+        {'6', 1},  // ひ pending: た is next (and this press overshoots to ふ)
+        {'-', 0},  // ふ pending where ひ goes: dropped
+        {'6', 0}, {'6', 0},
+        {'4', 1},  // commits ひ
+        {'4', 2},  // ひた pending: ち next (but it steps た on to ち)
+        {'K', 1},  // ひち: commits the wrong ち, goes back
+        {'M', 1}, {'-', 1}, {'4', 1},
+        {'M', 2},  // commits た
+        {'4', 2}, {'4', 2},
+        {'\r', 2},  // complete: Enter is the last character's
+    };
+    int64_t gap = 0;
+    int64_t expected_ms[3] = {0, 0, 0};
+    int64_t expected_presses[3] = {0, 0, 0};
+    for (const auto& p : kPresses) {
+        gap += 100;
+        fake::Set_Now_Ms(fake::Now_Ms() + gap);
+        expected_ms[p.charged_to] += gap;
+        expected_presses[p.charged_to] += 1;
+        if (p.key == '\r') fake::Type(" ");  // dismisses the comment
+        state.lcKey = p.key == '\r' ? 13 : p.key;
+        Practice_Press(state);
+        int result = 0;
+        bool ended = Edit_Step(state, result);
+        if (p.key == '\r') {
+            EXPECT_TRUE(ended);
+            EXPECT_EQ(result, JUDGE_NEXT);
+            EXPECT_FALSE(Practice_Question_End(result));
+        }
+    }
+    // 16 presses against 7 in 13.6 s, on the comment screen under the
+    // comment.
+    EXPECT_NE(fake::Output().find(std::string("\x1b[05;03H") + SJIS("押した数 16（最短 7）　13.6秒")),
+              std::string::npos);
+    const History_Record& run = Practice_Run();
+    EXPECT_EQ(run.liQuestions, 1);
+    EXPECT_EQ(run.liPresses, 16);
+    EXPECT_EQ(run.liShortest, 7);
+    EXPECT_EQ(run.ltMs, 13600);
+    ASSERT_EQ(run.liKanaCount, 3);
+    const char* kKana[3] = {SJIS("ひ"), SJIS("た"), SJIS("ち")};
+    const int kShortest[3] = {2, 1, 4};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(run.lsKana[i].lcKana, kKana[i]);
+        EXPECT_EQ(run.lsKana[i].liPresses, expected_presses[i]);
+        EXPECT_EQ(run.lsKana[i].liShortest, kShortest[i]);
+        EXPECT_EQ(run.lsKana[i].ltMs, expected_ms[i]);
+    }
+    EXPECT_EQ(expected_presses[0], 5);
+    EXPECT_EQ(expected_presses[1], 6);
+    EXPECT_EQ(expected_presses[2], 5);
+}
+
+// ---------------------------------------------------------------------
+// Whole practice runs through Rumpo_Main.
+
+std::string Question_On_Screen() {
+    return Last_Question_Drawn(fake::Output());
+}
+
+size_t Keys_Pressed(const std::string& keys) {
+    size_t n = 0;
+    for (size_t i = 0; i < keys.size(); ++i, ++n) {
+        if (keys.compare(i, 3, "\x1b[C") == 0) i += 2;
+    }
+    return n;
+}
+
+std::string Read_File(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A practice run with its history in a directory of its own.
+struct Practice_Run_Test : Practice_Fixture {
+    void SetUp() override {
+        Practice_Fixture::SetUp();
+        char lcTemplate[] = "/tmp/rumpo-practice-test-XXXXXX";
+        ASSERT_NE(mkdtemp(lcTemplate), nullptr);
+        dir = lcTemplate;
+        setenv("XDG_STATE_HOME", dir.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("XDG_STATE_HOME");
+        std::filesystem::remove_all(dir);
+        Practice_Fixture::TearDown();
+    }
+
+    // Runs the game from the title ('a') with `player` called whenever it
+    // waits with nothing typed. Returns Rumpo_Main's status, or -1 when the
+    // script ran out.
+    int Run(std::function<void()> player) {
+        fake::Type("a");
+        fake::On_Idle(std::move(player));
+        int status = -1;
+        try {
+            status = Rumpo_Main();
+        } catch (const fake::Script_Ended&) {
+        }
+        output = fake::Take_Output();
+        fake::On_Idle(nullptr);
+        return status;
+    }
+
+    std::string History() const { return Read_File(dir + "/rumpo/history"); }
+
+    std::string dir;
+    std::string output;
+};
+
+// A player that answers each question with the fewest presses after
+// think_ms, with `extra` typed first on the first question, and presses
+// Esc `think_ms` into question number `esc_at` (1-based; 0 for never).
+struct Scripted_Player {
+    int esc_at = 0;
+    int64_t think_ms = 1500;
+    std::string extra;
+
+    int questions_seen = 0;
+    int level = 0, question_no = 0;
+    size_t presses = 0;
+
+    void operator()() {
+        if (giLevel != level || giQuestionNo != question_no) {
+            level = giLevel;
+            question_no = giQuestionNo;
+            ++questions_seen;
+            if (questions_seen == esc_at) {
+                fake::Type("\x1b", think_ms);
+                return;
+            }
+            std::string keys = Keys_For_Answer(Question_On_Screen().c_str());
+            if (questions_seen == 1) keys = extra + keys;
+            presses += Keys_Pressed(keys);
+            fake::Type(keys, think_ms);
+        } else {
+            fake::Type(" ", 300);  // a comment or the summary
+        }
+    }
+};
+
+TEST_F(Practice_Run_Test, EscAfterTwoAnswersShowsTheSummaryAndRecordsTheRun) {
+    Scripted_Player player;
+    player.esc_at = 3;
+    // A wrong kana and its deletion before the first answer: two presses
+    // charged to its first character.
+    player.extra = "0-";
+    int64_t start_ms = fake::Now_Ms();
+    std::string first_question;
+    int status = Run([&] {
+        if (player.questions_seen == 0) first_question = Question_On_Screen();
+        player();
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(player.questions_seen, 3);
+    // Two answers of 1.5 s each; presses: the fewest of both and two more.
+    size_t shortest = player.presses - 2;
+    long long efficiency = static_cast<long long>(shortest * 100 / player.presses);
+    const std::string summary = std::string("\x1b[2J\x1b[>5h\x1b[01;03H") + SJIS("練習の結果") +
+                                "\x1b[03;03H" + SJIS("答えた問題　　2問") + "\x1b[04;03H" +
+                                SJIS("合計時間　　　3.0秒") + "\x1b[05;03H" + SJIS("１問あたり　　1.5秒") +
+                                "\x1b[06;03H" + SJIS("効率　　　　　") + std::to_string(efficiency) +
+                                SJIS("%（最短 ") + std::to_string(shortest) + SJIS("／押した数 ") +
+                                std::to_string(player.presses) + SJIS("）");
+    EXPECT_NE(output.find(summary), std::string::npos) << output.substr(output.rfind("\x1b[2J"));
+    // The costliest character is the first of the first question, two
+    // presses over its share.
+    std::string first_kana = first_question.substr(0, 2);
+    EXPECT_NE(output.find("\x1b[09;05H" + first_kana + SJIS("　+2回　")), std::string::npos);
+    EXPECT_NE(output.find(SJIS("何かキーを押すと終わります")), std::string::npos);
+    // Neither the time-up nor an ending.
+    EXPECT_EQ(output.find(SJIS("残念")), std::string::npos);
+    EXPECT_EQ(output.find("Game Over"), std::string::npos);
+
+    std::string history = History();
+    ASSERT_FALSE(history.empty());
+    EXPECT_EQ(history.back(), '\n');
+    History_Record r;
+    ASSERT_TRUE(History_Parse(history.substr(0, history.size() - 1), r)) << history;
+    EXPECT_EQ(r.liQuestions, 2);
+    EXPECT_EQ(r.ltMs, 3000);
+    EXPECT_EQ(r.liPresses, static_cast<int64_t>(player.presses));
+    EXPECT_EQ(r.liShortest, static_cast<int64_t>(shortest));
+    // Stamped with the fake clock at the end of the run.
+    EXPECT_GT(r.ltWhen, start_ms / 1000);
+    EXPECT_LE(r.ltWhen, fake::Now_Ms() / 1000);
+}
+
+TEST_F(Practice_Run_Test, EscBeforeAnyAnswerShowsANoneSummaryAndRecordsNothing) {
+    Scripted_Player player;
+    player.esc_at = 1;
+    int status = Run(std::ref(player));
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(output.find(std::string("\x1b[03;03H") + SJIS("答えた問題　　0問") + "\x1b[05;03H" +
+                          SJIS("正解がないので記録しません")),
+              std::string::npos);
+    struct stat st;
+    EXPECT_NE(stat((dir + "/rumpo").c_str(), &st), 0) << "nothing made for an empty run";
+    EXPECT_EQ(Practice_Report(0), 0);
+}
+
+// Twenty-five seconds at a level-1 question: no time-up, and the answer is
+// taken with the slow comment and its seconds.
+TEST_F(Practice_Run_Test, NoTimeLimit) {
+    Scripted_Player player;
+    player.esc_at = 2;
+    player.think_ms = 25000;
+    int status = Run(std::ref(player));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(output.find(SJIS("残念")), std::string::npos);
+    EXPECT_NE(output.find(std::string("\x1b[05;00H") + SJIS("25秒経過")), std::string::npos);
+    EXPECT_NE(output.find(std::string(SJIS("せいか～い！次行ってみよ")) + "\x1b[05;03H" + SJIS("押した数 ")),
+              std::string::npos);
+    EXPECT_NE(output.find(SJIS("）　25.0秒")), std::string::npos);
+}
+
+TEST_F(Practice_Run_Test, ThirtiethAnswerEndsWithTheSummaryInsteadOfTheEnding) {
+    Scripted_Player player;
+    player.think_ms = 700;
+    int status = Run(std::ref(player));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(player.questions_seen, 30);
+    EXPECT_EQ(output.find("ALL Clear!!"), std::string::npos);
+    EXPECT_NE(output.find(SJIS("答えた問題　　30問")), std::string::npos);
+    EXPECT_NE(output.find(SJIS("効率　　　　　100%")), std::string::npos);
+    History_Record r;
+    std::string history = History();
+    ASSERT_TRUE(History_Parse(history.substr(0, history.size() - 1), r)) << history;
+    EXPECT_EQ(r.liQuestions, 30);
+    EXPECT_EQ(r.ltMs, 30 * 700);
+    EXPECT_EQ(r.liPresses, r.liShortest);
+}
+
+// A regular file where the directory should be: the run goes on to its
+// summary, and the loss is told once the game is over.
+TEST_F(Practice_Run_Test, HistoryThatCannotBeWrittenIsReportedAfterTheGame) {
+    std::string blocker = dir + "/file";
+    std::ofstream(blocker) << "not a directory\n";
+    setenv("XDG_STATE_HOME", blocker.c_str(), 1);
+    Scripted_Player player;
+    player.esc_at = 2;
+    int status = Run(std::ref(player));
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(output.find(SJIS("答えた問題　　1問")), std::string::npos);
+    testing::internal::CaptureStderr();
+    int reported = Practice_Report(status);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(err, "rumpo: the practice run was not recorded: cannot create the directory " + blocker +
+                       "/rumpo: Not a directory\n");
+    EXPECT_EQ(Read_File(blocker), "not a directory\n");
+}
+
+// The plain game: Esc is a key like any other it ignores, and nothing of
+// practice is drawn.
+TEST(PlainGameTest, EscIsIgnoredLikeAnyOtherKey) {
+    std::string outputs[2];
+    for (int variant = 0; variant < 2; ++variant) {
+        gbPractice = false;
+        Practice_Reset();
+        fake::Start();
+        fake::Type("a");
+        int level = 0, question_no = 0;
+        fake::On_Idle([&] {
+            if (giLevel != level || giQuestionNo != question_no) {
+                level = giLevel;
+                question_no = giQuestionNo;
+                std::string keys = Keys_For_Answer(Question_On_Screen().c_str());
+                if (question_no <= 2 && level == 1) {
+                    // Mid-second, so that Escape's short wait for more
+                    // bytes stays within it.
+                    fake::Type(variant == 0 ? "\x1b" : "x", 1300);
+                    fake::Type(keys, 1000);
+                } else {
+                    fake::Type(keys, 500);
+                }
+            } else {
+                fake::Type(" ", 300);
+            }
+        });
+        EXPECT_EQ(Rumpo_Main(), 0);
+        outputs[variant] = fake::Take_Output();
+        fake::On_Idle(nullptr);
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
+    EXPECT_NE(outputs[0].find("ALL Clear!!"), std::string::npos);
+    EXPECT_EQ(outputs[0].find(SJIS("練習")), std::string::npos);
+    EXPECT_EQ(outputs[0].find(SJIS("押した数")), std::string::npos);
+    EXPECT_EQ(Practice_Run().liQuestions, 0);
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The game on a phone-sized screen (390x844 CSS pixels, touch): legible,
+// with keys big enough for a thumb, and playable by taps on the on-screen
+// keypad alone.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+
+import {
+  PHONE, gameRow, keysForAnswer, launchBrowser, openGame, questionOf,
+  startServer, textAt, waitForScreen, waitForText,
+} from './harness.mjs';
+
+let server;
+let browser;
+
+before(async () => {
+  server = await startServer();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// The on-screen key for a puppeteer key name of keysForAnswer.
+const PAD_KEY = { '*': 'kstar', '-': 'kminus', ArrowLeft: 'left', ArrowRight: 'right', Enter: 'enter', ' ': 'next' };
+const padKey = (name) => PAD_KEY[name] || (/^[0-9]$/.test(name) ? `k${name}` : name);
+
+async function tap(page, name) {
+  const box = await page.$eval(`.key[data-key="${padKey(name)}"]`, (e) => {
+    const r = e.getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  });
+  await page.touchscreen.tap(box.x, box.y);
+}
+
+// Where the widget draws: its left and top edge and the size of one cell.
+function geometry(page) {
+  return page.evaluate(() => {
+    const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+    const keypad = document.querySelector('.keypad').getBoundingClientRect();
+    return {
+      left: screen.left, top: screen.top,
+      cellWidth: screen.width / window.RUMPO.term.cols, cellHeight: screen.height / window.RUMPO.term.rows,
+      keypadTop: keypad.top,
+    };
+  });
+}
+
+test('on a phone the play area is legible and the keys are big enough', async () => {
+  const { page, errors } = await openGame(browser, server.url, { viewport: PHONE });
+  try {
+    await waitForText(page, 'ＲＵＭＰＯ！！');
+    const keys = await page.$$eval('.key', (all) => all.map((e) => {
+      const r = e.getBoundingClientRect();
+      return { key: e.dataset.key, width: r.width, height: r.height, bottom: r.bottom };
+    }));
+    assert.equal(keys.length, 18);
+    for (const k of keys) {
+      assert.ok(k.height >= 44 && k.width >= 44, `key ${k.key} is ${k.width}x${k.height}`);
+      assert.ok(k.bottom <= PHONE.height, `key ${k.key} is on the screen`);
+    }
+    const g = await geometry(page);
+    assert.ok(2 * g.cellWidth >= 14, `a full-width character is ${2 * g.cellWidth} px wide`);
+    // The play area, up to the end of a level-3 question (column 30) and
+    // the timer's row, is in view above the keypad.
+    assert.ok(g.left + 30 * g.cellWidth <= PHONE.width, 'column 30 is in view');
+    assert.ok(g.top + 5 * g.cellHeight <= g.keypadTop, 'row 5 is above the keypad');
+    // The rest of the 80 columns is a sideways scroll away.
+    const scroll = await page.$eval('#screen-scroller', (e) => {
+      e.scrollLeft = e.scrollWidth;
+      const right = document.querySelector('.xterm-screen').getBoundingClientRect().right;
+      const seen = e.getBoundingClientRect().right;
+      e.scrollLeft = 0;
+      return { right, seen };
+    });
+    assert.ok(scroll.right <= scroll.seen + 1, 'column 80 can be scrolled into view');
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('a whole game started and a word typed by taps on the on-screen keys', async () => {
+  const { page, errors } = await openGame(browser, server.url, { viewport: PHONE });
+  try {
+    await waitForText(page, 'ＲＵＭＰＯ！！');
+    // Title, rules and back: b, a key to turn the page, then a.
+    await tap(page, 'b');
+    await waitForText(page, '次へ');
+    await tap(page, ' ');
+    await waitForText(page, '出題に関する制限事項');
+    await tap(page, 'a');
+    await waitForText(page, '333333333333');
+    let rows = await waitForScreen(page, (r) => questionOf(r) !== null, 'the first question');
+    for (let n = 1; n <= 2; n++) {
+      const { word } = questionOf(rows);
+      const keys = keysForAnswer(word);
+      for (const key of keys.slice(0, -1)) await tap(page, key);
+      await waitForScreen(page, (r) => gameRow(r, 3).trim() === word, `the answer ${word}`);
+      await tap(page, 'Enter');
+      await waitForScreen(page, (r) => /おみごと|せいか/.test(gameRow(r, 3)), `the comment after ${word}`);
+      await tap(page, ' ');
+      rows = await waitForScreen(page, (r) => questionOf(r) !== null, 'the next question');
+    }
+    // Editing by taps: a kana, Left, delete.
+    await tap(page, '5');
+    await waitForScreen(page, (r) => gameRow(r, 3).trim() === 'な', 'な typed');
+    await tap(page, 'ArrowLeft');
+    await tap(page, '-');
+    await waitForScreen(page, (r) => gameRow(r, 3).trim() === '', 'な deleted');
+    assert.equal(await textAt(page, 10, 0), questionOf(rows).word);
+    const focused = await page.evaluate(() => document.activeElement?.className || '');
+    assert.ok(!focused.includes('xterm-helper-textarea'), 'taps leave the soft keyboard closed');
+    assert.deepEqual(errors, []);
+  } finally {
+    await page.close();
+  }
+});
