@@ -14,8 +14,10 @@
 // seconds.
 #include <dirent.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -262,6 +264,51 @@ TEST(WineE2E, IdleAtAQuestionThenCtrlCEndsItAndHandsTheConsoleBack) {
     EXPECT_TRUE(s.Cursor_Visible()) << s.Screen_Dump();
     ASSERT_NE(lReport.State("before"), "") << lReport.All();
     EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
+}
+
+// Practice: a question answered, Esc, the summary; the history kept where
+// Windows keeps a user's local application data (wine sets LOCALAPPDATA to
+// the prefix's own, C:\users\NAME\AppData\Local), and --stats reading it.
+TEST(WineE2E, PracticeRunIsKeptAndStatsShowIt) {
+    const passwd* lpUser = getpwuid(getuid());
+    ASSERT_NE(lpUser, nullptr);
+    const std::string lsHistory = std::string(RUMPO_WINE_PREFIX) + "/drive_c/users/" + lpUser->pw_name +
+                                  "/AppData/Local/rumpo/history";
+    std::remove(lsHistory.c_str());
+
+    Report_File lReport;
+    Run_Options o = Under_Wine("rumpo.exe", lReport);
+    o.args[2] = "trap '' INT; set -o pipefail; \"$1\" \"$2\" \"$3\" \"$4\" --practice 2>\"$5\" | cat";
+    Pty_Session s(o);
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！", kWineTimeoutMs)) << s.Screen_Dump() << lReport.All();
+    ASSERT_TRUE(s.Type("a"));
+    ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && s.Find_Text("練習モード").has_value(); },
+                           kQuestionTimeoutMs))
+        << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(Keys_For_Answer(Question_On_Screen(s).c_str())));
+    ASSERT_TRUE(s.Wait_For_Text("押した数")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(" "));
+    ASSERT_TRUE(s.Wait_For([&] { return Playing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("\x1b"));
+    ASSERT_TRUE(s.Wait_For_Text("練習の結果")) << s.Screen_Dump();
+    EXPECT_TRUE(s.Find_Text("答えた問題　　1問").has_value()) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(" "));
+    pty::Exit_Status st = s.Wait_Exit(kWineTimeoutMs);
+    EXPECT_TRUE(st.Exited_With(0)) << st.Describe() << s.Screen_Dump() << lReport.All();
+
+    std::ifstream lIn(lsHistory, std::ios::binary);
+    std::stringstream lBuffer;
+    lBuffer << lIn.rdbuf();
+    const std::string lsText = lBuffer.str();
+    EXPECT_EQ(lsText.rfind("1 ", 0), 0u) << lsHistory << ": " << lsText;
+    EXPECT_EQ(std::count(lsText.begin(), lsText.end(), '\n'), 1) << lsText;
+
+    Run_Options lStats;
+    lStats.args = {RUMPO_WINE_RUN, RUMPO_WINE_PREFIX, kBuild + "/rumpo.exe", "--stats"};
+    pty::Detached_Result r = pty::Run_Detached(lStats, kWineTimeoutMs);
+    EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe() << r.err;
+    EXPECT_NE(r.out.find("Practice history: 1 run, 1 question"), std::string::npos) << r.out << r.err;
+    std::remove(lsHistory.c_str());
 }
 
 // What key_echo has printed: the text of the screen's rows in turn, as one
