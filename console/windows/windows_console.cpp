@@ -44,6 +44,7 @@ bool gbLockMade = false;
 // come in the middle of a sequence, and CAN makes the console abandon it
 // instead of reading the restore string as its continuation.
 const char kRestore[] = "\x18\x1b[m\x1b[?25h\x1b[?1049l";
+const wchar_t kRestoreWide[] = L"\x18\x1b[m\x1b[?25h\x1b[?1049l";
 
 // The translator and its buffers live on the heap and are never freed: a
 // flush during exit, after static destructors, must still find them.
@@ -149,8 +150,10 @@ bool Write_Utf8(const char* bytes, size_t len) {
     const wchar_t* lpw = lsWide.data();
     DWORD ldwLeft = static_cast<DWORD>(liWide);
     while (ldwLeft > 0) {
-        // Older consoles refuse a single write much beyond 64 KiB.
+        // Older consoles refuse a single write much beyond 64 KiB; a
+        // character of two UTF-16 units stays in one write.
         DWORD ldwChunk = ldwLeft > 16384 ? 16384 : ldwLeft;
+        if (ldwChunk < ldwLeft && lpw[ldwChunk - 1] >= 0xD800 && lpw[ldwChunk - 1] <= 0xDBFF) --ldwChunk;
         DWORD ldwDone = 0;
         if (!WriteConsoleW(ghOut, lpw, ldwChunk, &ldwDone, nullptr) || ldwDone == 0) return false;
         lpw += ldwDone;
@@ -261,11 +264,20 @@ void Drain_Probe_Reply() {
     }
 }
 
-// The hand-back itself; the caller holds the lock.
+// The hand-back itself; the caller holds the lock, or has waited for it in
+// vain (On_Console_Event), so it shares no buffer with the writes.
 void Restore_Console() {
     if (!gbStarted) return;
     gbStarted = false;
-    if (!gbOutputDead) Write_Utf8(kRestore, sizeof kRestore - 1);
+    if (!gbOutputDead) {
+        DWORD ldwDone = 0;
+        if (gbOutIsConsole) {
+            WriteConsoleW(ghOut, kRestoreWide, static_cast<DWORD>(sizeof kRestoreWide / sizeof(wchar_t) - 1),
+                          &ldwDone, nullptr);
+        } else {
+            WriteFile(ghOut, kRestore, static_cast<DWORD>(sizeof kRestore - 1), &ldwDone, nullptr);
+        }
+    }
     if (gbOutIsConsole) {
         if (gbCursorSaved) SetConsoleCursorInfo(ghOut, &gSavedCursor);
         SetConsoleMode(ghOut, gdwSavedOutMode);
