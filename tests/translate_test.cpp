@@ -1,11 +1,17 @@
 // The output translator, byte for byte. Shift_JIS input is written as hex
 // escapes: the console library is built without the CP932 execution charset.
+// The Windows build has no iconv: there the cases of other codesets and
+// the checks against iconv's and glibc's tables are left out.
+#if !defined(_WIN32)
 #include "console/posix/iconv_codeset.h"
+#endif
 #include "console/translate.h"
 
 #include <gtest/gtest.h>
 
+#if !defined(_WIN32)
 #include <iconv.h>
+#endif
 
 #include <clocale>
 #include <cstdint>
@@ -105,11 +111,13 @@ const Translate_Case kCases[] = {
     {"ShiftJisLeadSplit", OUTPUT_SHIFT_JIS, nullptr, 1, {"\x82", "\xd0"}, "\x82\xd0"},
     {"ShiftJisStrayBytes", OUTPUT_SHIFT_JIS, nullptr, 1, {"\x80\x82\n"}, "??\r\n"},
 
+#if !defined(_WIN32)
     // Another codeset through iconv; JIS lacks some code page 932 choices.
     {"EucJpText", OUTPUT_CODESET, "EUC-JP", 2, {"\x82\xd0\x84\xaa"}, "\xA4\xD2\xA8\xAC"},
     {"EucJpPadsWithItsRule", OUTPUT_CODESET, "EUC-JP", 1, {"\x84\xaa"}, "\xA8\xAC\xA8\xAC"},
     {"EucJpMinusSubstituted", OUTPUT_CODESET, "EUC-JP", 1, {"\x81\x7c"}, "\xA1\xDD"},
     {"EucJpUnrepresentable", OUTPUT_CODESET, "EUC-JP", 1, {"\x87\x40" "a"}, "??a"},
+#endif
 };
 
 #undef HI
@@ -137,9 +145,14 @@ std::string Hex(const std::string& s) {
 // Opens t for encoding; another codeset goes through iconv, as the POSIX
 // terminal does it.
 bool Open_For(Output_Translator& t, Output_Encoding encoding, const char* codeset) {
+#if defined(_WIN32)
+    (void)codeset;
+    return t.Open(encoding);
+#else
     static Codeset_Encoder lEncoder;
     if (encoding == OUTPUT_CODESET && !Iconv_Codeset_Open(codeset, &lEncoder)) return false;
     return t.Open(encoding, &lEncoder);
+#endif
 }
 
 void PrintTo(const Translate_Case& c, std::ostream* os) {
@@ -180,6 +193,7 @@ TEST(Translate, EncodingFromLocaleCodeset) {
     }
 }
 
+#if !defined(_WIN32)
 TEST(Translate, OpenFailsForUnknownCodeset) {
     Output_Translator t;
     EXPECT_FALSE(Open_For(t, OUTPUT_CODESET, "NO-SUCH-CODESET-9"));
@@ -224,6 +238,7 @@ TEST(Translate, WideTableAgreesWithWcwidthOnCodePage932) {
     std::setlocale(LC_CTYPE, lsPrevious.c_str());
     EXPECT_GT(liCompared, 7000);  // code page 932 has about 7,900 double-byte characters
 }
+#endif
 
 // Whatever comes in, what goes out is valid UTF-8 and holds no escape other
 // than a complete control sequence of the allowed kinds; and cutting the

@@ -1,0 +1,178 @@
+// Stores as files: %LOCALAPPDATA%\rumpo\NAME, where Windows keeps a user's
+// application state that stays on the machine (or, without LOCALAPPDATA,
+// %USERPROFILE%\AppData\Local\rumpo\NAME). Paths are UTF-16 on their way to
+// the system, so that a user name outside ASCII works; messages give them
+// in UTF-8.
+#include "console/storage.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+std::string Utf8_Of(const std::wstring& lsWide) {
+    if (lsWide.empty()) return "";
+    int n = WideCharToMultiByte(CP_UTF8, 0, lsWide.data(), static_cast<int>(lsWide.size()), nullptr,
+                                0, nullptr, nullptr);
+    if (n <= 0) return "?";
+    std::string lsText(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, lsWide.data(), static_cast<int>(lsWide.size()), &lsText[0], n,
+                        nullptr, nullptr);
+    return lsText;
+}
+
+std::wstring Wide_Of(const char* lcText) {
+    int n = MultiByteToWideChar(CP_UTF8, 0, lcText, -1, nullptr, 0);
+    if (n <= 1) return L"";
+    std::wstring lsWide(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, lcText, -1, &lsWide[0], n);
+    lsWide.resize(static_cast<size_t>(n - 1));
+    return lsWide;
+}
+
+std::wstring Environment(const wchar_t* lwcName) {
+    DWORD n = GetEnvironmentVariableW(lwcName, nullptr, 0);
+    if (n == 0) return L"";
+    std::wstring lsValue(n, L'\0');
+    n = GetEnvironmentVariableW(lwcName, &lsValue[0], n);
+    lsValue.resize(n);
+    return lsValue;
+}
+
+bool State_Directory(std::wstring& lsDir, std::string& lsError) {
+    std::wstring lsBase = Environment(L"LOCALAPPDATA");
+    if (lsBase.empty()) {
+        std::wstring lsProfile = Environment(L"USERPROFILE");
+        if (!lsProfile.empty()) lsBase = lsProfile + L"\\AppData\\Local";
+    }
+    if (lsBase.empty()) {
+        lsError = "no folder to keep the history in (set LOCALAPPDATA)";
+        return false;
+    }
+    while (!lsBase.empty() && (lsBase.back() == L'\\' || lsBase.back() == L'/')) lsBase.pop_back();
+    lsDir = lsBase + L"\\rumpo";
+    return true;
+}
+
+// The system's words for an error, without the line end it puts after them.
+std::string Reason(const std::string& lsWhat, const std::wstring& lsPath, DWORD ldwError) {
+    wchar_t* lpwText = nullptr;
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                 FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, ldwError, 0, reinterpret_cast<wchar_t*>(&lpwText), 0, nullptr);
+    std::wstring lsText = n > 0 ? std::wstring(lpwText, n) : L"error " + std::to_wstring(ldwError);
+    if (lpwText != nullptr) LocalFree(lpwText);
+    while (!lsText.empty() && (lsText.back() == L'\r' || lsText.back() == L'\n' ||
+                               lsText.back() == L' ' || lsText.back() == L'.')) {
+        lsText.pop_back();
+    }
+    return lsWhat + " " + Utf8_Of(lsPath) + ": " + Utf8_Of(lsText);
+}
+
+// Every folder on the way that is missing, made; only the last one's
+// failure counts (the first ones are drives and shares, which exist).
+bool Make_Directories(const std::wstring& lsDir, std::string& lsError) {
+    for (size_t liAt = 1; liAt < lsDir.size(); ++liAt) {
+        if (lsDir[liAt] == L'\\' || lsDir[liAt] == L'/') CreateDirectoryW(lsDir.substr(0, liAt).c_str(), nullptr);
+    }
+    if (CreateDirectoryW(lsDir.c_str(), nullptr)) return true;
+    DWORD ldwError = GetLastError();
+    if (ldwError == ERROR_ALREADY_EXISTS) {
+        // Said of a file of that name as well.
+        DWORD ldwAttributes = GetFileAttributesW(lsDir.c_str());
+        if (ldwAttributes != INVALID_FILE_ATTRIBUTES && (ldwAttributes & FILE_ATTRIBUTE_DIRECTORY)) return true;
+        ldwError = ERROR_DIRECTORY;
+    }
+    lsError = Reason("cannot create the folder", lsDir, ldwError);
+    return false;
+}
+
+}  // namespace
+
+std::string Storage_Location(const char* lcName) {
+    std::wstring lsDir;
+    std::string lsError;
+    if (!State_Directory(lsDir, lsError)) return "(no folder for it)";
+    return Utf8_Of(lsDir + L"\\" + Wide_Of(lcName));
+}
+
+bool Storage_Append_Line(const char* lcName, const std::string& lsLine, std::string& lsError) {
+    std::wstring lsDir;
+    if (!State_Directory(lsDir, lsError) || !Make_Directories(lsDir, lsError)) return false;
+    std::wstring lsPath = lsDir + L"\\" + Wide_Of(lcName);
+    // Append-only access: every write goes to the end of the file as it is
+    // then, in one piece, so the lines of programs writing at once never
+    // interleave.
+    HANDLE h = CreateFileW(lsPath.c_str(), FILE_READ_DATA | FILE_APPEND_DATA | SYNCHRONIZE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        lsError = Reason("cannot open", lsPath, GetLastError());
+        return false;
+    }
+    // Another run appending at the same time may be in the middle of its
+    // write: the look at the last byte and the write happen under a lock on
+    // the file (released by closing it), so that each run sees the others'
+    // lines whole.
+    OVERLAPPED lWhole = {};
+    bool lbLocked = LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &lWhole) != 0;
+    // A line cut short by an earlier run (a full disk, a crash) lacks its
+    // newline; this one then starts with one, so that it is not glued to
+    // the broken line and lost with it.
+    std::string lsText;
+    LARGE_INTEGER lSize;
+    if (GetFileSizeEx(h, &lSize) && lSize.QuadPart > 0) {
+        OVERLAPPED lAt = {};
+        ULONGLONG ltLast = static_cast<ULONGLONG>(lSize.QuadPart - 1);
+        lAt.Offset = static_cast<DWORD>(ltLast);
+        lAt.OffsetHigh = static_cast<DWORD>(ltLast >> 32);
+        char lcLast = '\n';
+        DWORD ldwRead = 0;
+        if (ReadFile(h, &lcLast, 1, &ldwRead, &lAt) && ldwRead == 1 && lcLast != '\n') lsText += '\n';
+    }
+    lsText += lsLine;
+    lsText += '\n';
+    DWORD ldwWritten = 0;
+    BOOL lbOk = WriteFile(h, lsText.data(), static_cast<DWORD>(lsText.size()), &ldwWritten, nullptr);
+    // A short write is a full disk or a quota; the part written is a
+    // broken line that the next run's newline sets apart.
+    DWORD ldwError = lbOk ? ERROR_DISK_FULL : GetLastError();
+    bool lbWritten = lbOk && ldwWritten == lsText.size();
+    if (lbLocked) UnlockFileEx(h, 0, MAXDWORD, MAXDWORD, &lWhole);
+    CloseHandle(h);
+    if (lbWritten) return true;
+    lsError = Reason("cannot write", lsPath, ldwError);
+    return false;
+}
+
+bool Storage_Read_Lines(const char* lcName, std::vector<std::string>& lLines, std::string& lsError) {
+    lLines.clear();
+    std::wstring lsDir;
+    if (!State_Directory(lsDir, lsError)) return false;
+    std::wstring lsPath = lsDir + L"\\" + Wide_Of(lcName);
+    HANDLE h = CreateFileW(lsPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD ldwError = GetLastError();
+        // Nothing kept yet: no file, or no folder on the way to it.
+        if (ldwError == ERROR_FILE_NOT_FOUND || ldwError == ERROR_PATH_NOT_FOUND) return true;
+        lsError = Reason("cannot open", lsPath, ldwError);
+        return false;
+    }
+    std::string lsText;
+    char lcBuf[65536];
+    for (;;) {
+        DWORD ldwRead = 0;
+        if (!ReadFile(h, lcBuf, sizeof lcBuf, &ldwRead, nullptr)) {
+            lsError = Reason("cannot read", lsPath, GetLastError());
+            CloseHandle(h);
+            return false;
+        }
+        if (ldwRead == 0) break;
+        lsText.append(lcBuf, ldwRead);
+    }
+    CloseHandle(h);
+    Storage_Split_Lines(lsText, lLines);
+    return true;
+}

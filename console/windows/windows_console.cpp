@@ -1,0 +1,413 @@
+// The Windows console behind the console layer.
+//
+// Keys come from the console's input records (ReadConsoleInputW), waits
+// sleep in WaitForSingleObject on the console input handle, and the game's
+// Shift_JIS text and PC-98 style sequences are translated into UTF-8 and VT
+// sequences (console/translate.h). On a console, the VT sequences need
+// virtual terminal processing (Windows 10 1809 and later, Windows Terminal)
+// and the text goes out as UTF-16 through WriteConsoleW, whatever code page
+// the console is set to. Standard output that is not a console (a pipe to a
+// terminal that is not a console, like mintty) gets the UTF-8 itself.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "console/backend.h"
+#include "console/platform.h"
+#include "console/translate.h"
+#include "console/width_probe.h"
+#include "console/windows/key_events.h"
+
+namespace {
+
+// What a way out needs, found at start.
+HANDLE ghIn = INVALID_HANDLE_VALUE;
+HANDLE ghOut = INVALID_HANDLE_VALUE;
+bool gbOutIsConsole = false;
+DWORD gdwSavedInMode = 0;
+DWORD gdwSavedOutMode = 0;
+CONSOLE_CURSOR_INFO gSavedCursor = {};
+bool gbCursorSaved = false;
+DWORD gdwRawInMode = 0;
+bool gbStarted = false;
+bool gbAtexitRegistered = false;
+bool gbOutputDead = false;
+
+// Output and the hand-back run on the main thread and on the thread the
+// console starts for a Ctrl+C; this keeps them from interleaving.
+CRITICAL_SECTION gLock;
+bool gbLockMade = false;
+
+// Attributes off, cursor shown, main screen back. CAN first: a Ctrl+C may
+// come in the middle of a sequence, and CAN makes the console abandon it
+// instead of reading the restore string as its continuation.
+const char kRestore[] = "\x18\x1b[m\x1b[?25h\x1b[?1049l";
+const wchar_t kRestoreWide[] = L"\x18\x1b[m\x1b[?25h\x1b[?1049l";
+
+// The translator and its buffers live on the heap and are never freed: a
+// flush during exit, after static destructors, must still find them.
+struct Output_State {
+    Output_Translator translator;
+    std::string bytes;
+};
+Output_State* gpOutput = nullptr;
+
+// Input units converted from records and not handed out yet: one record
+// gives several (the bytes of a character, a repeated key), and a read may
+// take fewer than that.
+constexpr size_t kPendingCapacity = 1024;
+Console_Unit gPending[kPendingCapacity];
+size_t giPendingHead = 0;
+size_t giPendingCount = 0;
+Key_Event_State gKeyState;
+
+// The row on which the width probe asks for the cursor (console/width_probe.h).
+constexpr int kProbeRow = 2;
+bool gbProbeReportTaken = false;
+
+void Push_Pending(const Console_Unit* units, size_t count) {
+    for (size_t i = 0; i < count && giPendingCount < kPendingCapacity; ++i) {
+        gPending[(giPendingHead + giPendingCount) % kPendingCapacity] = units[i];
+        ++giPendingCount;
+    }
+}
+
+size_t Take_Pending(Console_Unit* units, size_t cap) {
+    size_t n = 0;
+    while (n < cap && giPendingCount > 0) {
+        units[n++] = gPending[giPendingHead];
+        giPendingHead = (giPendingHead + 1) % kPendingCapacity;
+        --giPendingCount;
+    }
+    return n;
+}
+
+void Convert_Records(const INPUT_RECORD* records, DWORD count) {
+    for (DWORD i = 0; i < count; ++i) {
+        // A key typed while the probe is still unanswered may be the answer
+        // in wine's reading of it (Key_Event_State); only one is.
+        gKeyState.iAwaitedReportRow =
+            Width_Probe_Outstanding() && !gbProbeReportTaken ? kProbeRow : 0;
+        Console_Unit lUnits[kMaxRecordUnits];
+        size_t n = Key_Event_Units(records[i], gKeyState, lUnits);
+        if (gKeyState.iAwaitedReportRow == 0 && n == 1 &&
+            (lUnits[0] & kUnitKindMask) == UNIT_REPORT) {
+            gbProbeReportTaken = true;
+        }
+        Push_Pending(lUnits, n);
+    }
+}
+
+// wine's console, fed by a terminal, marks no key as enhanced
+// (Key_Event_State). wine is known by the function its ntdll exports.
+bool Running_Under_Wine() {
+    HMODULE lhNtdll = GetModuleHandleW(L"ntdll.dll");
+    return lhNtdll != nullptr && GetProcAddress(lhNtdll, "wine_get_version") != nullptr;
+}
+
+// Reads every record waiting (at least one: the handle was signalled) and
+// converts it. False when the console is gone.
+bool Read_Records() {
+    DWORD ldwWaiting = 0;
+    if (!GetNumberOfConsoleInputEvents(ghIn, &ldwWaiting)) return false;
+    if (ldwWaiting == 0) return true;
+    INPUT_RECORD lRecords[64];
+    DWORD ldwWant = ldwWaiting < 64 ? ldwWaiting : 64;
+    DWORD ldwRead = 0;
+    if (!ReadConsoleInputW(ghIn, lRecords, ldwWant, &ldwRead)) return false;
+    Convert_Records(lRecords, ldwRead);
+    return true;
+}
+
+void Lock() {
+    if (gbLockMade) EnterCriticalSection(&gLock);
+}
+
+void Unlock() {
+    if (gbLockMade) LeaveCriticalSection(&gLock);
+}
+
+bool Write_Utf8(const char* bytes, size_t len) {
+    if (!gbOutIsConsole) {
+        while (len > 0) {
+            DWORD ldwChunk = len > 65536 ? 65536 : static_cast<DWORD>(len);
+            DWORD ldwDone = 0;
+            if (!WriteFile(ghOut, bytes, ldwChunk, &ldwDone, nullptr) || ldwDone == 0) return false;
+            bytes += ldwDone;
+            len -= ldwDone;
+        }
+        return true;
+    }
+    if (len == 0) return true;
+    static std::wstring* lpWideBuffer = new std::wstring;
+    std::wstring& lsWide = *lpWideBuffer;
+    int liWide = MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(len), nullptr, 0);
+    if (liWide <= 0) return false;
+    lsWide.resize(static_cast<size_t>(liWide));
+    MultiByteToWideChar(CP_UTF8, 0, bytes, static_cast<int>(len), &lsWide[0], liWide);
+    const wchar_t* lpw = lsWide.data();
+    DWORD ldwLeft = static_cast<DWORD>(liWide);
+    while (ldwLeft > 0) {
+        // Older consoles refuse a single write much beyond 64 KiB; a
+        // character of two UTF-16 units stays in one write.
+        DWORD ldwChunk = ldwLeft > 16384 ? 16384 : ldwLeft;
+        if (ldwChunk < ldwLeft && lpw[ldwChunk - 1] >= 0xD800 && lpw[ldwChunk - 1] <= 0xDBFF) --ldwChunk;
+        DWORD ldwDone = 0;
+        if (!WriteConsoleW(ghOut, lpw, ldwChunk, &ldwDone, nullptr) || ldwDone == 0) return false;
+        lpw += ldwDone;
+        ldwLeft -= ldwDone;
+    }
+    return true;
+}
+
+[[noreturn]] void Exit_Failed(const char* what) {
+    DWORD ldwError = GetLastError();
+    gbOutputDead = true;
+    Backend_Stop();
+    std::fprintf(stderr, "rumpo: %s (error %lu)\n", what, static_cast<unsigned long>(ldwError));
+    std::exit(1);
+}
+
+void Platform_Write(const char* bytes, size_t len) {
+    Lock();
+    bool lbWritten = true;
+    if (gpOutput != nullptr && !gbOutputDead) {
+        gpOutput->bytes.clear();
+        gpOutput->translator.Translate(bytes, len, gpOutput->bytes);
+        lbWritten = Write_Utf8(gpOutput->bytes.data(), gpOutput->bytes.size());
+    }
+    Unlock();
+    if (!lbWritten) Exit_Failed("cannot write to the console");
+}
+
+long Platform_Read(Console_Unit* units, size_t cap, int timeout_ms) {
+    if (cap == 0) {
+        if (timeout_ms > 0) Sleep(static_cast<DWORD>(timeout_ms));
+        return 0;
+    }
+    ULONGLONG ltDeadline = GetTickCount64() + static_cast<ULONGLONG>(timeout_ms > 0 ? timeout_ms : 0);
+    for (;;) {
+        if (giPendingCount > 0) return static_cast<long>(Take_Pending(units, cap));
+        DWORD ldwWait = INFINITE;
+        if (timeout_ms >= 0) {
+            ULONGLONG ltNow = GetTickCount64();
+            ldwWait = ltNow >= ltDeadline ? 0 : static_cast<DWORD>(ltDeadline - ltNow);
+        }
+        DWORD ldwResult = WaitForSingleObject(ghIn, ldwWait);
+        if (ldwResult == WAIT_TIMEOUT) return 0;
+        if (ldwResult != WAIT_OBJECT_0) return -1;
+        // Key releases, focus and mouse events wake the wait too; they are
+        // read and dropped here, and the wait goes on for what is left of
+        // its time.
+        if (!Read_Records()) return -1;
+        if (giPendingCount == 0 && timeout_ms >= 0 && GetTickCount64() >= ltDeadline) return 0;
+    }
+}
+
+int64_t Platform_Now_Ms() {
+    FILETIME lFt;
+    GetSystemTimePreciseAsFileTime(&lFt);
+    ULARGE_INTEGER lTicks;
+    lTicks.LowPart = lFt.dwLowDateTime;
+    lTicks.HighPart = lFt.dwHighDateTime;
+    // 100-nanosecond ticks since 1601-01-01 UTC.
+    constexpr uint64_t kTicksTo1970 = 116444736000000000ull;
+    return static_cast<int64_t>((lTicks.QuadPart - kTicksTo1970) / 10000);
+}
+
+[[noreturn]] void Platform_Input_Gone() {
+    gbOutputDead = true;
+    Backend_Stop();
+    std::exit(1);
+}
+
+// Only inside a blocked read is Ctrl+C a key: without processed input the
+// console hands it over as the character 3 instead of raising the event.
+void Platform_Block_Begin() {
+    SetConsoleMode(ghIn, gdwRawInMode & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT));
+}
+
+void Platform_Block_End() {
+    SetConsoleMode(ghIn, gdwRawInMode);
+}
+
+void Platform_Unclaimed_Report(int row, int column) {
+    if (gpOutput != nullptr) Width_Probe_Reply(gpOutput->translator, row, column);
+}
+
+const Console_Platform kWindowsPlatform = {
+    Platform_Write,       Platform_Read,      Platform_Now_Ms,           Platform_Input_Gone,
+    Platform_Block_Begin, Platform_Block_End, Platform_Unclaimed_Report,
+};
+
+// A game that ends before reading any input (an early error exit) has not
+// taken the probe's reply yet; left in the input it would be typed into the
+// shell. Wait a little for it; a console that never answers costs this
+// once, at the end.
+void Drain_Probe_Reply() {
+    constexpr ULONGLONG kDrainMs = 250;
+    ULONGLONG ltDeadline = GetTickCount64() + kDrainMs;
+    while (Width_Probe_Outstanding()) {
+        ULONGLONG ltNow = GetTickCount64();
+        if (ltNow >= ltDeadline) return;
+        Console_Unit lUnits[64];
+        long n = Platform_Read(lUnits, 64, static_cast<int>(ltDeadline - ltNow));
+        if (n <= 0) return;
+        for (long i = 0; i < n; ++i) {
+            if ((lUnits[i] & kUnitKindMask) == UNIT_REPORT ||
+                lUnits[i] == Unit_Byte('R')) {
+                return;
+            }
+        }
+    }
+}
+
+// The hand-back itself; the caller holds the lock, or has waited for it in
+// vain (On_Console_Event), so it shares no buffer with the writes.
+void Restore_Console() {
+    if (!gbStarted) return;
+    gbStarted = false;
+    if (!gbOutputDead) {
+        DWORD ldwDone = 0;
+        if (gbOutIsConsole) {
+            WriteConsoleW(ghOut, kRestoreWide, static_cast<DWORD>(sizeof kRestoreWide / sizeof(wchar_t) - 1),
+                          &ldwDone, nullptr);
+        } else {
+            WriteFile(ghOut, kRestore, static_cast<DWORD>(sizeof kRestore - 1), &ldwDone, nullptr);
+        }
+    }
+    if (gbOutIsConsole) {
+        if (gbCursorSaved) SetConsoleCursorInfo(ghOut, &gSavedCursor);
+        SetConsoleMode(ghOut, gdwSavedOutMode);
+    }
+    // Keys typed ahead and late replies belong to the game, not to the
+    // shell that reads this console next.
+    FlushConsoleInputBuffer(ghIn);
+    SetConsoleMode(ghIn, gdwSavedInMode);
+}
+
+// Ctrl+C and Ctrl+Break during play, and the console window closing. The
+// console runs this on a thread of its own, possibly while the main thread
+// is writing: it waits a moment for that write to finish.
+BOOL WINAPI On_Console_Event(DWORD event) {
+    bool lbLocked = false;
+    for (int i = 0; gbLockMade && i < 50; ++i) {
+        lbLocked = TryEnterCriticalSection(&gLock) != 0;
+        if (lbLocked) break;
+        Sleep(10);
+    }
+    Restore_Console();
+    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
+        // What Windows' own default action does; wine's ends the process
+        // with status 0, as if the game had ended.
+        ExitProcess(STATUS_CONTROL_C_EXIT);
+    }
+    if (lbLocked) LeaveCriticalSection(&gLock);
+    return FALSE;  // closing, logoff, shutdown: the default action ends it
+}
+
+HANDLE Console_Input() {
+    HANDLE h = GetStdHandle(STD_INPUT_HANDLE);
+    DWORD ldwMode = 0;
+    if (h != INVALID_HANDLE_VALUE && h != nullptr && GetConsoleMode(h, &ldwMode)) return h;
+    // Standard input redirected: the keys still come from the console.
+    h = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &ldwMode)) return h;
+    return INVALID_HANDLE_VALUE;
+}
+
+// wine's console starts reading its terminal only after a first real read
+// of console input: until then a wait on the input never wakes for a key.
+// An event written into the input and read back is that first read; a
+// console that takes no such writes needs none. wine's console switches its
+// terminal to raw input only after it has answered that read: a second
+// round trip comes back once it has, so that the width probe's reply,
+// which the terminal sends at once, is not echoed by a terminal still in
+// line mode. Whatever was typed ahead is read along with them and kept.
+void Wake_Console_Input() {
+    for (int i = 0; i < 2; ++i) {
+        INPUT_RECORD lDummy = {};
+        lDummy.EventType = FOCUS_EVENT;
+        lDummy.Event.FocusEvent.bSetFocus = TRUE;
+        DWORD ldwWritten = 0;
+        if (!WriteConsoleInputW(ghIn, &lDummy, 1, &ldwWritten) || ldwWritten == 0) return;
+        Read_Records();
+    }
+}
+
+}  // namespace
+
+void Backend_Start() {
+    if (gbStarted) return;
+    ghIn = Console_Input();
+    if (ghIn == INVALID_HANDLE_VALUE || !GetConsoleMode(ghIn, &gdwSavedInMode)) {
+        std::fprintf(stderr, "rumpo: no console to read keys from\n");
+        std::exit(1);
+    }
+    ghOut = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (ghOut == INVALID_HANDLE_VALUE || ghOut == nullptr) {
+        std::fprintf(stderr, "rumpo: no standard output to draw on\n");
+        std::exit(1);
+    }
+    gbOutIsConsole = GetConsoleMode(ghOut, &gdwSavedOutMode) != 0;
+    if (gbOutIsConsole) {
+        DWORD ldwVt = gdwSavedOutMode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
+        if (!SetConsoleMode(ghOut, ldwVt)) {
+            std::fprintf(stderr,
+                         "rumpo: this console does not understand escape sequences "
+                         "(virtual terminal processing); run the game in Windows Terminal "
+                         "or in the console of Windows 10 version 1809 or later\n");
+            std::exit(1);
+        }
+        gbCursorSaved = GetConsoleCursorInfo(ghOut, &gSavedCursor) != 0;
+    }
+
+    if (!gbLockMade) {
+        InitializeCriticalSection(&gLock);
+        gbLockMade = true;
+    }
+    if (gpOutput == nullptr) {
+        gpOutput = new Output_State;
+        gpOutput->bytes.reserve(65536);
+        gpOutput->translator.Open(OUTPUT_UTF8);
+    }
+
+    // Key events one by one, without echo or line editing; no mouse or
+    // window events; Quick Edit off, since a click would freeze the game's
+    // output (and with it the game) until the selection ends. Ctrl+C stays
+    // the console's event while the game polls (Block_Begin).
+    gdwRawInMode = ENABLE_PROCESSED_INPUT | ENABLE_EXTENDED_FLAGS |
+                   (gdwSavedInMode & ENABLE_INSERT_MODE);
+    gbStarted = true;
+    gbOutputDead = false;
+    if (!gbAtexitRegistered) {
+        std::atexit(Backend_Stop);
+        gbAtexitRegistered = true;
+    }
+    gKeyState.bNothingEnhanced = Running_Under_Wine();
+    SetConsoleCtrlHandler(On_Console_Event, TRUE);
+    SetConsoleMode(ghIn, gdwRawInMode);
+    Wake_Console_Input();
+    Console_Attach(&kWindowsPlatform);
+
+    std::string lsStart = "\x1b[?1049h";
+    Width_Probe_Begin(gpOutput->translator, lsStart);
+    Lock();
+    bool lbWritten = Write_Utf8(lsStart.data(), lsStart.size());
+    Unlock();
+    if (!lbWritten) Exit_Failed("cannot write to the console");
+}
+
+void Backend_Stop() {
+    static bool lbStopping = false;
+    if (!gbStarted || lbStopping) return;
+    lbStopping = true;
+    Lock();
+    if (Width_Probe_Outstanding() && !gbOutputDead) Drain_Probe_Reply();
+    Restore_Console();
+    Unlock();
+    lbStopping = false;
+}

@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# Cross-builds the Windows program with MinGW-w64 into build-win and runs the
+# Windows tests under wine:
+#   1. the in-process tests (keys, keyboard, translator, editor, judge, game
+#      loop, screens, golden byte streams) and the Windows backend's own,
+#      cross-built and run under wine, and the checks of rumpo.exe's DLL
+#      imports and of the zip (ctest in build-win);
+#   2. the end-to-end tests: a native build in build-win/host runs the
+#      cross-built programs under wine in a pseudo-terminal (ctest there).
+# Installs nothing. It needs g++-mingw-w64-x86-64, wine and googletest (its
+# sources in /usr/src/googletest), and for the native end-to-end tests g++,
+# cmake, make, pkg-config, libgtest-dev and libvterm-dev.
+#
+# All wine programs run in one wine prefix under the build tree, made once
+# up front with wineboot and served by one wineserver for the whole run,
+# which is shut down at the end (wineserver -k, for that prefix alone).
+# The last line sums up: "windows tests: N passed, M failed".
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+build=${RUMPO_WINDOWS_BUILD:-build-win}
+jobs=$(nproc)
+[ "$jobs" -le 8 ] || jobs=8
+started=$(date +%s)
+step() { echo "+ [$(($(date +%s) - started)) s] $*"; }
+
+for tool in x86_64-w64-mingw32-g++-posix wine wineboot wineserver cmake; do
+  command -v "$tool" > /dev/null || { echo "run-windows-tests.sh: $tool is missing" >&2; exit 1; }
+done
+
+step "cross build into $build"
+mkdir -p "$build"
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DRUMPO_TESTS=ON -DRUMPO_WERROR=ON > "$build/configure.log" 2>&1 ||
+  { cat "$build/configure.log" >&2; exit 1; }
+cmake --build "$build" -j "$jobs"
+
+export WINEPREFIX=$PWD/$build/wineprefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
+# One server for the prefix from first to last, and wine's own services
+# (which the first program of a prefix starts, and which would otherwise
+# hold a test's output pipe open after it ends) started here, once, with
+# their output to a log.
+mkdir -p "$WINEPREFIX"
+wineserver -p < /dev/null > /dev/null 2>&1
+trap 'wineserver -k 2> /dev/null || true' EXIT
+if [ -f "$WINEPREFIX/.update-timestamp" ]; then
+  step "wine prefix $WINEPREFIX (there already)"
+  wineboot < /dev/null > "$build/wineboot.log" 2>&1
+else
+  step "wine prefix $WINEPREFIX (made anew)"
+  wineboot -i < /dev/null > "$build/wineboot.log" 2>&1
+fi
+
+step "native build of the end-to-end tests into $build/host"
+cmake -S . -B "$build/host" -DRUMPO_TESTS=ON -DRUMPO_WERROR=ON -DRUMPO_BENCH=OFF \
+  -DRUMPO_WINDOWS_BUILD_DIR="$PWD/$build" > "$build/host-configure.log" 2>&1 ||
+  { cat "$build/host-configure.log" >&2; exit 1; }
+cmake --build "$build/host" -j "$jobs" --target wine_e2e_test
+
+passed=0
+failed=0
+# ctest's summary line: "100% tests passed, 0 tests failed out of 201".
+count() {
+  local line
+  line=$(grep -E '[0-9]+ tests? failed out of [0-9]+' "$1" | tail -n 1 || true)
+  if [ -z "$line" ]; then
+    failed=$((failed + 1))  # no summary: ctest itself failed
+    return
+  fi
+  local bad total
+  bad=$(echo "$line" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\1/')
+  total=$(echo "$line" | sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/')
+  passed=$((passed + total - bad))
+  failed=$((failed + bad))
+}
+
+step "in-process tests under wine"
+ctest --test-dir "$build" -j "$jobs" --output-on-failure 2>&1 | tee "$build/ctest-windows.log" || true
+count "$build/ctest-windows.log"
+
+step "end-to-end tests under wine"
+ctest --test-dir "$build/host" -R '^WineE2E\.' -j 3 --output-on-failure 2>&1 |
+  tee "$build/ctest-wine-e2e.log" || true
+count "$build/ctest-wine-e2e.log"
+
+step "done"
+echo "windows tests: $passed passed, $failed failed"
+[ "$failed" -eq 0 ]

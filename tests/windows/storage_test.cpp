@@ -1,0 +1,167 @@
+// The Windows store of the lines kept between runs (the practice history):
+// files under %LOCALAPPDATA%\rumpo, each test with a LOCALAPPDATA of its own.
+#include "console/storage.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::string Utf8(const std::wstring& w) {
+    int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
+    std::string s(static_cast<size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), &s[0], n, nullptr, nullptr);
+    return s;
+}
+
+std::string Read_Bytes(const std::wstring& path) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                           OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return "(none)";
+    std::string s;
+    char buf[4096];
+    DWORD n = 0;
+    while (ReadFile(h, buf, sizeof buf, &n, nullptr) && n > 0) s.append(buf, n);
+    CloseHandle(h);
+    return s;
+}
+
+void Write_Bytes(const std::wstring& path, const std::string& bytes) {
+    HANDLE h = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    DWORD n = 0;
+    WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &n, nullptr);
+    CloseHandle(h);
+}
+
+void Remove_Tree(const std::wstring& dir) {
+    WIN32_FIND_DATAW f;
+    HANDLE h = FindFirstFileW((dir + L"\\*").c_str(), &f);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::wstring name = f.cFileName;
+            if (name == L"." || name == L"..") continue;
+            std::wstring path = dir + L"\\" + name;
+            if (f.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                Remove_Tree(path);
+            } else {
+                DeleteFileW(path.c_str());
+            }
+        } while (FindNextFileW(h, &f));
+        FindClose(h);
+    }
+    RemoveDirectoryW(dir.c_str());
+}
+
+class Windows_Store_Test : public testing::Test {
+protected:
+    void SetUp() override {
+        wchar_t tmp[MAX_PATH + 1];
+        DWORD n = GetTempPathW(MAX_PATH + 1, tmp);
+        ASSERT_GT(n, 0u);
+        base = std::wstring(tmp, n) + L"rumpo-store-test-" + std::to_wstring(GetCurrentProcessId()) +
+               L"-" + std::to_wstring(GetTickCount64());
+        ASSERT_TRUE(CreateDirectoryW(base.c_str(), nullptr));
+        Use_Local_App_Data(base);
+    }
+    void TearDown() override { Remove_Tree(base); }
+
+    void Use_Local_App_Data(const std::wstring& dir) { SetEnvironmentVariableW(L"LOCALAPPDATA", dir.c_str()); }
+
+    std::vector<std::string> Lines() {
+        std::vector<std::string> lines;
+        std::string error;
+        EXPECT_TRUE(Storage_Read_Lines("history", lines, error)) << error;
+        return lines;
+    }
+
+    std::wstring base;
+};
+
+TEST_F(Windows_Store_Test, StoreNotThereYetReadsAsNoLines) {
+    EXPECT_EQ(Lines(), std::vector<std::string>{});
+    EXPECT_EQ(Read_Bytes(base + L"\\rumpo\\history"), "(none)") << "reading makes nothing";
+}
+
+TEST_F(Windows_Store_Test, LinesGoUnderLocalAppDataAndComeBackInOrder) {
+    std::string error;
+    ASSERT_TRUE(Storage_Append_Line("history", "first line", error)) << error;
+    ASSERT_TRUE(Storage_Append_Line("history", "second", error)) << error;
+    EXPECT_EQ(Read_Bytes(base + L"\\rumpo\\history"), "first line\nsecond\n");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"first line", "second"}));
+    EXPECT_EQ(Storage_Location("history"), Utf8(base) + "\\rumpo\\history");
+}
+
+// A folder name outside ASCII (a user name in Japanese) is one the system
+// is given in UTF-16; messages show it in UTF-8.
+TEST_F(Windows_Store_Test, FolderOutsideAscii) {
+    std::wstring dir = base + L"\\\x30e6\x30fc\x30b6\x30fc";  // ユーザー
+    ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
+    Use_Local_App_Data(dir);
+    std::string error;
+    ASSERT_TRUE(Storage_Append_Line("history", "kana", error)) << error;
+    EXPECT_EQ(Read_Bytes(dir + L"\\rumpo\\history"), "kana\n");
+    EXPECT_NE(Storage_Location("history").find("\xE3\x83\xA6\xE3\x83\xBC\xE3\x82\xB6\xE3\x83\xBC\\rumpo"),
+              std::string::npos)
+        << Storage_Location("history");
+}
+
+TEST_F(Windows_Store_Test, CutLastLineDoesNotSwallowTheNextOne) {
+    ASSERT_TRUE(CreateDirectoryW((base + L"\\rumpo").c_str(), nullptr));
+    Write_Bytes(base + L"\\rumpo\\history", "whole\nbrok");
+    std::string error;
+    ASSERT_TRUE(Storage_Append_Line("history", "next", error)) << error;
+    EXPECT_EQ(Read_Bytes(base + L"\\rumpo\\history"), "whole\nbrok\nnext\n");
+    EXPECT_EQ(Lines(), (std::vector<std::string>{"whole", "brok", "next"}));
+}
+
+TEST_F(Windows_Store_Test, WithoutLocalAppDataUnderTheProfile) {
+    SetEnvironmentVariableW(L"LOCALAPPDATA", nullptr);
+    SetEnvironmentVariableW(L"USERPROFILE", base.c_str());
+    std::string error;
+    ASSERT_TRUE(Storage_Append_Line("history", "line", error)) << error;
+    EXPECT_EQ(Read_Bytes(base + L"\\AppData\\Local\\rumpo\\history"), "line\n");
+    EXPECT_EQ(Storage_Location("history"), Utf8(base) + "\\AppData\\Local\\rumpo\\history");
+}
+
+// A file where the folder should be: the line is not kept, and the reason
+// names the place.
+TEST_F(Windows_Store_Test, PlaceThatCannotBeWritten) {
+    Write_Bytes(base + L"\\rumpo", "not a folder\n");
+    std::string error;
+    EXPECT_FALSE(Storage_Append_Line("history", "line", error));
+    EXPECT_NE(error.find("cannot create the folder " + Utf8(base) + "\\rumpo: "), std::string::npos)
+        << error;
+}
+
+// Two writers at once, each line whole and each writer's in its order.
+TEST_F(Windows_Store_Test, TwoWritersAtOnceNeverMixTheirLines) {
+    constexpr int kLines = 200;
+    auto writer = [](char who) {
+        for (int i = 0; i < kLines; ++i) {
+            std::string error;
+            std::string line = std::string(1, who) + " " + std::to_string(i) + " " + std::string(100, who);
+            EXPECT_TRUE(Storage_Append_Line("history", line, error)) << error;
+        }
+    };
+    std::thread a(writer, 'a');
+    std::thread b(writer, 'b');
+    a.join();
+    b.join();
+    std::vector<std::string> lines = Lines();
+    ASSERT_EQ(lines.size(), 2u * kLines);
+    int next[2] = {0, 0};
+    for (const std::string& line : lines) {
+        ASSERT_TRUE(line[0] == 'a' || line[0] == 'b') << line;
+        int who = line[0] - 'a';
+        EXPECT_EQ(line, std::string(1, line[0]) + " " + std::to_string(next[who]) + " " +
+                            std::string(100, line[0]));
+        ++next[who];
+    }
+}
+
+}  // namespace

@@ -1,0 +1,405 @@
+// The cross-built Windows programs under wine, in a pseudo-terminal drawn by
+// libvterm, as a player meets them there.
+//
+// wine's console does not interpret VT sequences and counts a full-width
+// character as one column, so the game's standard output goes through a
+// pipe (`wine rumpo.exe | cat`), the path that writes UTF-8 to a terminal
+// that is no console; the keys still arrive through wine's console, which
+// reads the terminal and turns what it reads into key events. Every program
+// runs under console_state.exe, which writes the console's modes, code
+// pages and cursor before and after it on standard error, into a file here.
+//
+// These run on the real clock, wine's start-up included: the longest, a
+// question answered and a question run out of time, takes some thirty
+// seconds.
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "tests/kana_keys.h"
+#include "tests/pty_harness.h"
+#include "tests/screen_player.h"
+
+namespace {
+
+using pty::Position;
+using pty::Pty_Session;
+using pty::Run_Options;
+
+const std::string kBuild = RUMPO_WINDOWS_BUILD_DIR;
+constexpr int kWineTimeoutMs = 30000;     // wine's start-up on a loaded machine
+constexpr int kQuestionTimeoutMs = 40000;  // the countdown and a whole question
+
+// A path as wine's programs name it: the whole Unix tree is drive Z:.
+std::string Windows_Path(const std::string& unix_path) {
+    std::string s = "Z:";
+    for (char c : unix_path) s += c == '/' ? '\\' : c;
+    return s;
+}
+
+// A file for console_state's report, removed with the test.
+class Report_File {
+public:
+    Report_File() {
+        char lcName[] = "/tmp/rumpo-wine-state-XXXXXX";
+        int fd = mkstemp(lcName);
+        if (fd >= 0) close(fd);
+        path_ = lcName;
+    }
+    ~Report_File() { std::remove(path_.c_str()); }
+    const std::string& Path() const { return path_; }
+
+    // The line console_state wrote for when ("before", "after"), without
+    // the word itself; empty if there is none.
+    std::string State(const std::string& when) const {
+        std::ifstream in(path_);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            if (line.rfind(when + " ", 0) == 0) return line.substr(when.size() + 1);
+        }
+        return "";
+    }
+    std::string All() const {
+        std::ifstream in(path_);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+private:
+    std::string path_;
+};
+
+// The program (a .exe of the Windows build) under console_state under wine,
+// its standard output piped through cat. Ctrl+C in the terminal interrupts
+// the whole foreground group: the shell and cat ignore it, so that the
+// status seen is the program's (pipefail) and its last output still comes
+// through.
+Run_Options Under_Wine(const std::string& exe, const Report_File& report) {
+    Run_Options o;
+    o.args = {"/bin/bash", "-c",
+              "trap '' INT; set -o pipefail; \"$1\" \"$2\" \"$3\" \"$4\" 2>\"$5\" | cat",
+              "bash", RUMPO_WINE_RUN, RUMPO_WINE_PREFIX, kBuild + "/console_state.exe",
+              Windows_Path(kBuild + "/" + exe), report.Path()};
+    return o;
+}
+
+// The same with standard output left on wine's console: the game's text
+// goes out through WriteConsoleW, and wine's console draws it on the
+// terminal by itself (counting a full-width character as one column, so
+// only the texts are checked, not where they stand).
+Run_Options On_Wine_Console(const std::string& exe, const Report_File& report) {
+    Run_Options o;
+    o.args = {"/bin/bash", "-c", "trap '' INT; \"$1\" \"$2\" \"$3\" \"$4\" 2>\"$5\"",
+              "bash", RUMPO_WINE_RUN, RUMPO_WINE_PREFIX, kBuild + "/console_state.exe",
+              Windows_Path(kBuild + "/" + exe), report.Path()};
+    return o;
+}
+
+// The question as the screen shows it, in UTF-8.
+std::string Question_Utf8(const Pty_Session& s) {
+    std::string lsText;
+    for (int col = 9; col < s.Columns(); ++col) {
+        pty::Cell_Info c = s.Cell(col, 0);
+        if (c.continuation) continue;
+        if (c.chars.empty() || c.chars == " ") break;
+        lsText += c.chars;
+    }
+    return lsText;
+}
+
+// The first row of the rules box on the screen, or -1.
+int Box_Top(const Pty_Session& s) {
+    for (int row = 0; row < s.Rows(); ++row) {
+        if (s.Cell(0, row).chars == "┏") return row;
+    }
+    return -1;
+}
+
+// CPU time used so far by the process of this session that runs the
+// Windows program exe (wine names the process after it), in clock ticks;
+// -1 when there is none.
+long Cpu_Ticks_Of(pid_t session, const std::string& exe) {
+    DIR* d = opendir("/proc");
+    if (d == nullptr) return -1;
+    long liTicks = -1;
+    while (dirent* e = readdir(d)) {
+        pid_t pid = static_cast<pid_t>(std::atoi(e->d_name));
+        if (pid <= 0 || getsid(pid) != session) continue;
+        std::ifstream cmd("/proc/" + std::string(e->d_name) + "/cmdline");
+        std::string lsArg0;
+        std::getline(cmd, lsArg0, '\0');
+        size_t cut = lsArg0.find_last_of("\\/");
+        if ((cut == std::string::npos ? lsArg0 : lsArg0.substr(cut + 1)) != exe) continue;
+        std::ifstream stat("/proc/" + std::string(e->d_name) + "/stat");
+        std::string lsStat;
+        std::getline(stat, lsStat);
+        // After the command in parentheses: state is field 3, utime 14, stime 15.
+        std::istringstream fields(lsStat.substr(lsStat.rfind(')') + 2));
+        std::string f;
+        long utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && fields >> f; ++i) {
+            if (i == 14) utime = std::atol(f.c_str());
+            if (i == 15) stime = std::atol(f.c_str());
+        }
+        liTicks = utime + stime;
+        break;
+    }
+    closedir(d);
+    return liTicks;
+}
+
+// Title, rules pages (their box lined up, so the width probe's answer came
+// back through wine's console), countdown, a question typed by multi-tap,
+// first with one kana too many, rejected, mended with '-' and confirmed, its
+// comment; then a question left to run out of time, and the ending.
+TEST(WineE2E, PlaysThroughQuestionsToTheEnding) {
+    Report_File lReport;
+    Pty_Session s(Under_Wine("rumpo.exe", lReport));
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！", kWineTimeoutMs)) << s.Screen_Dump() << lReport.All();
+    EXPECT_EQ(s.Find_Text("ＲＵＭＰＯ！！"), (Position{0, 0})) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("(a.)はじめる"), (Position{0, 1})) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("(b.)ルール説明"), (Position{0, 2})) << s.Screen_Dump();
+
+    ASSERT_TRUE(s.Type("b"));
+    ASSERT_TRUE(s.Wait_For_Text("次へ")) << s.Screen_Dump();
+    int top = Box_Top(s);
+    ASSERT_GE(top, 0) << s.Screen_Dump();
+    EXPECT_EQ(s.Cell(58, top).chars, "┓") << s.Screen_Dump();
+    EXPECT_EQ(s.Cell(58, top + 15).chars, "┛") << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("x"));
+    ASSERT_TRUE(s.Wait_For_Text("よろしければ(a)を押してはじめてください")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("a"));
+
+    // The countdown's first digit, in bold red.
+    ASSERT_TRUE(s.Wait_For([&] { return s.Cell(16, 0).chars == "3"; })) << s.Screen_Dump();
+    EXPECT_TRUE(s.Cell(16, 0).bold);
+    ASSERT_TRUE(s.Wait_For([&] { return Playing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("レベル1"), (Position{0, 0})) << s.Screen_Dump();
+
+    std::string lsQuestion = Question_Utf8(s);
+    std::string lsKeys = Keys_For_Answer(Question_On_Screen(s).c_str());
+    ASSERT_GT(lsKeys.size(), 1u) << s.Screen_Dump();
+    ASSERT_EQ(lsKeys.back(), '\r');
+    lsKeys.pop_back();
+    // The answer, Right, then あ (key 1) after it: one kana too many.
+    ASSERT_TRUE(s.Type(lsKeys + "\x1b[C" + "1" + "\r"));
+    ASSERT_TRUE(s.Wait_For([&] { return s.Find_Text(lsQuestion + "あ") == Position{2, 2}; }))
+        << s.Screen_Dump();
+    // Rejected: no comment comes, the question stays.
+    auto lCommented = [&] {
+        return s.Find_Text("おみごと！！最短記録です") == Position{2, 2} ||
+               s.Find_Text("せいか") == Position{2, 2};
+    };
+    EXPECT_FALSE(s.Wait_For(lCommented, 1000)) << s.Screen_Dump();
+    EXPECT_TRUE(Playing(s)) << s.Screen_Dump();
+    EXPECT_EQ(Question_Utf8(s), lsQuestion);
+
+    // '-' deletes the kana under the cursor, the extra あ; Enter confirms.
+    ASSERT_TRUE(s.Type("-"));
+    ASSERT_TRUE(s.Wait_For([&] { return s.Row_Text(2) == "  " + lsQuestion; })) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("\r"));
+    ASSERT_TRUE(s.Wait_For(lCommented)) << s.Screen_Dump();
+
+    // The next question, left alone until its time is up.
+    ASSERT_TRUE(s.Type(" "));
+    ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && s.Find_Text("レベル1") == Position{0, 0}; }))
+        << s.Screen_Dump();
+    ASSERT_TRUE(s.Wait_For_Text("残念、時間オーバーです！", kQuestionTimeoutMs)) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("残念"), (Position{9, 4})) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(" "));
+    ASSERT_TRUE(s.Wait_For_Text("Game Over")) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("Game Over"), (Position{4, 2})) << s.Screen_Dump();
+    EXPECT_TRUE(s.Alive()) << "the ending waits for a key";
+    ASSERT_TRUE(s.Type(" "));
+
+    pty::Exit_Status st = s.Wait_Exit(kWineTimeoutMs);
+    EXPECT_TRUE(st.Exited_With(0)) << st.Describe() << s.Screen_Dump() << lReport.All();
+    EXPECT_FALSE(s.Alt_Screen()) << s.Screen_Dump();
+    EXPECT_TRUE(s.Cursor_Visible()) << s.Screen_Dump();
+    ASSERT_NE(lReport.State("before"), "") << lReport.All();
+    EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
+}
+
+// Idle at a question the game sleeps in its waits; Ctrl+C then ends it
+// with the status Windows gives a program ended by Ctrl+C, and the console
+// is handed back as it was.
+TEST(WineE2E, IdleAtAQuestionThenCtrlCEndsItAndHandsTheConsoleBack) {
+    Report_File lReport;
+    Pty_Session s(Under_Wine("rumpo.exe", lReport));
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！", kWineTimeoutMs)) << s.Screen_Dump() << lReport.All();
+    ASSERT_TRUE(s.Type("a"));
+    ASSERT_TRUE(s.Wait_For([&] { return Playing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
+
+    long liBefore = Cpu_Ticks_Of(s.Pid(), "rumpo.exe");
+    ASSERT_GE(liBefore, 0) << "no rumpo.exe process found";
+    auto ltStart = std::chrono::steady_clock::now();
+    s.Wait_For([] { return false; }, 4000);  // reads the timer's redraws meanwhile
+    long liAfter = Cpu_Ticks_Of(s.Pid(), "rumpo.exe");
+    double ldSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ltStart).count();
+    double ldShare = 100.0 * static_cast<double>(liAfter - liBefore) /
+                     static_cast<double>(sysconf(_SC_CLK_TCK)) / ldSeconds;
+    RecordProperty("idle_cpu_percent", std::to_string(ldShare));
+    std::printf("rumpo.exe idle at a question: %ld ticks in %.1f s, %.2f %% of a core\n",
+                liAfter - liBefore, ldSeconds, ldShare);
+    EXPECT_LT(ldShare, 1.0) << (liAfter - liBefore) << " ticks in " << ldSeconds << " s";
+    EXPECT_TRUE(Playing(s)) << s.Screen_Dump();
+
+    ASSERT_TRUE(s.Type("\x03"));
+    pty::Exit_Status st = s.Wait_Exit(kWineTimeoutMs);
+    // STATUS_CONTROL_C_EXIT (0xC000013A), of which a Unix status keeps the
+    // low byte.
+    EXPECT_TRUE(st.Exited_With(0x3A)) << st.Describe() << s.Screen_Dump() << lReport.All();
+    EXPECT_FALSE(s.Alt_Screen()) << s.Screen_Dump();
+    EXPECT_TRUE(s.Cursor_Visible()) << s.Screen_Dump();
+    ASSERT_NE(lReport.State("before"), "") << lReport.All();
+    EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
+}
+
+// Practice: a question answered, Esc, the summary; the history kept where
+// Windows keeps a user's local application data (wine sets LOCALAPPDATA to
+// the prefix's own, C:\users\NAME\AppData\Local), and --stats reading it.
+TEST(WineE2E, PracticeRunIsKeptAndStatsShowIt) {
+    const passwd* lpUser = getpwuid(getuid());
+    ASSERT_NE(lpUser, nullptr);
+    const std::string lsHistory = std::string(RUMPO_WINE_PREFIX) + "/drive_c/users/" + lpUser->pw_name +
+                                  "/AppData/Local/rumpo/history";
+    std::remove(lsHistory.c_str());
+
+    Report_File lReport;
+    Run_Options o = Under_Wine("rumpo.exe", lReport);
+    o.args[2] = "trap '' INT; set -o pipefail; \"$1\" \"$2\" \"$3\" \"$4\" --practice 2>\"$5\" | cat";
+    Pty_Session s(o);
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！", kWineTimeoutMs)) << s.Screen_Dump() << lReport.All();
+    ASSERT_TRUE(s.Type("a"));
+    ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && s.Find_Text("練習モード").has_value(); },
+                           kQuestionTimeoutMs))
+        << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(Keys_For_Answer(Question_On_Screen(s).c_str())));
+    ASSERT_TRUE(s.Wait_For_Text("押した数")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(" "));
+    ASSERT_TRUE(s.Wait_For([&] { return Playing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("\x1b"));
+    ASSERT_TRUE(s.Wait_For_Text("練習の結果")) << s.Screen_Dump();
+    EXPECT_TRUE(s.Find_Text("答えた問題　　1問").has_value()) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(" "));
+    pty::Exit_Status st = s.Wait_Exit(kWineTimeoutMs);
+    EXPECT_TRUE(st.Exited_With(0)) << st.Describe() << s.Screen_Dump() << lReport.All();
+
+    std::ifstream lIn(lsHistory, std::ios::binary);
+    std::stringstream lBuffer;
+    lBuffer << lIn.rdbuf();
+    const std::string lsText = lBuffer.str();
+    EXPECT_EQ(lsText.rfind("1 ", 0), 0u) << lsHistory << ": " << lsText;
+    EXPECT_EQ(std::count(lsText.begin(), lsText.end(), '\n'), 1) << lsText;
+
+    Run_Options lStats;
+    lStats.args = {RUMPO_WINE_RUN, RUMPO_WINE_PREFIX, kBuild + "/rumpo.exe", "--stats"};
+    pty::Detached_Result r = pty::Run_Detached(lStats, kWineTimeoutMs);
+    EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe() << r.err;
+    EXPECT_NE(r.out.find("Practice history: 1 run, 1 question"), std::string::npos) << r.out << r.err;
+    std::remove(lsHistory.c_str());
+}
+
+// What key_echo has printed: the text of the screen's rows in turn, as one
+// line (the codes wrap at the screen's edge), spaces run together.
+std::string Echoed(const Pty_Session& s) {
+    std::string lsText;
+    for (int row = 0; row < s.Rows(); ++row) {
+        for (int col = 0; col < s.Columns(); ++col) {
+            pty::Cell_Info c = s.Cell(col, row);
+            if (c.continuation) continue;
+            std::string lsChar = c.chars.empty() ? " " : c.chars;
+            if (lsChar == " " && (lsText.empty() || lsText.back() == ' ')) continue;
+            lsText += lsChar;
+        }
+    }
+    while (!lsText.empty() && lsText.back() == ' ') lsText.pop_back();
+    return lsText;
+}
+
+// On the console itself: the title, the play screen, Ctrl+C; the output
+// mode (virtual terminal processing switched on for the game) and the
+// cursor are handed back as they were.
+TEST(WineE2E, OnTheConsoleItselfTheGameDrawsAndHandsTheConsoleBack) {
+    Report_File lReport;
+    Pty_Session s(On_Wine_Console("rumpo.exe", lReport));
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！", kWineTimeoutMs)) << s.Screen_Dump() << lReport.All();
+    ASSERT_TRUE(s.Wait_For_Text("(b.)ルール説明")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("a"));
+    ASSERT_TRUE(s.Wait_For([&] { return s.Row_Text(0).rfind("レベル1", 0) == 0; }, kQuestionTimeoutMs))
+        << s.Screen_Dump();
+    ASSERT_TRUE(s.Wait_For_Text("秒経過")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("\x03"));
+    pty::Exit_Status st = s.Wait_Exit(kWineTimeoutMs);
+    EXPECT_TRUE(st.Exited_With(0x3A)) << st.Describe() << s.Screen_Dump() << lReport.All();
+    ASSERT_NE(lReport.State("before"), "") << lReport.All();
+    EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
+}
+
+// The keys as wine's console delivers them from the terminal's sequences,
+// read as the game reads them: one code, or the lead and the second code.
+TEST(WineE2E, KeysArriveWithTheConsoleCodes) {
+    struct Key {
+        const char* name;
+        const char* bytes;
+        const char* codes;
+    } const kKeys[] = {
+        {"1", "1", "49"},
+        {"*", "*", "42"},
+        {"-", "-", "45"},
+        {"K", "K", "75"},
+        {"Enter", "\r", "13"},
+        {"Esc", "\x1b", "27"},
+        {"Left", "\x1b[D", "224 75"},
+        {"Right", "\x1b[C", "224 77"},
+        {"Up", "\x1b[A", "224 72"},
+        {"Down", "\x1b[B", "224 80"},
+        {"Ctrl+Left", "\x1b[1;5D", "224 115"},
+        {"Ctrl+Right", "\x1b[1;5C", "224 116"},
+        {"Alt+Left", "\x1b[1;3D", "0 155"},
+        {"Alt+Right", "\x1b[1;3C", "0 157"},
+        {"Home", "\x1b[H", "224 71"},
+        {"End", "\x1b[F", "224 79"},
+        {"PageUp", "\x1b[5~", "224 73"},
+        {"PageDown", "\x1b[6~", "224 81"},
+        {"Insert", "\x1b[2~", "224 82"},
+        {"Delete", "\x1b[3~", "224 83"},
+        {"F1", "\x1bOP", "0 59"},
+        {"F10", "\x1b[21~", "0 68"},
+        {"F11", "\x1b[23~", "224 133"},
+        {"F12", "\x1b[24~", "224 134"},
+    };
+    Report_File lReport;
+    Pty_Session s(Under_Wine("key_echo.exe", lReport));
+    ASSERT_TRUE(s.Wait_For_Text("keys:", kWineTimeoutMs)) << s.Screen_Dump() << lReport.All();
+    std::string lsEchoed = "keys:";
+    for (const Key& k : kKeys) {
+        SCOPED_TRACE(k.name);
+        // One key at a time, each once the one before has been read: a lone
+        // ESC followed at once by more would be Alt with that key.
+        ASSERT_TRUE(s.Type(k.bytes));
+        std::string lsExpected = lsEchoed + " " + k.codes;
+        EXPECT_TRUE(s.Wait_For([&] { return Echoed(s) == lsExpected; }, 5000))
+            << "expected: " << lsExpected << s.Screen_Dump();
+        lsEchoed = Echoed(s);  // the next key's codes follow whatever came
+    }
+    ASSERT_TRUE(s.Type("q"));
+    ASSERT_TRUE(s.Wait_For_Text("end")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(" "));
+    pty::Exit_Status st = s.Wait_Exit(kWineTimeoutMs);
+    EXPECT_TRUE(st.Exited_With(0)) << st.Describe() << s.Screen_Dump() << lReport.All();
+    EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
+}
+
+}  // namespace
