@@ -1,94 +1,46 @@
 // The answer line editor: what each key sequence leaves in the line that is
-// judged, in the editor's state and on the answer row of the screen.
+// judged, in the editor's state and on the answer row of the screen, as a
+// terminal (libvterm) draws the game's translated output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "console/screen.h"
 #include "console/sjis.h"
+#include "console/translate.h"
+#include "console/width_probe.h"
 #include "game/editor.h"
 #include "game/game_state.h"
 #include "tests/fake_console.h"
+#include "tests/vterm_screen.h"
 
 namespace {
 
-// Just enough of a terminal to see the answer row: cursor positions as the
-// game passes them (column, row), erase, and Shift_JIS two-byte characters
-// taking two cells. Other sequences (cursor display, colours) are skipped.
-class Cell_Screen {
-public:
-    struct Draw {
-        int column, row;
-        std::string text;
-    };
+// The terminal the game is drawn on: the PC-98 console's 80 columns by 25
+// rows.
+constexpr int kColumns = 80;
+constexpr int kRows = 25;
 
-    Cell_Screen() { Clear(); }
+// The game's (column, row), as it hands them to Move_Cursor, on the screen.
+// Move_Cursor writes them unchanged into ESC [ rr ; cc H, whose cells count
+// from 1 and where a 0 means 1: the game's column 0 and column 1 are both
+// the terminal's first column, and its column 3 is the terminal's third
+// (game/play_screen.h). libvterm counts cells from 0, so the game's column 3
+// is libvterm's column 2, and the same for rows.
+vt::Position On_Screen(int column, int row) {
+    return {std::max(column, 1) - 1, std::max(row, 1) - 1};
+}
 
-    void Clear() {
-        for (auto& line : cells_) line.assign(kColumns, ' ');
-    }
-
-    void Feed(const std::string& bytes) {
-        bool new_draw = true;
-        for (size_t i = 0; i < bytes.size();) {
-            unsigned char b = static_cast<unsigned char>(bytes[i]);
-            if (b == 0x1b) {
-                size_t end = i + 2;
-                while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7e)) ++end;
-                std::string params = bytes.substr(i + 2, end - i - 2);
-                char final = end < bytes.size() ? bytes[end] : 0;
-                if (final == 'H') {
-                    row_ = std::stoi(params.substr(0, 2));
-                    column_ = std::stoi(params.substr(3, 2));
-                } else if (final == 'J') {
-                    Clear();
-                    row_ = column_ = 0;
-                }
-                i = end + 1;
-                new_draw = true;
-                continue;
-            }
-            if (b == '\n') {
-                ++row_;
-                column_ = 0;
-                ++i;
-                new_draw = true;
-                continue;
-            }
-            size_t width = ((b >= 0x81 && b <= 0x9f) || (b >= 0xe0 && b <= 0xfc)) ? 2 : 1;
-            if (new_draw) draws.push_back({column_, row_, ""});
-            new_draw = false;
-            for (size_t k = 0; k < width && i < bytes.size(); ++k, ++i) {
-                draws.back().text += bytes[i];
-                Put(bytes[i]);
-            }
-        }
-    }
-
-    // Cells first..last of a row, trailing blanks dropped.
-    std::string Text(int row, int first, int last) const {
-        std::string s = cells_[row].substr(first, last - first + 1);
-        return s.erase(s.find_last_not_of(' ') + 1);
-    }
-
-    int column() const { return column_; }
-    int row() const { return row_; }
-    std::vector<Draw> draws;
-
-private:
-    static constexpr int kColumns = 82;
-    static constexpr int kRows = 26;
-
-    void Put(char c) {
-        if (row_ >= 0 && row_ < kRows && column_ >= 0 && column_ < kColumns) cells_[row_][column_] = c;
-        ++column_;
-    }
-
-    std::string cells_[kRows];
-    int column_ = 0, row_ = 0;
-};
+// One stretch of cells that a step wrote: the game's column and row of its
+// first cell (On_Screen the other way: libvterm's plus one) and the text
+// written there, blanks included.
+using Drawn = std::tuple<int, int, std::string>;
 
 class EditorTest : public ::testing::Test {
 protected:
@@ -101,14 +53,60 @@ protected:
         giQuestionIndex = 0;
         giCursorSlot = 0;
         state_ = Edit_State{};
-        screen_ = Cell_Screen();
         judged_.clear();
+        draws_.clear();
+        // The output goes out as the POSIX backend sends it to a UTF-8
+        // terminal: through the translator, whose padding of ambiguous
+        // characters is set by the width probe that libvterm answers.
+        screen_ = std::make_unique<vt::Vterm_Screen>(kColumns, kRows);
+        ASSERT_TRUE(translator_.Open(OUTPUT_UTF8));
+        std::string probe;
+        Width_Probe_Begin(translator_, probe);
+        screen_->Feed(probe);
+        int report_row = 0, report_column = 0;
+        ASSERT_EQ(std::sscanf(screen_->Take_Replies().c_str(), "\x1b[%d;%dR", &report_row, &report_column), 2);
+        ASSERT_TRUE(Width_Probe_Reply(translator_, report_row, report_column));
         Move_Cursor(3, 3);  // where the game loop leaves the cursor
-        screen_.Feed(fake::Take_Output());
+        screen_->Feed(To_Terminal(fake::Take_Output()));
+    }
+
+    // The game's bytes as the terminal gets them.
+    std::string To_Terminal(const std::string& game_bytes) {
+        std::string terminal_bytes;
+        translator_.Translate(game_bytes.data(), game_bytes.size(), terminal_bytes);
+        return terminal_bytes;
+    }
+
+    // What the terminal bytes of one step write, wherever they write it:
+    // drawn on a blank screen of their own from the cursor's place, every
+    // cell they touch is one that is no longer empty (a written blank
+    // shows as a space, an untouched cell as nothing), whatever the real
+    // screen held there before.
+    std::vector<Drawn> Drawn_By(const std::string& terminal_bytes) const {
+        vt::Vterm_Screen scratch(kColumns, kRows);
+        vt::Position cursor = screen_->Cursor();
+        scratch.Feed("\x1b[" + std::to_string(cursor.row + 1) + ";" + std::to_string(cursor.column + 1) + "H");
+        scratch.Feed(terminal_bytes);
+        std::vector<Drawn> drawn;
+        for (int row = 0; row < kRows; ++row) {
+            bool in_run = false;
+            for (int column = 0; column < kColumns; ++column) {
+                vt::Cell_Info cell = scratch.Cell(column, row);
+                if (cell.continuation) continue;
+                if (cell.chars.empty()) {
+                    in_run = false;
+                    continue;
+                }
+                if (!in_run) drawn.emplace_back(column + 1, row + 1, "");
+                in_run = true;
+                std::get<2>(drawn.back()) += cell.chars;
+            }
+        }
+        return drawn;
     }
 
     // Hands each key to the editor and keeps the text of every line that
-    // was judged.
+    // was judged and what each key drew.
     void Press(const std::string& keys) {
         for (char key : keys) {
             int result = -1;
@@ -120,19 +118,27 @@ protected:
                 judged_.push_back(state_.lcAnswer);
             }
             last_step_ = fake::Take_Output();
-            screen_.Feed(last_step_);
+            std::string terminal_bytes = To_Terminal(last_step_);
+            draws_.push_back(Drawn_By(terminal_bytes));
+            screen_->Feed(terminal_bytes);
             // Between keys the terminal's cursor rests on the current slot.
-            EXPECT_EQ(screen_.row(), 3) << "after key " << int(key) << " of " << keys;
-            EXPECT_EQ(screen_.column(), 3 + 2 * giCursorSlot) << "after key " << int(key) << " of " << keys;
+            EXPECT_EQ(screen_->Cursor(), On_Screen(3 + 2 * giCursorSlot, 3))
+                << "after key " << int(key) << " of " << keys << screen_->Dump();
         }
     }
 
-    std::string Row() const { return screen_.Text(3, 3, 23); }
+    // The answer row as the terminal shows it, the game's columns 3..23, in
+    // UTF-8 with trailing blanks dropped.
+    std::string Row() const {
+        return screen_->Row_Text(On_Screen(3, 3).row, On_Screen(3, 3).column, On_Screen(23, 3).column);
+    }
 
     Edit_State state_;
-    Cell_Screen screen_;
+    Output_Translator translator_;
+    std::unique_ptr<vt::Vterm_Screen> screen_;
     std::vector<std::string> judged_;
-    std::string last_step_;
+    std::vector<std::vector<Drawn>> draws_;  // one list for each key pressed
+    std::string last_step_;                  // the game's bytes for the last key
 };
 
 struct Edit_Case {
@@ -140,49 +146,49 @@ struct Edit_Case {
     std::vector<std::string> judged;
     int slot;
     int edit_state;
-    const char* row;  // the answer row as drawn, from column 3
+    const char* row;  // the answer row as the terminal shows it, from column 3
 };
 
 TEST_F(EditorTest, KeySequences) {
     const Edit_Case kCases[] = {
         // Two kana of one key in a row need an arrow between them.
-        {"664M44\r", {SJIS("ひたち")}, 2, EDIT_REJECTED, SJIS("ひたち")},
-        {"6644\r", {SJIS("ひち")}, 1, EDIT_REJECTED, SJIS("ひち")},
-        {"6666*000\r", {SJIS("へ゛ん")}, 2, EDIT_REJECTED, SJIS("へ゛ん")},
+        {"664M44\r", {SJIS("ひたち")}, 2, EDIT_REJECTED, "ひたち"},
+        {"6644\r", {SJIS("ひち")}, 1, EDIT_REJECTED, "ひち"},
+        {"6666*000\r", {SJIS("へ゛ん")}, 2, EDIT_REJECTED, "へ゛ん"},
         // Enter first judges the empty line; a second Enter does nothing,
         // but after any other key Enter judges again.
         {"\r", {""}, 0, EDIT_REJECTED, ""},
         {"\r\r\r", {""}, 0, EDIT_REJECTED, ""},
         {"\rM\r", {"", ""}, 1, EDIT_REJECTED, ""},
         // After a rejected answer the next kana appends behind the cursor.
-        {"122\r3\r", {SJIS("あき"), SJIS("あきさ")}, 2, EDIT_REJECTED, SJIS("あきさ")},
+        {"122\r3\r", {SJIS("あき"), SJIS("あきさ")}, 2, EDIT_REJECTED, "あきさ"},
         // Insertion shows the duplicated character at once, under the new
         // kana; the next different kana replaces the duplicate.
-        {"122\r3\rKK2", {SJIS("あき"), SJIS("あきさ")}, 1, EDIT_TYPING, SJIS("あかきさ")},
-        {"122\r3\rKK2\r", {SJIS("あき"), SJIS("あきさ"), SJIS("あかきさ")}, 1, EDIT_REJECTED, SJIS("あかきさ")},
-        {"122\r3\rKK23\r", {SJIS("あき"), SJIS("あきさ"), SJIS("あかささ")}, 2, EDIT_REJECTED, SJIS("あかささ")},
+        {"122\r3\rKK2", {SJIS("あき"), SJIS("あきさ")}, 1, EDIT_TYPING, "あかきさ"},
+        {"122\r3\rKK2\r", {SJIS("あき"), SJIS("あきさ"), SJIS("あかきさ")}, 1, EDIT_REJECTED, "あかきさ"},
+        {"122\r3\rKK23\r", {SJIS("あき"), SJIS("あきさ"), SJIS("あかささ")}, 2, EDIT_REJECTED, "あかささ"},
         // '-' removes the character under the cursor, and drops a pending
         // candidate without committing it.
-        {"122\r3\rK-\r", {SJIS("あき"), SJIS("あきさ"), SJIS("あさ")}, 1, EDIT_REJECTED, SJIS("あさ")},
-        {"12-\r", {SJIS("あ")}, 1, EDIT_REJECTED, SJIS("あ")},
+        {"122\r3\rK-\r", {SJIS("あき"), SJIS("あきさ"), SJIS("あさ")}, 1, EDIT_REJECTED, "あさ"},
+        {"12-\r", {SJIS("あ")}, 1, EDIT_REJECTED, "あ"},
         // Arrows commit; Right runs past the end of the text; Left at slot
         // 0 and Right at slot 9 commit without moving.
-        {"2M", {}, 1, EDIT_MOVED, SJIS("か")},
-        {"2MM\r", {SJIS("か")}, 2, EDIT_REJECTED, SJIS("か")},
-        {"2K\r", {SJIS("か")}, 0, EDIT_REJECTED, SJIS("か")},
-        {"1234567890M\r", {SJIS("あかさたなはまやらわ")}, 9, EDIT_REJECTED, SJIS("あかさたなはまやらわ")},
+        {"2M", {}, 1, EDIT_MOVED, "か"},
+        {"2MM\r", {SJIS("か")}, 2, EDIT_REJECTED, "か"},
+        {"2K\r", {SJIS("か")}, 0, EDIT_REJECTED, "か"},
+        {"1234567890M\r", {SJIS("あかさたなはまやらわ")}, 9, EDIT_REJECTED, "あかさたなはまやらわ"},
         {"MK", {}, 0, EDIT_MOVED, ""},
         // The tenth character: the first press of the following key is not
         // drawn but replaces it on commit; its second press is drawn.
-        {"12345678901\r", {SJIS("あかさたなはまやらあ")}, 9, EDIT_REJECTED, SJIS("あかさたなはまやらわ")},
-        {"123456789011", {}, 9, EDIT_TYPING, SJIS("あかさたなはまやらい")},
+        {"12345678901\r", {SJIS("あかさたなはまやらあ")}, 9, EDIT_REJECTED, "あかさたなはまやらわ"},
+        {"123456789011", {}, 9, EDIT_TYPING, "あかさたなはまやらい"},
         // A full line refuses insertion: the kana replaces the one there.
-        {"1234567890KKK5\r", {SJIS("あかさたなはなやらわ")}, 6, EDIT_REJECTED, SJIS("あかさたなはなやらわ")},
+        {"1234567890KKK5\r", {SJIS("あかさたなはなやらわ")}, 6, EDIT_REJECTED, "あかさたなはなやらわ"},
         // Kana beyond a gap are stored and drawn but not judged until '-'
         // closes the gap.
-        {"\rM1\r", {"", ""}, 1, EDIT_REJECTED, SJIS("  あ")},
-        {"1MM2\r", {SJIS("あ")}, 2, EDIT_REJECTED, SJIS("あ  か")},
-        {"1MM2\rK-\r", {SJIS("あ"), SJIS("あか")}, 1, EDIT_REJECTED, SJIS("あか")},
+        {"\rM1\r", {"", ""}, 1, EDIT_REJECTED, "  あ"},
+        {"1MM2\r", {SJIS("あ")}, 2, EDIT_REJECTED, "あ  か"},
+        {"1MM2\rK-\r", {SJIS("あ"), SJIS("あか")}, 1, EDIT_REJECTED, "あか"},
     };
     for (const Edit_Case& c : kCases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.keys)));
@@ -203,13 +209,13 @@ TEST_F(EditorTest, KeySequences) {
 }
 
 TEST_F(EditorTest, CandidatesAreDrawnAtTheCursorSlotAsTheyCycle) {
+    // Each key draws its candidate on the slot and nothing else anywhere;
+    // the arrow and the Enter draw nothing.
     Press("664M44\r");
-    std::vector<std::pair<int, std::string>> drawn;
-    for (const auto& d : screen_.draws) drawn.push_back({d.column, d.text});
-    const std::vector<std::pair<int, std::string>> kExpected = {
-        {3, SJIS("は")}, {3, SJIS("ひ")}, {5, SJIS("た")}, {7, SJIS("た")}, {7, SJIS("ち")},
+    const std::vector<std::vector<Drawn>> kExpected = {
+        {{3, 3, "は"}}, {{3, 3, "ひ"}}, {{5, 3, "た"}}, {}, {{7, 3, "た"}}, {{7, 3, "ち"}}, {},
     };
-    EXPECT_EQ(drawn, kExpected);
+    EXPECT_EQ(draws_, kExpected);
 }
 
 TEST_F(EditorTest, RunOfOneKeyCountsPressesAndCyclesRoundItsRow) {
@@ -219,14 +225,14 @@ TEST_F(EditorTest, RunOfOneKeyCountsPressesAndCyclesRoundItsRow) {
         int presses;
         const char* row;
     } kCases[] = {
-        {"1", '1', 1, SJIS("あ")},
-        {"111111", '1', 6, SJIS("ぁ")},
-        {"11111111111", '1', 11, SJIS("あ")},
-        {"00000", '0', 5, SJIS("わ")},
-        {"6**", '*', 2, SJIS("は゜")},
-        {"1M", 0, 0, SJIS("あ")},
-        {"12-", 0, 0, SJIS("あ")},
-        {"1\r", 13, 0, SJIS("あ")},
+        {"1", '1', 1, "あ"},
+        {"111111", '1', 6, "ぁ"},
+        {"11111111111", '1', 11, "あ"},
+        {"00000", '0', 5, "わ"},
+        {"6**", '*', 2, "は゜"},
+        {"1M", 0, 0, "あ"},
+        {"12-", 0, 0, "あ"},
+        {"1\r", 13, 0, "あ"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.keys);

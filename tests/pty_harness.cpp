@@ -9,14 +9,11 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vterm.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ostream>
-#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -120,64 +117,6 @@ Exit_Status From_Wait_Status(int st) {
 // again; this is how often (still sleeping in the kernel in between).
 constexpr int kReapCheckMs = 20;
 
-void Append_Utf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
-// Malformed bytes become U+FFFD, so a test with a bad literal fails to find
-// its text instead of matching something else.
-std::vector<uint32_t> Decode_Utf8(const std::string& s) {
-    std::vector<uint32_t> cps;
-    size_t i = 0;
-    while (i < s.size()) {
-        unsigned char b = static_cast<unsigned char>(s[i]);
-        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + extra >= s.size()) {
-            cps.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        uint32_t cp = extra == 0 ? b : b & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!ok) {
-            cps.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        cps.push_back(cp);
-        i += extra + 1;
-    }
-    return cps;
-}
-
-int Color_Code(const VTermColor& c, unsigned* rgb) {
-    if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return -1;
-    if (VTERM_COLOR_IS_INDEXED(&c)) return c.indexed.idx;
-    *rgb = (unsigned(c.rgb.red) << 16) | (unsigned(c.rgb.green) << 8) | c.rgb.blue;
-    return -2;
-}
-
-int On_Move_Cursor(VTermPos, VTermPos, int, void*) { return 1; }
-
 }  // namespace
 
 const std::vector<std::string>& Default_Environment() {
@@ -229,19 +168,15 @@ std::string Terminal_Modes::Describe() const {
 
 void PrintTo(const Terminal_Modes& m, std::ostream* os) { *os << m.Describe(); }
 
-void PrintTo(const Position& p, std::ostream* os) {
-    *os << "(column " << p.column << ", row " << p.row << ")";
-}
-
 // ---------------------------------------------------------------------------
 
 Pty_Session::Pty_Session(const Run_Options& options)
-    : columns_(options.columns), rows_(options.rows), answer_reports_(options.answer_reports) {
+    : answer_reports_(options.answer_reports), screen_(options.columns, options.rows) {
     if (options.args.empty()) throw std::runtime_error("Pty_Session: no program given");
 
     struct winsize ws = {};
-    ws.ws_row = static_cast<unsigned short>(rows_);
-    ws.ws_col = static_cast<unsigned short>(columns_);
+    ws.ws_row = static_cast<unsigned short>(options.rows);
+    ws.ws_col = static_cast<unsigned short>(options.columns);
     if (openpty(&master_, &slave_, nullptr, nullptr, &ws) < 0) Fail("openpty");
     fcntl(master_, F_SETFD, FD_CLOEXEC);
     fcntl(slave_, F_SETFD, FD_CLOEXEC);
@@ -249,29 +184,6 @@ Pty_Session::Pty_Session(const Run_Options& options)
     struct termios t;
     if (tcgetattr(slave_, &t) < 0) Fail("tcgetattr");
     before_ = Terminal_Modes::From(t);
-
-    vt_ = vterm_new(rows_, columns_);
-    vterm_set_utf8(vt_, 1);
-    vterm_output_set_callback(vt_, &Pty_Session::On_Output, this);
-    screen_ = vterm_obtain_screen(vt_);
-    // The screen layer keeps its own handling of every property (the
-    // alternate screen buffer switch among them) and passes each on to
-    // these callbacks afterwards; returning 0 would make the state refuse
-    // the change. Set before the reset so that its initial values arrive.
-    static const VTermScreenCallbacks callbacks = [] {
-        VTermScreenCallbacks cb = {};
-        cb.movecursor = On_Move_Cursor;
-        cb.settermprop = [](VTermProp prop, VTermValue* val, void* user) -> int {
-            auto* self = static_cast<Pty_Session*>(user);
-            if (prop == VTERM_PROP_CURSORVISIBLE) self->cursor_visible_ = val->boolean;
-            if (prop == VTERM_PROP_ALTSCREEN) self->alt_screen_ = val->boolean;
-            return 1;
-        };
-        return cb;
-    }();
-    vterm_screen_set_callbacks(screen_, &callbacks, this);
-    vterm_screen_enable_altscreen(screen_, 1);
-    vterm_screen_reset(screen_, 1);
 
     std::vector<std::string> args = options.args;
     std::vector<std::string> env = Build_Environment(options.env);
@@ -306,13 +218,6 @@ Pty_Session::~Pty_Session() {
     if (pidfd_ >= 0) close(pidfd_);
     if (master_ >= 0) close(master_);
     if (slave_ >= 0) close(slave_);
-    if (vt_) vterm_free(vt_);
-}
-
-void Pty_Session::On_Output(const char* bytes, size_t len, void* user) {
-    auto* self = static_cast<Pty_Session*>(user);
-    self->replies_.append(bytes, len);
-    if (self->answer_reports_) self->pending_replies_.append(bytes, len);
 }
 
 bool Pty_Session::Read_Available() {
@@ -323,7 +228,8 @@ bool Pty_Session::Read_Available() {
         if (n > 0) {
             any = true;
             raw_.append(buf, static_cast<size_t>(n));
-            vterm_input_write(vt_, buf, static_cast<size_t>(n));
+            screen_.Feed(buf, static_cast<size_t>(n));
+            Keep_Replies();
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -333,6 +239,12 @@ bool Pty_Session::Read_Available() {
     }
     Write_Pending_Replies();
     return any;
+}
+
+void Pty_Session::Keep_Replies() {
+    std::string replies = screen_.Take_Replies();
+    replies_ += replies;
+    if (answer_reports_) pending_replies_ += replies;
 }
 
 void Pty_Session::Write_Pending_Replies() {
@@ -428,9 +340,7 @@ bool Pty_Session::Type(const std::string& bytes, int timeout_ms) {
 }
 
 void Pty_Session::Resize(int columns, int rows) {
-    columns_ = columns;
-    rows_ = rows;
-    vterm_set_size(vt_, rows, columns);
+    screen_.Resize(columns, rows);
     if (master_ >= 0) {
         struct winsize ws = {};
         ws.ws_row = static_cast<unsigned short>(rows);
@@ -496,105 +406,9 @@ Terminal_Modes Pty_Session::Settings_Now() const {
 
 // --- the rendered screen ---------------------------------------------------
 
-Cell_Info Pty_Session::Cell(int column, int row) const {
-    Cell_Info info;
-    if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return info;
-    VTermScreenCell c;
-    VTermPos pos;
-    pos.row = row;
-    pos.col = column;
-    if (!vterm_screen_get_cell(screen_, pos, &c)) return info;
-    // The right half of a wide character is stored as the character -1.
-    if (c.chars[0] == static_cast<uint32_t>(-1)) {
-        info.continuation = true;
-    } else {
-        for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) Append_Utf8(info.chars, c.chars[i]);
-    }
-    info.width = c.width;
-    info.fg = Color_Code(c.fg, &info.fg_rgb);
-    info.bg = Color_Code(c.bg, &info.bg_rgb);
-    info.bold = c.attrs.bold;
-    info.underline = c.attrs.underline != 0;
-    info.italic = c.attrs.italic;
-    info.blink = c.attrs.blink;
-    info.reverse = c.attrs.reverse;
-    return info;
-}
-
-std::string Pty_Session::Row_Text(int row) const {
-    std::string s;
-    for (int col = 0; col < columns_; ++col) {
-        Cell_Info c = Cell(col, row);
-        if (c.continuation) continue;
-        s += c.chars.empty() ? " " : c.chars;
-    }
-    s.erase(s.find_last_not_of(' ') + 1);
-    return s;
-}
-
-std::optional<Position> Pty_Session::Find_Text(const std::string& text) const {
-    std::vector<uint32_t> want = Decode_Utf8(text);
-    if (want.empty()) return Position{0, 0};
-    for (int row = 0; row < rows_; ++row) {
-        // The characters of each cell of the row, right halves left out.
-        std::vector<std::pair<int, std::vector<uint32_t>>> cells;
-        for (int col = 0; col < columns_; ++col) {
-            VTermScreenCell c;
-            VTermPos pos;
-            pos.row = row;
-            pos.col = col;
-            vterm_screen_get_cell(screen_, pos, &c);
-            if (c.chars[0] == static_cast<uint32_t>(-1)) continue;
-            std::vector<uint32_t> cps;
-            for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i]; ++i) cps.push_back(c.chars[i]);
-            if (cps.empty()) cps.push_back(' ');
-            cells.emplace_back(col, std::move(cps));
-        }
-        for (size_t start = 0; start < cells.size(); ++start) {
-            size_t k = 0;
-            for (size_t j = start; j < cells.size() && k < want.size(); ++j) {
-                const auto& cps = cells[j].second;
-                if (cps.size() > want.size() - k || !std::equal(cps.begin(), cps.end(), want.begin() + k)) break;
-                k += cps.size();
-            }
-            if (k == want.size()) return Position{cells[start].first, row};
-        }
-    }
-    return std::nullopt;
-}
-
-Position Pty_Session::Cursor() const {
-    VTermPos pos;
-    vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
-    return Position{pos.col, pos.row};
-}
-
 std::string Pty_Session::Screen_Dump() const {
-    std::ostringstream out;
-    Position cur = Cursor();
-    out << "\n--- screen " << columns_ << "x" << rows_ << ", cursor (column " << cur.column << ", row "
-        << cur.row << ") " << (cursor_visible_ ? "visible" : "hidden") << ", "
-        << (alt_screen_ ? "alternate" : "main") << " screen, program "
-        << (reaped_ ? status_.Describe() : "running") << ", " << raw_.size() << " bytes read\n";
-    std::string tens = "   |", units = "   |";
-    for (int col = 0; col < columns_; ++col) {
-        tens += col % 10 == 0 ? static_cast<char>('0' + col / 10 % 10) : ' ';
-        units += static_cast<char>('0' + col % 10);
-    }
-    out << tens << "|\n" << units << "|\n";
-    for (int row = 0; row < rows_; ++row) {
-        char num[16];
-        std::snprintf(num, sizeof num, "%2d |", row);
-        out << num;
-        for (int col = 0; col < columns_; ++col) {
-            Cell_Info c = Cell(col, row);
-            if (c.continuation) continue;
-            out << (c.chars.empty() ? " " : c.chars);
-        }
-        out << "|\n";
-    }
-    out << "---\n";
-    return out.str();
+    return screen_.Dump(", program " + (reaped_ ? status_.Describe() : std::string("running")) + ", " +
+                        std::to_string(raw_.size()) + " bytes read");
 }
 
 // ---------------------------------------------------------------------------

@@ -38,8 +38,7 @@
 #include <string>
 #include <vector>
 
-struct VTerm;
-struct VTermScreen;
+#include "tests/vterm_screen.h"
 
 namespace pty {
 
@@ -101,29 +100,9 @@ struct Terminal_Modes {
 // gtest prints Terminal_Modes through this in EXPECT_EQ failures.
 void PrintTo(const Terminal_Modes& m, std::ostream* os);
 
-struct Position {
-    int column = 0;
-    int row = 0;
-    bool operator==(const Position& o) const { return column == o.column && row == o.row; }
-    bool operator!=(const Position& o) const { return !(*this == o); }
-};
-void PrintTo(const Position& p, std::ostream* os);
-
-// One rendered cell.
-struct Cell_Info {
-    std::string chars;   // UTF-8; "" for a cell that is erased or was never
-                         // written and for the right half of a wide
-                         // character; a space that was written is " "
-    int width = 1;       // 2 for the left half of a wide character, else 1
-    bool continuation = false;  // the right half of a wide character
-    // Foreground and background: -1 for the terminal's default, else the
-    // palette index (0..15 for the ANSI colours, up to 255), or -2 for a
-    // direct RGB colour (then fg_rgb / bg_rgb hold 0xRRGGBB).
-    int fg = -1, bg = -1;
-    unsigned fg_rgb = 0, bg_rgb = 0;
-    bool bold = false, underline = false, italic = false, blink = false,
-         reverse = false;
-};
+// The rendered screen's types (tests/vterm_screen.h).
+using vt::Cell_Info;
+using vt::Position;
 
 class Pty_Session {
 public:
@@ -194,28 +173,28 @@ public:
     Terminal_Modes Settings_Now() const;
 
     // --- the rendered screen ------------------------------------------
-    int Columns() const { return columns_; }
-    int Rows() const { return rows_; }
+    int Columns() const { return screen_.Columns(); }
+    int Rows() const { return screen_.Rows(); }
 
     // The text of one row in UTF-8: a wide character contributes its
     // character once (its right half adds nothing), an empty cell is a
     // space, and trailing spaces are trimmed. So the byte offset of a
     // character is not its column: use Find_Text or Cell for columns.
-    std::string Row_Text(int row) const;
+    std::string Row_Text(int row) const { return screen_.Row_Text(row); }
 
     // One cell; out of range gives an empty Cell_Info.
-    Cell_Info Cell(int column, int row) const;
+    Cell_Info Cell(int column, int row) const { return screen_.Cell(column, row); }
 
     // The first place, scanning rows from the top and columns from the
     // left, where the UTF-8 text begins on the screen. Characters are
     // matched cell by cell (the right half of a wide character is skipped,
     // an empty cell matches a space); a match does not wrap to the next row.
     // An empty text is found at (0, 0).
-    std::optional<Position> Find_Text(const std::string& text) const;
+    std::optional<Position> Find_Text(const std::string& text) const { return screen_.Find_Text(text); }
 
-    Position Cursor() const;
-    bool Cursor_Visible() const { return cursor_visible_; }
-    bool Alt_Screen() const { return alt_screen_; }
+    Position Cursor() const { return screen_.Cursor(); }
+    bool Cursor_Visible() const { return screen_.Cursor_Visible(); }
+    bool Alt_Screen() const { return screen_.Alt_Screen(); }
 
     // The whole screen, one line per row with its number, between '|'
     // marks (trailing blanks kept), and the cursor, its visibility, the
@@ -230,20 +209,20 @@ public:
     const std::string& Raw_Replies() const { return replies_; }
 
 private:
-    static void On_Output(const char* bytes, size_t len, void* user);
-
     // Reads what is there; true if anything was read.
     bool Read_Available();
     // One poll of the master (and of the child's pidfd) for at most
     // timeout_ms, then reads what came and reaps the child if it ended.
     void Poll_Once(int timeout_ms, bool want_write);
+    // Takes the screen's answers to status requests: all are kept, and
+    // queued for writing back while answers are on.
+    void Keep_Replies();
     void Write_Pending_Replies();
     bool Try_Reap();
     void After_Reap();
     // Reads the last output of an ended program.
     void Drain_After_Exit(int timeout_ms);
 
-    int columns_, rows_;
     bool answer_reports_;
     int master_ = -1;
     int slave_ = -1;
@@ -255,10 +234,7 @@ private:
     Terminal_Modes before_;
     std::optional<Terminal_Modes> left_behind_;
 
-    VTerm* vt_ = nullptr;
-    VTermScreen* screen_ = nullptr;
-    bool cursor_visible_ = true;
-    bool alt_screen_ = false;
+    vt::Vterm_Screen screen_;
 
     std::string raw_;
     std::string replies_;
