@@ -545,10 +545,9 @@ void Restore_Mode() {
     sigprocmask(SIG_SETMASK, &lOld, nullptr);
 }
 
-}  // namespace
 
-void Backend_Start() {
-    if (gbStarted) return;
+// The terminal the keys come from, and the check that the screens reach one.
+void Open_Terminal() {
     giTtyFd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (giTtyFd < 0 || tcgetattr(giTtyFd, &gSavedMode) != 0) {
         std::fprintf(stderr, "rumpo: no terminal to read keys from: /dev/tty: %s\n",
@@ -562,9 +561,11 @@ void Backend_Start() {
                      "rumpo: standard output is not a terminal: the game draws its screens there\n");
         std::exit(1);
     }
-    if (gpOutput == nullptr) Open_Translator();
-    Make_Raw_Mode();
+}
 
+// From here on every way out restores: the signals, the exit handler, then
+// raw input, and the console layer gets its platform.
+void Take_Over_Input() {
     Install_Signals();
     gbStarted = 1;
     if (!gbAtexitRegistered) {
@@ -573,7 +574,11 @@ void Backend_Start() {
     }
     if (!Set_Mode(gRawMode)) Exit_Mode_Refused();
     Console_Attach(&kTerminalPlatform);
+}
 
+// The alternate screen, a window large enough for the game, and the
+// question of how wide ambiguous characters come out.
+void Take_Over_Screen() {
     gbScreenTaken = 1;
     Write_Or_Exit("\x1b[?1049h");
     Wait_For_Room();
@@ -584,6 +589,17 @@ void Backend_Start() {
         Width_Probe_Begin(gpOutput->translator, lsProbe);
         Write_Or_Exit(lsProbe);
     }
+}
+
+}  // namespace
+
+void Backend_Start() {
+    if (gbStarted) return;
+    Open_Terminal();
+    if (gpOutput == nullptr) Open_Translator();
+    Make_Raw_Mode();
+    Take_Over_Input();
+    Take_Over_Screen();
 }
 
 void Backend_Stop() {
