@@ -15,7 +15,7 @@ grep -q '^<!-- screens:begin' README.md && grep -q '^<!-- screens:end -->' READM
 }
 
 cmake -S . -B "$build" >/dev/null
-cmake --build "$build" -j --target rumpo readme_screens
+cmake --build "$build" -j"$(nproc)" --target rumpo readme_screens
 
 block=$(mktemp)
 readme=$(mktemp)
