@@ -26,6 +26,7 @@
 #include <cstddef>
 
 #include "console/cp932_table.h"
+#include "console/utf8.h"
 
 template <size_t N>
 struct Sjis_Array {
@@ -38,45 +39,6 @@ namespace sjis_detail {
 // no constant expression, and the compiler's error names the cause.
 inline void Sjis_Error_Ill_Formed_Utf8() {}
 inline void Sjis_Error_No_Cp932_Code() {}
-
-// The code point of the UTF-8 character at s[i], with i moved past it; -1
-// with i unchanged when the bytes there are not well-formed UTF-8 (a stray
-// continuation byte, a sequence cut short, an overlong form, a surrogate,
-// beyond U+10FFFF).
-constexpr long Utf8_Next(const char* s, size_t n, size_t& i) {
-    unsigned char lead = static_cast<unsigned char>(s[i]);
-    if (lead < 0x80) {
-        ++i;
-        return lead;
-    }
-    size_t liLen = 0;
-    long cp = 0;
-    long liMin = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        liLen = 2;
-        cp = lead & 0x1F;
-        liMin = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        liLen = 3;
-        cp = lead & 0x0F;
-        liMin = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        liLen = 4;
-        cp = lead & 0x07;
-        liMin = 0x10000;
-    } else {
-        return -1;
-    }
-    if (n - i < liLen) return -1;
-    for (size_t k = 1; k < liLen; ++k) {
-        unsigned char b = static_cast<unsigned char>(s[i + k]);
-        if ((b & 0xC0) != 0x80) return -1;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < liMin || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
-    i += liLen;
-    return cp;
-}
 
 // The code page 932 code of a code point, the way glibc's iconv converts
 // UTF-8 to "CP932": below 0x100 a single byte, otherwise lead byte and trail

@@ -9,7 +9,7 @@ std::string Sjis_From_Utf8(const char* utf8, size_t len) {
     lsOut.reserve(len);
     for (size_t i = 0; i < len;) {
         size_t liStart = i;
-        long cp = sjis_detail::Utf8_Next(utf8, len, i);
+        long cp = Utf8_Next(utf8, len, i);
         if (cp < 0) {
             lsOut.push_back(utf8[i++]);
             continue;

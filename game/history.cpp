@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/cp932.h"
+#include "console/utf8.h"
 #include "game/play_screen.h"
 #include "game/presses.h"
 
@@ -19,11 +20,9 @@ bool Same_Kana(const char* a, const char* b) {
     return a[0] == b[0] && a[1] == b[1];
 }
 
-// Every character of the keypad lies in U+0800..U+FFFF: three UTF-8 bytes.
 void Append_Utf8(char32_t liCodePoint, std::string& lsOut) {
-    lsOut += static_cast<char>(0xE0 | (liCodePoint >> 12));
-    lsOut += static_cast<char>(0x80 | ((liCodePoint >> 6) & 0x3F));
-    lsOut += static_cast<char>(0x80 | (liCodePoint & 0x3F));
+    char lcBytes[kUtf8Max];
+    lsOut.append(lcBytes, Utf8_Encode(liCodePoint, lcBytes));
 }
 
 // The character of a field, which must be the UTF-8 of a character the

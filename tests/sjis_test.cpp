@@ -10,27 +10,13 @@
 
 #include "console/cp932.h"
 #include "console/sjis.h"
+#include "console/utf8.h"
 
 namespace {
 
 std::string Utf8(char32_t cp) {
-    std::string s;
-    if (cp < 0x80) {
-        s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        s += static_cast<char>(0xC0 | (cp >> 6));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        s += static_cast<char>(0xE0 | (cp >> 12));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (cp >> 18));
-        s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-    return s;
+    char lcBytes[kUtf8Max];
+    return std::string(lcBytes, Utf8_Encode(cp, lcBytes));
 }
 
 std::string Hex(const std::string& bytes) {
@@ -78,7 +64,7 @@ private:
 // The code point of s when it is exactly one UTF-8 character, else -1.
 long Single_Code_Point(const std::string& s) {
     size_t i = 0;
-    long cp = sjis_detail::Utf8_Next(s.data(), s.size(), i);
+    long cp = Utf8_Next(s.data(), s.size(), i);
     return i == s.size() ? cp : -1;
 }
 

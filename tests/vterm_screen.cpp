@@ -9,25 +9,14 @@
 #include <utility>
 #include <vector>
 
+#include "console/utf8.h"
+
 namespace vt {
 namespace {
 
 void Append_Utf8(std::string& out, uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    char lcBytes[kUtf8Max];
+    out.append(lcBytes, Utf8_Encode(cp, lcBytes));
 }
 
 // Malformed bytes become U+FFFD, so a test with a bad literal fails to find
@@ -36,27 +25,12 @@ std::vector<uint32_t> Decode_Utf8(const std::string& s) {
     std::vector<uint32_t> cps;
     size_t i = 0;
     while (i < s.size()) {
-        unsigned char b = static_cast<unsigned char>(s[i]);
-        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + extra >= s.size()) {
-            cps.push_back(0xFFFD);
+        long cp = Utf8_Next(s.data(), s.size(), i);
+        if (cp < 0) {
+            cp = 0xFFFD;
             ++i;
-            continue;
         }
-        uint32_t cp = extra == 0 ? b : b & (0x3F >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-            unsigned char c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xC0) != 0x80) ok = false;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!ok) {
-            cps.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        cps.push_back(cp);
-        i += extra + 1;
+        cps.push_back(static_cast<uint32_t>(cp));
     }
     return cps;
 }

@@ -16,6 +16,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "console/utf8.h"
+
 namespace {
 
 struct Pair {
@@ -28,28 +30,6 @@ struct Pair {
     std::exit(1);
 }
 
-size_t Utf8_Encode(uint32_t cp, char* out) {
-    if (cp < 0x80) {
-        out[0] = static_cast<char>(cp);
-        return 1;
-    }
-    if (cp < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (cp >> 6));
-        out[1] = static_cast<char>(0x80 | (cp & 0x3F));
-        return 2;
-    }
-    if (cp < 0x10000) {
-        out[0] = static_cast<char>(0xE0 | (cp >> 12));
-        out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out[2] = static_cast<char>(0x80 | (cp & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<char>(0xF0 | (cp >> 18));
-    out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out[3] = static_cast<char>(0x80 | (cp & 0x3F));
-    return 4;
-}
 
 // One complete conversion; the number of bytes written, or 0 when iconv
 // refuses the input. Also 0 for the tag characters U+E0000..U+E007F, which
@@ -67,11 +47,12 @@ size_t Convert(iconv_t cd, const char* in, size_t in_len, unsigned char* out, si
     return out_cap - liOutLeft;
 }
 
+// The one character iconv wrote, or 0xFFFFFFFF when its output is anything
+// else.
 uint32_t Utf8_Decode(const unsigned char* u, size_t len) {
-    if (len == 1) return u[0];
-    uint32_t cp = u[0] & (0xFF >> (len + 1));
-    for (size_t i = 1; i < len; ++i) cp = (cp << 6) | (u[i] & 0x3F);
-    return cp;
+    size_t i = 0;
+    long cp = Utf8_Next(reinterpret_cast<const char*>(u), len, i);
+    return cp < 0 || i != len ? 0xFFFFFFFF : static_cast<uint32_t>(cp);
 }
 
 bool Is_Lead(unsigned b) {
@@ -138,7 +119,7 @@ int main() {
     std::vector<Pair> lsFromUnicode;
     for (uint32_t cp = 0x80; cp <= 0x10FFFF; ++cp) {
         if (cp >= 0xD800 && cp <= 0xDFFF) continue;
-        char lcIn[4];
+        char lcIn[kUtf8Max];
         size_t liInLen = Utf8_Encode(cp, lcIn);
         unsigned char lcOut[8];
         size_t liLen = Convert(lsEncode, lcIn, liInLen, lcOut, sizeof lcOut);

@@ -1,6 +1,7 @@
 #include "console/windows/key_events.h"
 
 #include "console/keys.h"
+#include "console/utf8.h"
 
 namespace {
 
@@ -27,27 +28,12 @@ const Navigation_Key* Find_Navigation_Key(WORD vk) {
     return nullptr;
 }
 
+// A character as the bytes a terminal would send, for the key decoder.
 size_t Put_Utf8(char32_t cp, Console_Unit* out) {
-    if (cp < 0x80) {
-        out[0] = Unit_Byte(static_cast<unsigned char>(cp));
-        return 1;
-    }
-    if (cp < 0x800) {
-        out[0] = Unit_Byte(static_cast<unsigned char>(0xC0 | (cp >> 6)));
-        out[1] = Unit_Byte(static_cast<unsigned char>(0x80 | (cp & 0x3F)));
-        return 2;
-    }
-    if (cp < 0x10000) {
-        out[0] = Unit_Byte(static_cast<unsigned char>(0xE0 | (cp >> 12)));
-        out[1] = Unit_Byte(static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)));
-        out[2] = Unit_Byte(static_cast<unsigned char>(0x80 | (cp & 0x3F)));
-        return 3;
-    }
-    out[0] = Unit_Byte(static_cast<unsigned char>(0xF0 | (cp >> 18)));
-    out[1] = Unit_Byte(static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F)));
-    out[2] = Unit_Byte(static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)));
-    out[3] = Unit_Byte(static_cast<unsigned char>(0x80 | (cp & 0x3F)));
-    return 4;
+    char lcBytes[kUtf8Max];
+    size_t liLen = Utf8_Encode(cp, lcBytes);
+    for (size_t i = 0; i < liLen; ++i) out[i] = Unit_Byte(static_cast<unsigned char>(lcBytes[i]));
+    return liLen;
 }
 
 // The code point a UTF-16 unit completes, or 0 while it waits for its
