@@ -63,16 +63,7 @@ const char* const kTimeUp = "残念、時間オーバーです！";
 // only grows, as a clock that goes back is a different test.
 class Game_Clock {
 public:
-    Game_Clock() {
-        char lcPath[] = "/tmp/rumpo-clock-XXXXXX";
-        int fd = mkstemp(lcPath);
-        if (fd >= 0) close(fd);
-        path_ = lcPath;
-        Write();
-    }
-    ~Game_Clock() { unlink(path_.c_str()); }
-    Game_Clock(const Game_Clock&) = delete;
-    Game_Clock& operator=(const Game_Clock&) = delete;
+    Game_Clock() { Write(); }
 
     static bool Available() { return kLibFaketime[0] != '\0'; }
 
@@ -86,7 +77,7 @@ public:
         std::string lsAsan = "ASAN_OPTIONS=";
         if (const char* p = getenv("ASAN_OPTIONS")) lsAsan += std::string(p) + ":";
         lsAsan += "verify_asan_link_order=0";
-        return {std::string("LD_PRELOAD=") + kLibFaketime, "FAKETIME_TIMESTAMP_FILE=" + path_,
+        return {std::string("LD_PRELOAD=") + kLibFaketime, "FAKETIME_TIMESTAMP_FILE=" + file_.Path(),
                 "FAKETIME_NO_CACHE=1", "DONT_FAKE_MONOTONIC=1", "FAKETIME", lsAsan};
     }
 
@@ -99,15 +90,15 @@ private:
     // Written aside and renamed over, so that a reading never sees half a
     // file.
     void Write() {
-        std::string lsTemp = path_ + ".new";
+        std::string lsTemp = file_.Path() + ".new";
         {
             std::ofstream out(lsTemp);
             out << "+" << offset_ << "\n";
         }
-        std::rename(lsTemp.c_str(), path_.c_str());
+        std::rename(lsTemp.c_str(), file_.Path().c_str());
     }
 
-    std::string path_;
+    pty::Temp_File file_{"rumpo-clock"};
     int offset_ = 0;
 };
 

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <stdexcept>
 
@@ -494,6 +496,24 @@ Detached_Result Run_Detached(const Run_Options& options, int timeout_ms) {
         if (fd >= 0) close(fd);
     if (pidfd >= 0) close(pidfd);
     return result;
+}
+
+Temp_File::Temp_File(const char* prefix) {
+    std::string lsTemplate = std::string("/tmp/") + prefix + "-XXXXXX";
+    std::vector<char> lcPath(lsTemplate.begin(), lsTemplate.end());
+    lcPath.push_back('\0');
+    int fd = mkstemp(lcPath.data());
+    if (fd >= 0) close(fd);
+    path_ = lcPath.data();
+}
+
+Temp_File::~Temp_File() {
+    unlink(path_.c_str());
+}
+
+std::string Temp_File::Text() const {
+    std::ifstream in(path_);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 }  // namespace pty

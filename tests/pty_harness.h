@@ -254,4 +254,21 @@ struct Detached_Result {
 // program if it has not ended after timeout_ms (status.ended is then false).
 Detached_Result Run_Detached(const Run_Options& options, int timeout_ms = kDefaultTimeoutMs);
 
+// An empty file of its own under /tmp for a test and the programs it runs,
+// removed with the object.
+class Temp_File {
+public:
+    explicit Temp_File(const char* prefix = "rumpo-test");
+    ~Temp_File();
+    Temp_File(const Temp_File&) = delete;
+    Temp_File& operator=(const Temp_File&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // Everything the file holds now.
+    std::string Text() const;
+
+private:
+    std::string path_;
+};
+
 }  // namespace pty

@@ -26,6 +26,7 @@ using pty::Exit_Status;
 using pty::Position;
 using pty::Pty_Session;
 using pty::Run_Options;
+using pty::Temp_File;
 
 const char* const kGame = RUMPO_BINARY;
 
@@ -72,28 +73,6 @@ bool Size_Message_Shown(const Pty_Session& s, int columns, int rows) {
                Position{0, 3} &&
            s.Find_Text("or press Ctrl+C to quit.") == Position{0, 6};
 }
-
-// A temporary file, removed with the object.
-class Temp_File {
-public:
-    Temp_File() {
-        char lcPath[] = "/tmp/rumpo-setup-XXXXXX";
-        int fd = mkstemp(lcPath);
-        if (fd >= 0) close(fd);
-        path_ = lcPath;
-    }
-    ~Temp_File() { unlink(path_.c_str()); }
-    Temp_File(const Temp_File&) = delete;
-    Temp_File& operator=(const Temp_File&) = delete;
-    const std::string& Path() const { return path_; }
-    std::string Text() const {
-        std::ifstream in(path_);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    }
-
-private:
-    std::string path_;
-};
 
 // --- a window too small --------------------------------------------------
 

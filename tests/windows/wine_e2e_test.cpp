@@ -49,19 +49,12 @@ std::string Windows_Path(const std::string& unix_path) {
 // A file for console_state's report, removed with the test.
 class Report_File {
 public:
-    Report_File() {
-        char lcName[] = "/tmp/rumpo-wine-state-XXXXXX";
-        int fd = mkstemp(lcName);
-        if (fd >= 0) close(fd);
-        path_ = lcName;
-    }
-    ~Report_File() { std::remove(path_.c_str()); }
-    const std::string& Path() const { return path_; }
+    const std::string& Path() const { return file_.Path(); }
 
     // The line console_state wrote for when ("before", "after"), without
     // the word itself; empty if there is none.
     std::string State(const std::string& when) const {
-        std::ifstream in(path_);
+        std::ifstream in(file_.Path());
         std::string line;
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -69,15 +62,10 @@ public:
         }
         return "";
     }
-    std::string All() const {
-        std::ifstream in(path_);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
+    std::string All() const { return file_.Text(); }
 
 private:
-    std::string path_;
+    pty::Temp_File file_{"rumpo-wine-state"};
 };
 
 // The program (a .exe of the Windows build) under console_state under wine,
