@@ -2,31 +2,20 @@
 // the terminal widget's screen, types it on the keyboard by multi-tap and
 // plays all thirty questions, in real time, to the all-clear ending.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  gameRow, keysForAnswer, launchBrowser, openGame, press, questionOf, screenRows, startServer,
-  textAt, waitForScreen, waitForText,
+  gameRow, keysForAnswer, openGame, press, questionOf, screenRows,
+  serveAndLaunch, textAt, waitForScreen, waitForText,
 } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = serveAndLaunch();
 
 const COMMENTS = ['おみごと！！最短記録です', 'せいか～い！次行ってみよ'];
 const LENGTHS = { 1: 3, 2: 5, 3: 10 };
 
 test('a player reading the screen plays all thirty questions to ALL Clear!!', { timeout: 180000 }, async () => {
-  const { page, errors } = await openGame(browser, server.url);
+  const { page, errors } = await openGame(site.browser, site.server.url);
   try {
     await waitForText(page, 'ＲＵＭＰＯ！！');
     await press(page, 'a');

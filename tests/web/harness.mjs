@@ -4,6 +4,7 @@
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
+import { after, before } from 'node:test';
 import { fileURLToPath } from 'node:url';
 
 import puppeteer from 'puppeteer-core';
@@ -69,6 +70,21 @@ export async function launchBrowser() {
     headless: true,
     args,
   });
+}
+
+// The file server and the browser of one test file: started before its
+// tests and closed after them. Its fields are there once the tests run.
+export function serveAndLaunch() {
+  const site = {};
+  before(async () => {
+    site.server = await startServer();
+    site.browser = await launchBrowser();
+  });
+  after(async () => {
+    await site.browser?.close();
+    await site.server?.close();
+  });
+  return site;
 }
 
 export const DESKTOP = { width: 1280, height: 900, deviceScaleFactor: 1 };

@@ -2,25 +2,14 @@
 // with keys big enough for a thumb, and playable by taps on the on-screen
 // keypad alone.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  PHONE, gameRow, keysForAnswer, launchBrowser, openGame, questionOf,
-  startServer, textAt, waitForScreen, waitForText,
+  PHONE, gameRow, keysForAnswer, openGame, questionOf,
+  serveAndLaunch, textAt, waitForScreen, waitForText,
 } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = serveAndLaunch();
 
 // The on-screen key for a puppeteer key name of keysForAnswer.
 const PAD_KEY = { '*': 'kstar', '-': 'kminus', ArrowLeft: 'left', ArrowRight: 'right', Enter: 'enter', ' ': 'next' };
@@ -55,7 +44,7 @@ const PAGES = [
 
 for (const { query, keys: keyCount } of PAGES) {
   test(`on a phone the play area is legible and the keys are big enough${query ? ` (?${query})` : ''}`, async () => {
-    const { page, errors } = await openGame(browser, server.url, { viewport: PHONE, query });
+    const { page, errors } = await openGame(site.browser, site.server.url, { viewport: PHONE, query });
     try {
       await waitForText(page, 'ＲＵＭＰＯ！！');
       const keys = await page.$$eval('.key', (all) => all.map((e) => {
@@ -91,7 +80,7 @@ for (const { query, keys: keyCount } of PAGES) {
 }
 
 test('a whole game started and a word typed by taps on the on-screen keys', async () => {
-  const { page, errors } = await openGame(browser, server.url, { viewport: PHONE });
+  const { page, errors } = await openGame(site.browser, site.server.url, { viewport: PHONE });
   try {
     await waitForText(page, 'ＲＵＭＰＯ！！');
     // Title, rules and back: b, a key to turn the page, then a.

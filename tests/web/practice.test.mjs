@@ -3,29 +3,18 @@
 // summary, the run kept in localStorage across a reload and shown by the
 // stats view; the plain page without any of it.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  cellX, gameRow, kanaKey, keysForAnswer, launchBrowser, openGame, press, questionOf, rowCells, screenRows,
-  sleep, startPlay, startServer, textAt, waitForScreen, waitForText,
+  cellX, gameRow, kanaKey, keysForAnswer, openGame, press, questionOf, rowCells, screenRows,
+  sleep, startPlay, serveAndLaunch, textAt, waitForScreen, waitForText,
 } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = serveAndLaunch();
 
 // Each test in a browser context of its own: a localStorage of its own.
 async function withContext(body) {
-  const context = await browser.createBrowserContext();
+  const context = await site.browser.createBrowserContext();
   try {
     await body(context);
   } finally {
@@ -69,7 +58,7 @@ async function answer(page, word, before = []) {
 test('a practice run: the tutor, the on-screen Esc, the summary, and the run in the stats view after a reload',
   { timeout: 60000 }, async () => {
     await withContext(async (context) => {
-      const { page, errors } = await openGame(context, server.url);
+      const { page, errors } = await openGame(context, site.server.url);
       assert.equal(await page.$eval('#mode-link', (a) => a.textContent), '練習モード');
       await Promise.all([page.waitForNavigation(), page.click('#mode-link')]);
       await page.waitForFunction(() => window.RUMPO && window.RUMPO.state === 'running');
@@ -142,7 +131,7 @@ test('a practice run: the tutor, the on-screen Esc, the summary, and the run in 
 
 test('the plain page: no tutor, no Esc key, Esc ignored, and a stats view of no runs', async () => {
   await withContext(async (context) => {
-    const { page, errors } = await openGame(context, server.url);
+    const { page, errors } = await openGame(context, site.server.url);
     assert.equal(await page.evaluate(() => window.RUMPO.practice), false);
     assert.equal(await page.$('.key[data-key="esc"]'), null, 'no Esc key');
     const stats = await openStats(page);
@@ -176,7 +165,7 @@ test('the plain page: no tutor, no Esc key, Esc ignored, and a stats view of no 
 
 test('a run the browser refuses to store is told when the practice ends', async () => {
   await withContext(async (context) => {
-    const { page, errors } = await openGame(context, server.url, {
+    const { page, errors } = await openGame(context, site.server.url, {
       query: 'practice=1',
       beforeLoad: () => {
         Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };

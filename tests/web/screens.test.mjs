@@ -2,30 +2,19 @@
 // the title, the rules pages, the countdown, the keys of the numeric
 // keypad, the time-out, Ctrl+C, and playing again.
 import assert from 'node:assert/strict';
-import { after, before, describe, test } from 'node:test';
+import { describe, test } from 'node:test';
 
 import {
-  drawnColumn, gameRow, launchBrowser, openGame, press, questionOf, rowCells, screenRows, sleep, startPlay,
-  startServer, textAt, waitForScreen, waitForText,
+  drawnColumn, gameRow, openGame, press, questionOf, rowCells, screenRows, sleep, startPlay,
+  serveAndLaunch, textAt, waitForScreen, waitForText,
 } from './harness.mjs';
 
 const TITLE = ['ＲＵＭＰＯ！！', '(a.)はじめる', '(b.)ルール説明'];
 
-let server;
-let browser;
-
-before(async () => {
-  server = await startServer();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const site = serveAndLaunch();
 
 async function withGame(options, body) {
-  const { page, errors } = await openGame(browser, server.url, options);
+  const { page, errors } = await openGame(site.browser, site.server.url, options);
   try {
     await body(page);
     assert.deepEqual(errors, [], 'no console errors on the page');
