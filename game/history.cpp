@@ -16,10 +16,6 @@ namespace {
 constexpr int64_t HISTORY_NUMBER_MAX = 1000000000000LL;
 constexpr int64_t HISTORY_QUESTIONS_MAX = LEVEL_COUNT * QUESTIONS_PER_LEVEL;
 
-bool Same_Kana(const char* a, const char* b) {
-    return a[0] == b[0] && a[1] == b[1];
-}
-
 void Append_Utf8(char32_t liCodePoint, std::string& lsOut) {
     char lcBytes[kUtf8Max];
     lsOut.append(lcBytes, Utf8_Encode(liCodePoint, lcBytes));
@@ -146,7 +142,7 @@ bool History_Add_Kana(History_Record& lsRecord, const char* lcKana, int64_t liPr
                       int64_t liShortest, int64_t ltMs) {
     if (Kana_Code_Point(lcKana) == 0) return false;
     int i = 0;
-    while (i < lsRecord.liKanaCount && !Same_Kana(lsRecord.lsKana[i].lcKana, lcKana)) ++i;
+    while (i < lsRecord.liKanaCount && !Same_Char(lsRecord.lsKana[i].lcKana, lcKana)) ++i;
     if (i == lsRecord.liKanaCount) {
         if (i == HISTORY_KANA_MAX) return false;
         History_Kana& lsNew = lsRecord.lsKana[i];

@@ -6,16 +6,9 @@
 
 namespace {
 
-// The keys that select kana, in no particular order.
-constexpr char gcKanaKeys[] = "1234567890*";
-
 // No row of the keypad is longer: a search this long has come round the
 // whole row.
 constexpr int KANA_ROW_LIMIT = 16;
-
-bool Same_Char(const char* a, const char* b) {
-    return a[0] == b[0] && a[1] == b[1];
-}
 
 }  // namespace
 
@@ -31,10 +24,13 @@ int Presses_To_Reach(char lcKey, int liPressed, const char* lcKana) {
 }
 
 bool Key_For_Kana(const char* lcKana, char* lcKey, int* liPresses) {
-    for (const char* p = gcKanaKeys; *p != '\0'; ++p) {
-        int n = Presses_To_Reach(*p, 0, lcKana);
+    // Each kana is on one key only, so the order of the search is free: the
+    // kana keys lie between '*' and '9'.
+    for (char c = '*'; c <= '9'; ++c) {
+        if (!Is_Kana_Key(c)) continue;
+        int n = Presses_To_Reach(c, 0, lcKana);
         if (n > 0) {
-            *lcKey = *p;
+            *lcKey = c;
             *liPresses = n;
             return true;
         }

@@ -7,6 +7,11 @@
 // bank stores them.
 constexpr int PRESSES_MAX_CHARS = 10;
 
+// Whether the two-byte characters at a and b are the same.
+inline bool Same_Char(const char* a, const char* b) {
+    return a[0] == b[0] && a[1] == b[1];
+}
+
 // The key and the number of presses in one run that select the kana at
 // lcKana (its two bytes). Returns false for a character no key gives.
 bool Key_For_Kana(const char* lcKana, char* lcKey, int* liPresses);
