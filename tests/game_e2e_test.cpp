@@ -96,14 +96,6 @@ TEST(GameE2E, RunningOutOfTimeEndsInGameOver) {
     EXPECT_TRUE(st.Exited_With(0)) << st.Describe() << s.Screen_Dump();
 }
 
-// The first row of the rules box on the screen, or -1.
-int Box_Top(const Pty_Session& s) {
-    for (int row = 0; row < s.Rows(); ++row) {
-        if (s.Cell(0, row).chars == "┏") return row;
-    }
-    return -1;
-}
-
 TEST(GameE2E, RulesBoxIsAlignedAndAOnPageTwoStartsTheCountdown) {
     Pty_Session s(Game());
     ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();

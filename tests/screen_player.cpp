@@ -16,7 +16,7 @@ std::string Utf8_To_Sjis(const std::string& utf8) {
     return out;
 }
 
-std::string Question_On_Screen(const pty::Pty_Session& s) {
+std::string Question_Utf8(const pty::Pty_Session& s) {
     std::string lsUtf8;
     for (int col = 9; col < s.Columns(); ++col) {
         pty::Cell_Info c = s.Cell(col, 0);
@@ -24,7 +24,18 @@ std::string Question_On_Screen(const pty::Pty_Session& s) {
         if (c.chars.empty() || c.chars == " ") break;
         lsUtf8 += c.chars;
     }
-    return Utf8_To_Sjis(lsUtf8);
+    return lsUtf8;
+}
+
+std::string Question_On_Screen(const pty::Pty_Session& s) {
+    return Utf8_To_Sjis(Question_Utf8(s));
+}
+
+int Box_Top(const pty::Pty_Session& s) {
+    for (int row = 0; row < s.Rows(); ++row) {
+        if (s.Cell(0, row).chars == "┏") return row;
+    }
+    return -1;
 }
 
 bool Playing(const pty::Pty_Session& s) {

@@ -94,26 +94,6 @@ Run_Options On_Wine_Console(const std::string& exe, const Report_File& report) {
     return o;
 }
 
-// The question as the screen shows it, in UTF-8.
-std::string Question_Utf8(const Pty_Session& s) {
-    std::string lsText;
-    for (int col = 9; col < s.Columns(); ++col) {
-        pty::Cell_Info c = s.Cell(col, 0);
-        if (c.continuation) continue;
-        if (c.chars.empty() || c.chars == " ") break;
-        lsText += c.chars;
-    }
-    return lsText;
-}
-
-// The first row of the rules box on the screen, or -1.
-int Box_Top(const Pty_Session& s) {
-    for (int row = 0; row < s.Rows(); ++row) {
-        if (s.Cell(0, row).chars == "┏") return row;
-    }
-    return -1;
-}
-
 // CPU time used so far by the process of this session that runs the
 // Windows program exe (wine names the process after it), in clock ticks;
 // -1 when there is none.
