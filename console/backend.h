@@ -15,3 +15,8 @@ void Backend_Start();
 // Hands the console back exactly as it was found. Safe to call more than
 // once, and also called on every other way out that the backend controls.
 void Backend_Stop();
+
+// Where this build keeps the lines that outlast a run (console/storage.h),
+// for main to attach. Defined by the build's store, beside the backend.
+struct Console_Store;
+const Console_Store& Backend_Store();

@@ -10,8 +10,8 @@ namespace {
 time_t gtLastRead = 0;
 
 time_t Whole_Seconds(int64_t ms) {
-    // Floor division: the clock never runs before 1970 here, but a settable
-    // test clock might.
+    // Floor division: a monotonic clock may start anywhere, and a settable
+    // test clock may stand before 1970.
     int64_t s = ms / 1000;
     if (ms % 1000 < 0) --s;
     return static_cast<time_t>(s);
@@ -31,6 +31,14 @@ time_t Clock_Time(time_t* t) {
     gtLastRead = Whole_Seconds(Console().Now_Ms());
     if (t != nullptr) *t = gtLastRead;
     return gtLastRead;
+}
+
+int64_t Clock_Now_Ms() {
+    return Console().Now_Ms();
+}
+
+time_t Clock_Calendar_Seconds() {
+    return Whole_Seconds(Console().Calendar_Ms());
 }
 
 void Wait_One_Second() {

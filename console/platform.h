@@ -58,8 +58,15 @@ struct Console_Platform {
     // 0. This is the only place where the console layer waits.
     long (*Read)(Console_Unit* units, size_t cap, int timeout_ms);
 
-    // Wall clock: milliseconds since 1970-01-01 UTC.
+    // Milliseconds on a clock that only runs forward at the pace of real
+    // time, from an arbitrary start (a monotonic clock): every elapsed time,
+    // deadline and time-out is measured on it, so setting the calendar
+    // clock moves none of them.
     int64_t (*Now_Ms)();
+
+    // The calendar: milliseconds since 1970-01-01 UTC, for dates and the
+    // random seed only.
+    int64_t (*Calendar_Ms)();
 
     // Called when Read reported -1: the program cannot go on. The real
     // terminal restores its settings and ends as a hang-up ends a program;
@@ -76,6 +83,10 @@ struct Console_Platform {
     // asked for (Query_Cursor asks for its own): the platform's own probes
     // are answered this way. May be null; the report is dropped then.
     void (*Unclaimed_Report)(int row, int column);
+
+    // Receives the game's notices (console/notice.h), which have no byte
+    // form. May be null; they are dropped then.
+    void (*Notice)(const struct Console_Notice& notice);
 };
 
 // Attaches the platform used from now on. The pointer must stay valid.

@@ -1,12 +1,83 @@
 #include "console/storage.h"
 
-void Storage_Split_Lines(const std::string& lsText, std::vector<std::string>& lLines) {
-    lLines.clear();
-    size_t liStart = 0;
-    while (liStart < lsText.size()) {
-        size_t liEnd = lsText.find('\n', liStart);
-        if (liEnd == std::string::npos) liEnd = lsText.size();
-        if (liEnd > liStart) lLines.push_back(lsText.substr(liStart, liEnd - liStart));
-        liStart = liEnd + 1;
-    }
+#include <cstring>
+
+namespace {
+
+const Console_Store* gpStore = nullptr;
+
+bool No_Store(std::string& lsError) {
+    lsError = "no place to keep it in this build";
+    return false;
+}
+
+}  // namespace
+
+void Storage_Attach(const Console_Store* store) {
+    gpStore = store;
+}
+
+bool Storage_Append_Line(const char* lcName, const std::string& lsLine, std::string& lsError) {
+    if (gpStore == nullptr) return No_Store(lsError);
+    return gpStore->Append(
+        lcName,
+        [&](int liLast) {
+            std::string lsText;
+            if (liLast >= 0 && liLast != '\n') lsText += '\n';
+            lsText += lsLine;
+            lsText += '\n';
+            return lsText;
+        },
+        lsError);
+}
+
+bool Storage_Read_Lines(const char* lcName, size_t liMaxLine,
+                        const std::function<bool(const std::string&)>& line, long* liOverlong,
+                        std::string& lsError) {
+    if (liOverlong != nullptr) *liOverlong = 0;
+    if (gpStore == nullptr) return No_Store(lsError);
+    std::string lsLine;
+    bool lbTooLong = false;
+    bool lbGoOn = true;
+    // A line ends: handed over, counted as too long, or (empty) dropped.
+    auto End_Line = [&]() {
+        if (lbTooLong) {
+            if (liOverlong != nullptr) ++*liOverlong;
+        } else if (!lsLine.empty()) {
+            lbGoOn = line(lsLine);
+        }
+        lsLine.clear();
+        lbTooLong = false;
+    };
+    bool lbRead = gpStore->Read(
+        lcName,
+        [&](const char* lcBytes, size_t liLen) {
+            size_t i = 0;
+            while (i < liLen && lbGoOn) {
+                const char* lpEnd = static_cast<const char*>(std::memchr(lcBytes + i, '\n', liLen - i));
+                size_t liEnd = lpEnd != nullptr ? static_cast<size_t>(lpEnd - lcBytes) : liLen;
+                if (!lbTooLong && liEnd - i <= liMaxLine - lsLine.size()) {
+                    lsLine.append(lcBytes + i, liEnd - i);
+                } else {
+                    // Kept no further: what a line too long holds is of no use.
+                    lbTooLong = true;
+                    lsLine.clear();
+                }
+                i = liEnd;
+                if (lpEnd != nullptr) {
+                    End_Line();
+                    ++i;
+                }
+            }
+            return lbGoOn;
+        },
+        lsError);
+    if (!lbRead) return false;
+    if (lbGoOn) End_Line();
+    return true;
+}
+
+std::string Storage_Location(const char* lcName) {
+    if (gpStore == nullptr) return "(nowhere)";
+    return gpStore->Location(lcName);
 }

@@ -2,28 +2,58 @@
 //
 // A store only grows: a line is added whole or not at all, and the lines
 // already there are never written again, so a run that fails to add its
-// line loses nothing else. Each platform keeps its stores in a place of its
-// own (console/posix/storage.cpp: a file under $XDG_STATE_HOME/rumpo).
+// line loses nothing else. Where the stores live is the platform's: main
+// attaches the store of its build (files under $XDG_STATE_HOME/rumpo on
+// POSIX, under %LOCALAPPDATA%\rumpo on Windows, localStorage in the page),
+// and the in-process tests attach one in memory.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <string>
-#include <vector>
 
-// Adds lsLine (not empty, and without a newline) at the end of the
-// store. Several programs adding at once never mix their lines. Returns
-// false with the reason in lsError when the line could not be kept.
+// What a platform's store provides: bytes in, bytes out. The lines are
+// made of them here, once for every platform.
+struct Console_Store {
+    // Hands the store's bytes to piece, in order, in pieces of any size,
+    // until the end or until piece returns false. A store that does not
+    // exist yet has no bytes. False, with the reason in lsError, when it
+    // exists but cannot be read.
+    bool (*Read)(const char* lcName, const std::function<bool(const char*, size_t)>& piece,
+                 std::string& lsError);
+
+    // Adds bytes at the end of the store in one piece that no other
+    // writer's comes into: those that text makes of the store's last byte
+    // (-1 for an empty or missing store), read under the same lock as the
+    // write. False, with the reason in lsError, when nothing or only part
+    // was kept.
+    bool (*Append)(const char* lcName, const std::function<std::string(int)>& text,
+                   std::string& lsError);
+
+    // Where the store lives, for messages to the user.
+    std::string (*Location)(const char* lcName);
+};
+
+// Uses store from now on. The pointer must stay valid.
+void Storage_Attach(const Console_Store* store);
+
+// Adds lsLine (not empty, and without a newline) at the end of the store.
+// A line cut short by an earlier run (a full disk, a crash) lacks its
+// newline; this one then starts with one, so that it is not glued to the
+// broken line and lost with it. Returns false with the reason in lsError
+// when the line could not be kept.
 bool Storage_Append_Line(const char* lcName, const std::string& lsLine, std::string& lsError);
 
-// Reads every line of the store, in order, without their newlines; a last
-// line that lacks its newline (a write cut short) is read too, an empty one
-// is none. A store that
-// does not exist yet reads as no lines. Returns false with the reason in
-// lsError when the store exists but cannot be read.
-bool Storage_Read_Lines(const char* lcName, std::vector<std::string>& lLines, std::string& lsError);
+// Hands each line of the store, in order and without its newline, to line,
+// until the end or until line returns false; a last line that lacks its
+// newline (a write cut short) is a line too, an empty one is none. A line
+// longer than liMaxLine bytes is not handed over but counted in
+// *liOverlong, so that memory never grows with what is in the store.
+// Returns false with the reason in lsError when the store exists but cannot
+// be read.
+bool Storage_Read_Lines(const char* lcName, size_t liMaxLine,
+                        const std::function<bool(const std::string&)>& line, long* liOverlong,
+                        std::string& lsError);
 
 // Where the store lives, for messages to the user.
 std::string Storage_Location(const char* lcName);
-
-// For the backends: the lines of a store's whole text, as Storage_Read_Lines
-// gives them.
-void Storage_Split_Lines(const std::string& lsText, std::vector<std::string>& lLines);

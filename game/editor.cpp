@@ -18,9 +18,29 @@ int Text_Length(const Edit_State& state) {
     return static_cast<int>(std::strlen(state.lcAnswer) / 2);
 }
 
+// The candidate's two bytes into slot giCursorSlot of lcLine.
+void Commit_Into(const Edit_State& state, char* lcLine) {
+    lcLine[2 * giCursorSlot] = state.lcCandidate[0];
+    lcLine[2 * giCursorSlot + 1] = state.lcCandidate[1];
+}
+
 void Commit(Edit_State& state) {
-    state.lcAnswer[2 * giCursorSlot] = state.lcCandidate[0];
-    state.lcAnswer[2 * giCursorSlot + 1] = state.lcCandidate[1];
+    Commit_Into(state, state.lcAnswer);
+}
+
+// Enter commits whatever the last kana key left pending; in EDIT_TYPING
+// with nothing typed yet the candidate is empty and commits NUL bytes.
+bool Enter_Commits(const Edit_State& state) {
+    return state.liEditState == EDIT_TYPING;
+}
+
+// A kana key that starts a run inserts when the cursor stands on a
+// character of a line with room left: first kana after a move, a delete
+// or a rejected answer.
+bool Kana_Key_Inserts(const Edit_State& state) {
+    int liLength = Text_Length(state);
+    return state.liPressCount == 0 && liLength >= 1 && giCursorSlot < liLength &&
+           liLength != ANSWER_SLOTS;
 }
 
 void Clear_Candidate(Edit_State& state) {
@@ -67,15 +87,10 @@ void Same_Key_Again(Edit_State& state) {
 }
 
 void New_Kana_Key(Edit_State& state) {
-    if (state.liPressCount == 0) {
-        // First kana after a move, a delete or a rejected answer: insert
-        // when the cursor stands on a character of a line with room left.
-        int liLength = Text_Length(state);
-        if (liLength >= 1 && giCursorSlot < liLength && liLength != ANSWER_SLOTS) {
-            Open_Slot_After_Cursor(state);
-            giCursorSlot += 1;
-            Redraw_Line(state);
-        }
+    if (Kana_Key_Inserts(state)) {
+        Open_Slot_After_Cursor(state);
+        giCursorSlot += 1;
+        Redraw_Line(state);
     }
     if (state.lcPrevKey != 0) {
         // After a rejected answer there is nothing pending to commit: the
@@ -130,7 +145,7 @@ void Delete(Edit_State& state) {
 bool Enter(Edit_State& state, int& liResult) {
     // Also on the very first key of a question, when the candidate is
     // empty: its NUL bytes go into slot 0 and the empty line is judged.
-    if (state.liEditState == EDIT_TYPING) Commit(state);
+    if (Enter_Commits(state)) Commit(state);
     state.liPressCount = 0;
     state.lcPrevKey = 0;
     Clear_Candidate(state);
@@ -153,6 +168,23 @@ bool Enter(Edit_State& state, int& liResult) {
 bool Is_Accepted_Key(char lcKey) {
     return Is_Kana_Key(lcKey) || lcKey == KEY_ENTER || lcKey == KEY_DELETE || lcKey == KEY_LEFT ||
            lcKey == KEY_RIGHT;
+}
+
+void Line_As_Judged(const Edit_State& state, char* lcLine) {
+    std::memcpy(lcLine, state.lcAnswer, ANSWER_BYTES);
+    if (Enter_Commits(state) && giCursorSlot >= 0 && giCursorSlot < ANSWER_SLOTS) {
+        Commit_Into(state, lcLine);
+    }
+}
+
+int Next_Kana_Slot(const Edit_State& state) {
+    // New_Kana_Key's moves of the slot, without its drawing.
+    int liSlot = giCursorSlot;
+    if (Kana_Key_Inserts(state)) liSlot += 1;
+    if (state.lcPrevKey != 0 && liSlot < ANSWER_SLOTS) liSlot += 1;
+    if (state.liEditState == EDIT_REJECTED) liSlot -= 1;
+    // Show_Candidate's step back from slot 10.
+    return liSlot < ANSWER_SLOTS ? liSlot : ANSWER_SLOTS - 1;
 }
 
 void Move_To_Cursor_Slot() {

@@ -39,6 +39,15 @@ bool Is_Accepted_Key(char lcKey);
 // question already drawn and the line emptied, or JUDGE_ALL_CLEAR).
 bool Edit_Step(Edit_State& state, int& liResult);
 
+// The line as an Enter now would hand it to the judge: lcAnswer with the
+// pending kana committed, when one is pending. lcLine has ANSWER_BYTES.
+void Line_As_Judged(const Edit_State& state, char* lcLine);
+
+// The slot on which a kana key that starts a new run would now draw its
+// kana and later commit it: after the character under the cursor when it
+// inserts, after a pending kana that it commits, else the cursor's own.
+int Next_Kana_Slot(const Edit_State& state);
+
 // Puts the terminal's cursor on slot giCursorSlot of the answer row, where
 // it rests between passes.
 void Move_To_Cursor_Slot();

@@ -1,7 +1,6 @@
 #include "game/game_loop.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 
 #include "console/clock.h"
@@ -10,10 +9,10 @@
 #include "console/screen.h"
 #include "console/sjis.h"
 #include "game/editor.h"
+#include "game/game_hooks.h"
 #include "game/game_state.h"
 #include "game/judge.h"
 #include "game/play_screen.h"
-#include "game/practice.h"
 #include "game/questions.h"
 #include "screens/countdown.h"
 #include "screens/ending.h"
@@ -38,32 +37,26 @@ void Show_Elapsed() {
 }
 
 int Rumpo_Main() {
+    // Value-initialised: an empty line and candidate, no run, EDIT_TYPING.
     Edit_State lsEdit = {};
-    int liResult;
+    int liResult = 0;
+    const Game_Hooks& lsHooks = Hooks();
 
-    srand(static_cast<unsigned>(Clock_Time(nullptr)));
+    srand(static_cast<unsigned>(Clock_Calendar_Seconds()));
     giLevel = 1;
     giCursorSlot = 0;
     giQuestionNo = 1;
-    lsEdit.liEditState = EDIT_TYPING;
-    liResult = 0;
-    lsEdit.liPressCount = 0;
-    lsEdit.lcPrevKey = 0;
-    lsEdit.lcKey = 0;
-    lsEdit.lcCandidate[0] = 0;
-    lsEdit.lcCandidate[1] = 0;
     Start_Gamen();
     Countdown_Screen();
     Show_Question();
-    std::memset(lsEdit.lcAnswer, 0, sizeof lsEdit.lcAnswer);
 
     for (;;) {
         // Keys pressed during this pause wait and are read by the first
         // passes; the question's clock starts after it.
-        Wait_One_Second();
+        if (lsHooks.Opening_Pause == nullptr || lsHooks.Opening_Pause()) Wait_One_Second();
         Move_To_Cursor_Slot();
         Clock_Time(&gtStartTime);
-        if (gbPractice) Practice_Question_Start(lsEdit);
+        if (lsHooks.Question_Start != nullptr) lsHooks.Question_Start(lsEdit);
         for (;;) {
             // The clock is read before the key, so the judge sees the
             // elapsed time of the pass in which Enter came, and a right
@@ -72,23 +65,25 @@ int Rumpo_Main() {
             if (_kbhit()) {
                 lsEdit.lcKey = static_cast<char>(_getch());
                 if (lsEdit.lcKey == KEY_EXTENDED) lsEdit.lcKey = static_cast<char>(_getche());
-                if (gbPractice && lsEdit.lcKey == KEY_ESCAPE) {
-                    liResult = PRACTICE_STOPPED;
-                    break;
+                if (lsHooks.Key != nullptr) {
+                    int liHooked = lsHooks.Key(lsEdit);
+                    if (liHooked != HOOK_GO_ON) {
+                        liResult = liHooked;
+                        break;
+                    }
                 }
                 // A lead code 0 is ignored here; its second code comes in
                 // the next pass as a key of its own, so the keypad's arrows
                 // with NumLock off move the cursor too.
                 if (Is_Accepted_Key(lsEdit.lcKey)) {
-                    if (gbPractice) Practice_Press(lsEdit);
                     if (Edit_Step(lsEdit, liResult)) break;
-                    if (gbPractice) Practice_Show_Panel(lsEdit);
+                    if (lsHooks.After_Edit != nullptr) lsHooks.After_Edit(lsEdit);
                 }
             }
             liResult = Check_Time_Limit();
             if (liResult == TIME_UP) break;
         }
-        if (gbPractice && Practice_Question_End(liResult)) return 0;
+        if (lsHooks.Question_End != nullptr && lsHooks.Question_End(liResult)) return 0;
         if (liResult == TIME_UP || liResult == JUDGE_ALL_CLEAR) {
             Ending_Screen(liResult);
             return 0;

@@ -22,3 +22,7 @@ extern int giCursorSlot;     // 0..9 between keys (10 only inside one editor ste
 extern time_t gtStartTime;   // when the current question's clock started
 extern time_t gtNowTime;     // the clock as read by the latest pass
 extern double gdElapsed;     // seconds from gtStartTime to gtNowTime
+
+// Puts every field back to its value at the start of a run, and forgets a
+// question an embedder gave (a fresh start for tests).
+void Game_State_Reset();

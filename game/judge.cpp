@@ -3,12 +3,13 @@
 #include <cstring>
 
 #include "console/keyboard.h"
+#include "console/notice.h"
 #include "console/output.h"
 #include "console/screen.h"
 #include "console/sjis.h"
+#include "game/game_hooks.h"
 #include "game/game_state.h"
 #include "game/play_screen.h"
-#include "game/practice.h"
 #include "game/questions.h"
 #include "screens/ending.h"
 
@@ -28,7 +29,8 @@ void Show_Comment(double ldPraiseSeconds) {
     Clear_Screen();
     Move_Cursor(COMMENT_COLUMN, COMMENT_ROW);
     Out_Printf("%s", lcComment);
-    if (gbPractice) Practice_Comment();
+    Console_Notify_Screen(NOTICE_SCREEN_COMMENT);
+    if (Hooks().Comment != nullptr) Hooks().Comment();
     Wait_Key();
 }
 
@@ -37,8 +39,9 @@ void Show_Comment(double ldPraiseSeconds) {
 int Check_Answer(const char* lcAnswer) {
     int liResult;
     Cursor_Off();
-    if (std::strcmp(lcAnswer, Question_Text(giLevel, giQuestionIndex)) != 0) {
+    if (std::strcmp(lcAnswer, Current_Question()) != 0) {
         // The player keeps editing the same line: nothing on screen changes.
+        Console_Notify({NOTICE_WRONG, 0, nullptr, 0, 0});
         Cursor_On();
         return JUDGE_WRONG;
     }
@@ -68,12 +71,13 @@ int Check_Time_Limit() {
     int liResult = TIME_OK;
     Cursor_Off();
     double ldLimit = giLevel < LEVEL_COUNT ? LIMIT_SECONDS_LV12 : LIMIT_SECONDS_LV3;
-    // Practice has no limit.
-    if (gdElapsed >= ldLimit && !gbPractice) {
+    bool lbTimed = Hooks().Timed == nullptr || Hooks().Timed();
+    if (lbTimed && gdElapsed >= ldLimit) {
         // Drawn over the timer's row without clearing, so the question, the
         // answer and the final count stay in view while the game waits.
         Move_Cursor(TIME_UP_COLUMN, TIME_UP_ROW);
         Out_Printf("%s", SJIS("残念、時間オーバーです！\n"));
+        Console_Notify_Screen(NOTICE_SCREEN_TIME_UP);
         Wait_Key();
         liResult = TIME_UP;
     }

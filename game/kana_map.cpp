@@ -91,3 +91,38 @@ void Kana_For_Key(int liPressCount, char lcKey, char* lcCandidate) {
                 lsKana.lcKanaTable[liRow][(liPressCount - 1) % lsKana.liRowSize[liRow]],
                 KANA_BYTES);
 }
+
+namespace {
+
+// No row of the keypad is longer: a search this long has come round the
+// whole row.
+constexpr int KANA_ROW_LIMIT = 16;
+
+}  // namespace
+
+int Presses_To_Reach(char lcKey, int liPressed, const char* lcKana) {
+    // Searched through Kana_For_Key itself, so the answer follows the
+    // table whatever it holds; the first hit is the fewest.
+    for (int n = 1; n <= KANA_ROW_LIMIT; ++n) {
+        char lcGot[3] = {0, 0, 0};
+        Kana_For_Key(liPressed + n, lcKey, lcGot);
+        if (lcGot[0] != 0 && Same_Char(lcGot, lcKana)) return n;
+    }
+    return 0;
+}
+
+bool Key_For_Kana(const char* lcKana, char* lcKey, int* liPresses) {
+    // Each kana is on one key only, so the order of the search is free: the
+    // kana keys lie between '*' and '9'.
+    for (char c = '*'; c <= '9'; ++c) {
+        if (!Is_Kana_Key(c)) continue;
+        int n = Presses_To_Reach(c, 0, lcKana);
+        if (n > 0) {
+            *lcKey = c;
+            *liPresses = n;
+            return true;
+        }
+    }
+    return false;
+}
+

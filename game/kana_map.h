@@ -10,3 +10,17 @@ bool Is_Kana_Key(char lcKey);
 // liPressCount (1 for the first press) of lcKey selects into lcCandidate.
 // Leaves lcCandidate as it is for any other key.
 void Kana_For_Key(int liPressCount, char lcKey, char* lcCandidate);
+
+// Whether the two-byte characters at a and b are the same.
+inline bool Same_Char(const char* a, const char* b) {
+    return a[0] == b[0] && a[1] == b[1];
+}
+
+// The inverse look-ups, for whoever wants to say which key gives a kana.
+// The key and the number of presses in one run that select the kana at
+// lcKana (its two bytes). Returns false for a character no key gives.
+bool Key_For_Kana(const char* lcKana, char* lcKey, int* liPresses);
+
+// How many more presses of lcKey, after liPressed presses of it in one run,
+// select the kana at lcKana; 0 when no number of them does.
+int Presses_To_Reach(char lcKey, int liPressed, const char* lcKana);

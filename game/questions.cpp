@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <cstdlib>
 
+#include "console/notice.h"
 #include "console/output.h"
 #include "console/screen.h"
 #include "console/sjis.h"
+#include "game/game_hooks.h"
 #include "game/game_state.h"
 #include "game/play_screen.h"
 
@@ -59,12 +61,40 @@ const char* Question_Text(int liLevel, int liIndex) {
     return gcQuestionLv3.bytes + liIndex * QUESTION_WIDTH_LV3;
 }
 
+namespace {
+
+// A question the hooks gave; null while the bank's entry is the question.
+const char* gcGivenQuestion = nullptr;
+
+}  // namespace
+
 void Show_Question() {
+    const Game_Hooks& lsHooks = Hooks();
     Cursor_Off();
     Move_Cursor(LEVEL_LABEL_COLUMN, LEVEL_LABEL_ROW);
-    Out_Printf(SJIS("レベル%d"), giLevel);
-    giQuestionIndex = rand() % QUESTION_COUNT;
+    if (lsHooks.Label != nullptr) {
+        Out_Printf("%s", lsHooks.Label(giLevel));
+    } else {
+        Out_Printf(SJIS("レベル%d"), giLevel);
+    }
+    if (lsHooks.Question != nullptr) {
+        gcGivenQuestion = lsHooks.Question(giLevel);
+    } else {
+        // The random pick is the game's only use of rand(): the same seed
+        // asks the same questions.
+        giQuestionIndex = rand() % QUESTION_COUNT;
+        gcGivenQuestion = nullptr;
+    }
     Move_Cursor(QUESTION_COLUMN, QUESTION_ROW);
-    Out_Printf("%s", Question_Text(giLevel, giQuestionIndex));
+    Out_Printf("%s", Current_Question());
+    Console_Notify_Text(NOTICE_QUESTION, Current_Question());
     Cursor_On();
+}
+
+const char* Current_Question() {
+    return gcGivenQuestion != nullptr ? gcGivenQuestion : Question_Text(giLevel, giQuestionIndex);
+}
+
+void Question_Reset() {
+    gcGivenQuestion = nullptr;
 }

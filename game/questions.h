@@ -18,6 +18,15 @@ extern const Sjis_Array<QUESTION_COUNT * QUESTION_WIDTH_LV3> gcQuestionLv3;
 // Entry liIndex of level liLevel's table (level 3's for any level above 2).
 const char* Question_Text(int liLevel, int liIndex);
 
-// Draws the level label and a question of giLevel picked at random into
-// giQuestionIndex, with the cursor display off while drawing.
+// Draws the level label and the next question of giLevel, with the cursor
+// display off while drawing. The question is one of the bank's, picked at
+// random into giQuestionIndex, unless the attached hooks give their own
+// (game/game_hooks.h).
 void Show_Question();
+
+// The question on the screen, as the judge compares the answer with it.
+const char* Current_Question();
+
+// Forgets a question the hooks gave: the bank's entry giQuestionIndex of
+// giLevel is the current question again.
+void Question_Reset();

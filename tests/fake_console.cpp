@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <vector>
 
+#include "console/notice.h"
 #include "console/output.h"
 #include "console/platform.h"
 #include "console/reset.h"
+#include "console/storage.h"
 
 namespace fake {
 namespace {
@@ -89,13 +92,55 @@ void Fake_Input_Gone() { throw Script_Ended{}; }
 void Fake_Block_Begin() { ++gBlocks; }
 void Fake_Block_End() {}
 
+std::vector<Notice> gNotices;
+
+void Fake_Notice(const Console_Notice& n) {
+    gNotices.push_back({n.liKind, n.liValue, n.lcText != nullptr ? n.lcText : "", n.lcKey, n.liCount});
+}
+
+// The store in memory: each store's bytes, and a reason to refuse every
+// access while one is set.
+std::map<std::string, std::string> gStores;
+std::string gStoreRefusal;
+
+bool Memory_Read(const char* name, const std::function<bool(const char*, size_t)>& piece,
+                 std::string& error) {
+    if (!gStoreRefusal.empty()) {
+        error = gStoreRefusal;
+        return false;
+    }
+    auto it = gStores.find(name);
+    if (it == gStores.end()) return true;
+    // In small pieces, so that a line that spans two of them is read as the
+    // file stores read it.
+    const std::string& bytes = it->second;
+    for (size_t at = 0; at < bytes.size(); at += 7) {
+        if (!piece(bytes.data() + at, std::min<size_t>(7, bytes.size() - at))) break;
+    }
+    return true;
+}
+
+bool Memory_Append(const char* name, const std::function<std::string(int)>& text, std::string& error) {
+    if (!gStoreRefusal.empty()) {
+        error = gStoreRefusal;
+        return false;
+    }
+    std::string& bytes = gStores[name];
+    bytes += text(bytes.empty() ? -1 : static_cast<unsigned char>(bytes.back()));
+    return true;
+}
+
+std::string Memory_Location(const char* name) { return std::string("memory:") + name; }
+
+const Console_Store kMemoryStore = {Memory_Read, Memory_Append, Memory_Location};
+
 void Fake_Unclaimed_Report(int row, int column) {
     if (gUnclaimedReport) gUnclaimedReport(row, column);
 }
 
 const Console_Platform kFakePlatform = {
-    Fake_Write,       Fake_Read,      Fake_Now_Ms,           Fake_Input_Gone,
-    Fake_Block_Begin, Fake_Block_End, Fake_Unclaimed_Report,
+    Fake_Write,       Fake_Read,      Fake_Now_Ms,           Fake_Now_Ms,   Fake_Input_Gone,
+    Fake_Block_Begin, Fake_Block_End, Fake_Unclaimed_Report, Fake_Notice,
 };
 
 }  // namespace
@@ -103,11 +148,15 @@ const Console_Platform kFakePlatform = {
 void Start(int64_t now_ms) {
     Console_Attach(&kFakePlatform);
     Console_Reset();
+    Storage_Attach(&kMemoryStore);
+    gStores.clear();
+    gStoreRefusal.clear();
     gScript.clear();
     gIdle = nullptr;
     gUnclaimedReport = nullptr;
     gInIdle = false;
     gNowMs = now_ms;
+    gNotices.clear();
     gOutput.clear();
     gWrites = gWaits = gBlocks = gReads = 0;
 }
@@ -132,6 +181,23 @@ void On_Idle(std::function<void()> idle) { gIdle = std::move(idle); }
 
 void On_Unclaimed_Report(std::function<void(int row, int column)> report) {
     gUnclaimedReport = std::move(report);
+}
+
+std::string Store_Bytes(const std::string& name) {
+    auto it = gStores.find(name);
+    return it == gStores.end() ? "" : it->second;
+}
+
+void Set_Store_Bytes(const std::string& name, const std::string& bytes) { gStores[name] = bytes; }
+
+void Remove_Store(const std::string& name) { gStores.erase(name); }
+
+void Refuse_Store(const std::string& reason) { gStoreRefusal = reason; }
+
+std::vector<Notice> Take_Notices() {
+    std::vector<Notice> taken;
+    taken.swap(gNotices);
+    return taken;
 }
 
 int64_t Now_Ms() { return gNowMs; }

@@ -1,5 +1,6 @@
-// In-process test platform: a scripted keyboard, a settable clock and the
-// captured output stream, attached in place of the real terminal.
+// In-process test platform: a scripted keyboard, a settable clock, the
+// captured output stream and a store in memory, attached in place of the
+// real terminal and the platform's files.
 //
 // Time is virtual. A wait that the game makes (for a key, for the next
 // second) moves the clock forward to the next scripted key or to the end of
@@ -47,7 +48,27 @@ void On_Idle(std::function<void()> idle);
 // to a backend's width probe). None by default.
 void On_Unclaimed_Report(std::function<void(int row, int column)> report);
 
-// The clock.
+// The store in memory that Start attaches (console/storage.h), emptied by
+// Start: a store's bytes as kept, set as a test needs them, and a reason
+// to refuse every read and write with (empty: none).
+std::string Store_Bytes(const std::string& name);
+void Set_Store_Bytes(const std::string& name, const std::string& bytes);
+void Remove_Store(const std::string& name);
+void Refuse_Store(const std::string& reason);
+
+// A notice the game gave (console/notice.h), its text copied.
+struct Notice {
+    int kind;
+    int value;
+    std::string text;
+    char key;
+    int count;
+};
+
+// The notices since Start or the last call, in order; clears them.
+std::vector<Notice> Take_Notices();
+
+// The clock. The fake platform's monotonic clock and its calendar are one.
 int64_t Now_Ms();
 void Set_Now_Ms(int64_t now_ms);
 

@@ -392,7 +392,7 @@ bool Write_File(const std::string& path, const std::string& bytes) {
 // everything outside printable ASCII.
 std::string Hex_Line(const std::string& bytes, size_t from) {
     std::string hex, text;
-    char buf[8];
+    char buf[24];
     for (size_t i = from; i < from + 16 && i < bytes.size(); ++i) {
         unsigned char c = static_cast<unsigned char>(bytes[i]);
         std::snprintf(buf, sizeof buf, "%02x ", c);

@@ -15,10 +15,12 @@
 #include <vector>
 
 #include "console/sjis.h"
+#include "console/backend.h"
 #include "console/storage.h"
-#include "game/history.h"
+#include "practice/history.h"
 #include "game/kana_map.h"
 #include "tests/pty_harness.h"
+#include "tests/store_cases.h"
 
 namespace {
 
@@ -177,6 +179,7 @@ struct Store_Test : testing::Test {
         Save("HOME");
         setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
         setenv("HOME", (dir + "/home").c_str(), 1);
+        Storage_Attach(&Backend_Store());
     }
     void TearDown() override {
         for (const auto& [name, value] : saved) {
@@ -193,12 +196,7 @@ struct Store_Test : testing::Test {
         saved.push_back({name, {v ? v : "", v != nullptr}});
     }
 
-    std::vector<std::string> Lines() {
-        std::vector<std::string> lines;
-        std::string error;
-        EXPECT_TRUE(Storage_Read_Lines("history", lines, error)) << error;
-        return lines;
-    }
+    std::vector<std::string> Lines() { return store_cases::Read_All("history", HISTORY_LINE_MAX, nullptr); }
 
     std::string dir;
     std::vector<std::pair<std::string, std::pair<std::string, bool>>> saved;
@@ -236,6 +234,14 @@ TEST_F(Store_Test, WithoutXdgStateHomeUnderHome) {
         EXPECT_EQ(Mode(dir + "/home/.local/state/rumpo"), 0700u);
         EXPECT_FALSE(std::filesystem::exists("relative")) << "a relative XDG_STATE_HOME is ignored";
     }
+}
+
+TEST_F(Store_Test, KeepsItsLinesAsEveryStoreDoes) {
+    const std::string path = dir + "/state/rumpo/history";
+    std::filesystem::create_directories(dir + "/state/rumpo");
+    store_cases::Run_All("history", {[&] { std::filesystem::remove(path); },
+                                     [&](const std::string& bytes) { Write_File(path, bytes); },
+                                     [&] { return Read_File(path); }});
 }
 
 // A record cut short (a full disk, a crash) stays a line of its own: the
@@ -315,8 +321,7 @@ TEST_F(Store_Test, PlaceThatCannotBeWritten) {
     std::filesystem::create_directories(dir + "/state/rumpo/history");
     EXPECT_FALSE(Storage_Append_Line("history", kSampleLine, error));
     EXPECT_NE(error.find(dir + "/state/rumpo/history: Is a directory"), std::string::npos) << error;
-    std::vector<std::string> lines;
-    EXPECT_FALSE(Storage_Read_Lines("history", lines, error));
+    EXPECT_FALSE(Storage_Read_Lines("history", 64, [](const std::string&) { return true; }, nullptr, error));
     EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
 }
 

@@ -4,11 +4,8 @@
 // summary, the summary's figures, the record in the history), with the
 // plain game left as it was.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -16,12 +13,13 @@
 
 #include "console/sjis.h"
 #include "game/editor.h"
+#include "game/game_hooks.h"
 #include "game/game_loop.h"
 #include "game/game_state.h"
-#include "game/history.h"
-#include "game/practice.h"
-#include "game/presses.h"
 #include "game/questions.h"
+#include "practice/history.h"
+#include "practice/practice.h"
+#include "practice/presses.h"
 #include "screens/keypad_panel.h"
 #include "tests/fake_console.h"
 #include "tests/kana_keys.h"
@@ -113,13 +111,14 @@ struct Practice_Fixture : testing::Test {
     void SetUp() override {
         fake::Start();
         Practice_Reset();
-        gbPractice = true;
+        Game_State_Reset();
+        Game_Attach_Hooks(&Practice_Hooks());
         giLevel = 1;
         giQuestionNo = 1;
         giCursorSlot = 0;
         state = Edit_State{};
     }
-    void TearDown() override { gbPractice = false; }
+    void TearDown() override { Game_Attach_Hooks(nullptr); }
 
     void Question(int level, int index) {
         giLevel = level;
@@ -269,7 +268,7 @@ TEST_F(TutorTest, PressesAndTimesChargedToCharactersOfAnAnswerWithCorrections) {
         expected_presses[p.charged_to] += 1;
         if (p.key == '\r') fake::Type(" ");  // dismisses the comment
         state.lcKey = p.key == '\r' ? 13 : p.key;
-        Practice_Press(state);
+        Practice_Key(state);
         int result = 0;
         bool ended = Edit_Step(state, result);
         if (p.key == '\r') {
@@ -317,27 +316,9 @@ size_t Keys_Pressed(const std::string& keys) {
     return n;
 }
 
-std::string Read_File(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
-// A practice run with its history in a directory of its own.
+// A practice run with its history in the fake console's store.
 struct Practice_Run_Test : Practice_Fixture {
-    void SetUp() override {
-        Practice_Fixture::SetUp();
-        char lcTemplate[] = "/tmp/rumpo-practice-test-XXXXXX";
-        ASSERT_NE(mkdtemp(lcTemplate), nullptr);
-        dir = lcTemplate;
-        setenv("XDG_STATE_HOME", dir.c_str(), 1);
-    }
-    void TearDown() override {
-        unsetenv("XDG_STATE_HOME");
-        std::filesystem::remove_all(dir);
-        Practice_Fixture::TearDown();
-    }
 
     // Runs the game from the title ('a') with `player` called whenever it
     // waits with nothing typed. Returns Rumpo_Main's status, or -1 when the
@@ -355,9 +336,8 @@ struct Practice_Run_Test : Practice_Fixture {
         return status;
     }
 
-    std::string History() const { return Read_File(dir + "/rumpo/history"); }
+    std::string History() const { return fake::Store_Bytes("history"); }
 
-    std::string dir;
     std::string output;
 };
 
@@ -447,8 +427,7 @@ TEST_F(Practice_Run_Test, EscBeforeAnyAnswerShowsANoneSummaryAndRecordsNothing) 
     EXPECT_NE(output.find(std::string("\x1b[03;03H") + SJIS("答えた問題　　0問") + "\x1b[05;03H" +
                           SJIS("正解がないので記録しません")),
               std::string::npos);
-    struct stat st;
-    EXPECT_NE(stat((dir + "/rumpo").c_str(), &st), 0) << "nothing made for an empty run";
+    EXPECT_EQ(History(), "") << "nothing kept of an empty run";
     EXPECT_EQ(Practice_Report(0), 0);
 }
 
@@ -484,12 +463,10 @@ TEST_F(Practice_Run_Test, ThirtiethAnswerEndsWithTheSummaryInsteadOfTheEnding) {
     EXPECT_EQ(r.liPresses, r.liShortest);
 }
 
-// A regular file where the directory should be: the run goes on to its
-// summary, and the loss is told once the game is over.
+// A store that refuses the line: the run goes on to its summary, and the
+// loss is told once the game is over.
 TEST_F(Practice_Run_Test, HistoryThatCannotBeWrittenIsReportedAfterTheGame) {
-    std::string blocker = dir + "/file";
-    std::ofstream(blocker) << "not a directory\n";
-    setenv("XDG_STATE_HOME", blocker.c_str(), 1);
+    fake::Refuse_Store("cannot write the history: No space left on device");
     Scripted_Player player;
     player.esc_at = 2;
     int status = Run(std::ref(player));
@@ -499,9 +476,8 @@ TEST_F(Practice_Run_Test, HistoryThatCannotBeWrittenIsReportedAfterTheGame) {
     int reported = Practice_Report(status);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(reported, 1);
-    EXPECT_EQ(err, "rumpo: the practice run was not recorded: cannot create the directory " + blocker +
-                       "/rumpo: Not a directory\n");
-    EXPECT_EQ(Read_File(blocker), "not a directory\n");
+    EXPECT_EQ(err, "rumpo: the practice run was not recorded: cannot write the history: No space left "
+                   "on device\n");
 }
 
 // The plain game: Esc is a key like any other it ignores, and nothing of
@@ -509,7 +485,7 @@ TEST_F(Practice_Run_Test, HistoryThatCannotBeWrittenIsReportedAfterTheGame) {
 TEST(PlainGameTest, EscIsIgnoredLikeAnyOtherKey) {
     std::string outputs[2];
     for (int variant = 0; variant < 2; ++variant) {
-        gbPractice = false;
+        Game_Attach_Hooks(nullptr);
         Practice_Reset();
         fake::Start();
         fake::Type("a");

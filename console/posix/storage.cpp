@@ -3,6 +3,7 @@
 // there that should outlast a run but is not worth a backup, such as a
 // history; they ignore a relative XDG_STATE_HOME and create what is missing
 // of the directory with mode 0700.
+#include "console/backend.h"
 #include "console/storage.h"
 
 #include <fcntl.h>
@@ -52,15 +53,14 @@ bool Make_Directories(const std::string& lsDir, std::string& lsError) {
     return true;
 }
 
-}  // namespace
-
-std::string Storage_Location(const char* lcName) {
+std::string Posix_Location(const char* lcName) {
     std::string lsDir, lsError;
     if (!State_Directory(lsDir, lsError)) return "(no home directory)";
     return lsDir + "/" + lcName;
 }
 
-bool Storage_Append_Line(const char* lcName, const std::string& lsLine, std::string& lsError) {
+bool Posix_Append(const char* lcName, const std::function<std::string(int)>& text,
+                  std::string& lsError) {
     std::string lsDir;
     if (!State_Directory(lsDir, lsError) || !Make_Directories(lsDir, lsError)) return false;
     std::string lsPath = lsDir + "/" + lcName;
@@ -79,18 +79,14 @@ bool Storage_Append_Line(const char* lcName, const std::string& lsLine, std::str
     lLock.l_whence = SEEK_SET;
     while (fcntl(liFd, F_SETLKW, &lLock) != 0 && errno == EINTR) {
     }
-    // A line cut short by an earlier run (a full disk, a crash) lacks its
-    // newline; this one then starts with one, so that it is not glued to
-    // the broken line and lost with it.
-    std::string lsText;
     struct stat lStat;
-    char lcLast = '\n';
+    char lcLast = 0;
+    int liLast = -1;
     if (fstat(liFd, &lStat) == 0 && lStat.st_size > 0 &&
-        pread(liFd, &lcLast, 1, lStat.st_size - 1) == 1 && lcLast != '\n') {
-        lsText += '\n';
+        pread(liFd, &lcLast, 1, lStat.st_size - 1) == 1) {
+        liLast = static_cast<unsigned char>(lcLast);
     }
-    lsText += lsLine;
-    lsText += '\n';
+    std::string lsText = text(liLast);
     // One write: with O_APPEND the kernel puts it at the end of the file in
     // one piece, so the lines of programs writing at once never interleave.
     ssize_t n;
@@ -110,8 +106,8 @@ bool Storage_Append_Line(const char* lcName, const std::string& lsLine, std::str
     return false;
 }
 
-bool Storage_Read_Lines(const char* lcName, std::vector<std::string>& lLines, std::string& lsError) {
-    lLines.clear();
+bool Posix_Read(const char* lcName, const std::function<bool(const char*, size_t)>& piece,
+                std::string& lsError) {
     std::string lsDir;
     if (!State_Directory(lsDir, lsError)) return false;
     std::string lsPath = lsDir + "/" + lcName;
@@ -122,12 +118,11 @@ bool Storage_Read_Lines(const char* lcName, std::vector<std::string>& lLines, st
         lsError = Reason("cannot open", lsPath, errno);
         return false;
     }
-    std::string lsText;
     char lcBuf[65536];
     for (;;) {
         ssize_t n = read(liFd, lcBuf, sizeof lcBuf);
         if (n > 0) {
-            lsText.append(lcBuf, static_cast<size_t>(n));
+            if (!piece(lcBuf, static_cast<size_t>(n))) break;
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -139,6 +134,13 @@ bool Storage_Read_Lines(const char* lcName, std::vector<std::string>& lLines, st
         break;
     }
     close(liFd);
-    Storage_Split_Lines(lsText, lLines);
     return true;
+}
+
+const Console_Store kPosixStore = {Posix_Read, Posix_Append, Posix_Location};
+
+}  // namespace
+
+const Console_Store& Backend_Store() {
+    return kPosixStore;
 }

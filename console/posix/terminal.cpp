@@ -205,7 +205,7 @@ void Platform_Write(const char* bytes, size_t len) {
     }
 }
 
-int64_t Platform_Now_Ms() {
+int64_t Platform_Calendar_Ms() {
     struct timespec ts;
     clock_gettime(CLOCK_REALTIME, &ts);
     return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
@@ -217,6 +217,10 @@ int64_t Monotonic_Ms() {
     return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
+int64_t Platform_Now_Ms() {
+    return Monotonic_Ms();
+}
+
 #if defined(__linux__)
 // poll's own time-out may run late by a thousandth of its length, a
 // millisecond or more on the wait for the next second; a timer descriptor
@@ -224,7 +228,7 @@ int64_t Monotonic_Ms() {
 int giTimerFd = -2;  // -2: not made yet, -1: not available
 
 // Arms the timer for the end of a wait of timeout_ms, counted from the
-// start of the current millisecond of the wall clock: callers derive their
+// start of the current millisecond of the monotonic clock: callers derive their
 // time-outs from Now_Ms, which drops the rest of that millisecond, so the
 // wait for a second boundary ends on the boundary. Arming also clears an
 // expiry left over from an earlier wait. Relative, not absolute: a clock
@@ -233,9 +237,9 @@ int giTimerFd = -2;  // -2: not made yet, -1: not available
 bool Arm_Timer(int timeout_ms) {
     if (giTimerFd == -2) giTimerFd = timerfd_create(CLOCK_MONOTONIC, TFD_CLOEXEC | TFD_NONBLOCK);
     if (giTimerFd < 0) return false;
-    struct timespec lReal;
-    clock_gettime(CLOCK_REALTIME, &lReal);
-    int64_t ltLeftNs = static_cast<int64_t>(timeout_ms) * 1000000 - lReal.tv_nsec % 1000000;
+    struct timespec lNow;
+    clock_gettime(CLOCK_MONOTONIC, &lNow);
+    int64_t ltLeftNs = static_cast<int64_t>(timeout_ms) * 1000000 - lNow.tv_nsec % 1000000;
     struct itimerspec lWhen = {};
     lWhen.it_value.tv_sec = static_cast<time_t>(ltLeftNs / 1000000000);
     lWhen.it_value.tv_nsec = static_cast<long>(ltLeftNs % 1000000000);
@@ -349,8 +353,9 @@ void Drain_Probe_Reply() {
 }
 
 const Console_Platform kTerminalPlatform = {
-    Platform_Write,       Platform_Read,      Platform_Now_Ms,           Platform_Input_Gone,
-    Platform_Block_Begin, Platform_Block_End, Platform_Unclaimed_Report,
+    Platform_Write,       Platform_Read,      Platform_Now_Ms,           Platform_Calendar_Ms,
+    Platform_Input_Gone,  Platform_Block_Begin, Platform_Block_End,    Platform_Unclaimed_Report,
+    nullptr,
 };
 
 // The locale's codeset, read without leaving the program in that locale.

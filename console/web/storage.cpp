@@ -4,26 +4,35 @@
 // the same in both.
 //
 // localStorage has no append: adding a line reads the item and writes it
-// back whole. The page runs the game on its one thread, so nothing of this
-// page comes in between; two tabs of the same site ending runs in the same
-// moment could still lose one of the two lines.
+// back whole. Two tabs of the same site ending runs in the same moment
+// could lose one of the two lines.
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "console/backend.h"
 #include "console/storage.h"
 
 // clang-format off
-// 1 when the line was added; 0 when localStorage refused (none in this
+// The item's last character code, or -1 when it is empty or missing; -2
+// when localStorage cannot be read at all.
+EM_JS(int, Web_Store_Last, (const char* name), {
+    try {
+        const text = localStorage.getItem("rumpo/" + UTF8ToString(name)) || "";
+        return text === "" ? -1 : text.charCodeAt(text.length - 1);
+    } catch (e) {
+        return -2;
+    }
+});
+
+// 1 when the text was added; 0 when localStorage refused (none in this
 // page, storage turned off, quota full).
-EM_JS(int, Web_Store_Append, (const char* name, const char* line), {
+EM_JS(int, Web_Store_Add, (const char* name, const char* text), {
     try {
         const key = "rumpo/" + UTF8ToString(name);
-        let text = localStorage.getItem(key) || "";
-        // As with the files: a line cut short never swallows the next.
-        if (text !== "" && !text.endsWith("\n")) text += "\n";
-        localStorage.setItem(key, text + UTF8ToString(line) + "\n");
+        localStorage.setItem(key, (localStorage.getItem(key) || "") + UTF8ToString(text));
         return 1;
     } catch (e) {
         return 0;
@@ -48,27 +57,45 @@ EM_JS(char*, Web_Store_Read, (const char* name, int* failed), {
 });
 // clang-format on
 
-std::string Storage_Location(const char* lcName) {
+namespace {
+
+std::string Web_Location(const char* lcName) {
     return std::string("localStorage rumpo/") + lcName;
 }
 
-bool Storage_Append_Line(const char* lcName, const std::string& lsLine, std::string& lsError) {
-    if (Web_Store_Append(lcName, lsLine.c_str()) != 0) return true;
-    lsError = "cannot write " + Storage_Location(lcName) + ": the browser refused it";
+bool Refused(const char* lcWhat, const char* lcName, std::string& lsError) {
+    lsError = std::string(lcWhat) + " " + Web_Location(lcName) + ": the browser refused it";
     return false;
 }
 
-bool Storage_Read_Lines(const char* lcName, std::vector<std::string>& lLines, std::string& lsError) {
-    lLines.clear();
+// The page runs the game on its one thread: nothing of this page comes
+// between the look at the last character and the write.
+bool Web_Append(const char* lcName, const std::function<std::string(int)>& text,
+                std::string& lsError) {
+    int liLast = Web_Store_Last(lcName);
+    if (liLast == -2) return Refused("cannot write", lcName, lsError);
+    std::string lsText = text(liLast);
+    if (Web_Store_Add(lcName, lsText.c_str()) != 0) return true;
+    return Refused("cannot write", lcName, lsError);
+}
+
+// localStorage holds an item as one string in memory already: it comes
+// over as one piece.
+bool Web_Read(const char* lcName, const std::function<bool(const char*, size_t)>& piece,
+              std::string& lsError) {
     int liFailed = 0;
     char* lcText = Web_Store_Read(lcName, &liFailed);
-    if (liFailed != 0) {
-        lsError = "cannot read " + Storage_Location(lcName) + ": the browser refused it";
-        return false;
-    }
+    if (liFailed != 0) return Refused("cannot read", lcName, lsError);
     if (lcText == nullptr) return true;
-    std::string lsText = lcText;
+    piece(lcText, std::strlen(lcText));
     std::free(lcText);
-    Storage_Split_Lines(lsText, lLines);
     return true;
+}
+
+const Console_Store kWebStore = {Web_Read, Web_Append, Web_Location};
+
+}  // namespace
+
+const Console_Store& Backend_Store() {
+    return kWebStore;
 }

@@ -137,8 +137,10 @@ void Web_Unclaimed_Report(int row, int column) {
 }
 
 const Console_Platform kWebPlatform = {
-    Web_Write,       Web_Read,      Web_Now_Ms,           Web_Input_Gone,
-    Web_Block_Begin, Web_Block_End, Web_Unclaimed_Report,
+    // The page's clock runs on performance.now() from the calendar's time
+    // at the start: monotonic, and near enough the calendar for a date.
+    Web_Write,       Web_Read,      Web_Now_Ms,           Web_Now_Ms, Web_Input_Gone,
+    Web_Block_Begin, Web_Block_End, Web_Unclaimed_Report, nullptr,
 };
 
 }  // namespace

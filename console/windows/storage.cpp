@@ -3,6 +3,7 @@
 // %USERPROFILE%\AppData\Local\rumpo\NAME). Paths are UTF-16 on their way to
 // the system, so that a user name outside ASCII works; messages give them
 // in UTF-8.
+#include "console/backend.h"
 #include "console/storage.h"
 
 #include <windows.h>
@@ -88,16 +89,15 @@ bool Make_Directories(const std::wstring& lsDir, std::string& lsError) {
     return false;
 }
 
-}  // namespace
-
-std::string Storage_Location(const char* lcName) {
+std::string Windows_Location(const char* lcName) {
     std::wstring lsDir;
     std::string lsError;
     if (!State_Directory(lsDir, lsError)) return "(no folder for it)";
     return Utf8_Of(lsDir + L"\\" + Wide_Of(lcName));
 }
 
-bool Storage_Append_Line(const char* lcName, const std::string& lsLine, std::string& lsError) {
+bool Windows_Append(const char* lcName, const std::function<std::string(int)>& text,
+                    std::string& lsError) {
     std::wstring lsDir;
     if (!State_Directory(lsDir, lsError) || !Make_Directories(lsDir, lsError)) return false;
     std::wstring lsPath = lsDir + L"\\" + Wide_Of(lcName);
@@ -117,22 +117,18 @@ bool Storage_Append_Line(const char* lcName, const std::string& lsLine, std::str
     // lines whole.
     OVERLAPPED lWhole = {};
     bool lbLocked = LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &lWhole) != 0;
-    // A line cut short by an earlier run (a full disk, a crash) lacks its
-    // newline; this one then starts with one, so that it is not glued to
-    // the broken line and lost with it.
-    std::string lsText;
+    int liLast = -1;
     LARGE_INTEGER lSize;
     if (GetFileSizeEx(h, &lSize) && lSize.QuadPart > 0) {
         OVERLAPPED lAt = {};
         ULONGLONG ltLast = static_cast<ULONGLONG>(lSize.QuadPart - 1);
         lAt.Offset = static_cast<DWORD>(ltLast);
         lAt.OffsetHigh = static_cast<DWORD>(ltLast >> 32);
-        char lcLast = '\n';
+        char lcLast = 0;
         DWORD ldwRead = 0;
-        if (ReadFile(h, &lcLast, 1, &ldwRead, &lAt) && ldwRead == 1 && lcLast != '\n') lsText += '\n';
+        if (ReadFile(h, &lcLast, 1, &ldwRead, &lAt) && ldwRead == 1) liLast = static_cast<unsigned char>(lcLast);
     }
-    lsText += lsLine;
-    lsText += '\n';
+    std::string lsText = text(liLast);
     DWORD ldwWritten = 0;
     BOOL lbOk = WriteFile(h, lsText.data(), static_cast<DWORD>(lsText.size()), &ldwWritten, nullptr);
     // A short write is a full disk or a quota; the part written is a
@@ -146,8 +142,8 @@ bool Storage_Append_Line(const char* lcName, const std::string& lsLine, std::str
     return false;
 }
 
-bool Storage_Read_Lines(const char* lcName, std::vector<std::string>& lLines, std::string& lsError) {
-    lLines.clear();
+bool Windows_Read(const char* lcName, const std::function<bool(const char*, size_t)>& piece,
+                  std::string& lsError) {
     std::wstring lsDir;
     if (!State_Directory(lsDir, lsError)) return false;
     std::wstring lsPath = lsDir + L"\\" + Wide_Of(lcName);
@@ -160,7 +156,6 @@ bool Storage_Read_Lines(const char* lcName, std::vector<std::string>& lLines, st
         lsError = Reason("cannot open", lsPath, ldwError);
         return false;
     }
-    std::string lsText;
     char lcBuf[65536];
     for (;;) {
         DWORD ldwRead = 0;
@@ -169,10 +164,16 @@ bool Storage_Read_Lines(const char* lcName, std::vector<std::string>& lLines, st
             CloseHandle(h);
             return false;
         }
-        if (ldwRead == 0) break;
-        lsText.append(lcBuf, ldwRead);
+        if (ldwRead == 0 || !piece(lcBuf, ldwRead)) break;
     }
     CloseHandle(h);
-    Storage_Split_Lines(lsText, lLines);
     return true;
+}
+
+const Console_Store kWindowsStore = {Windows_Read, Windows_Append, Windows_Location};
+
+}  // namespace
+
+const Console_Store& Backend_Store() {
+    return kWindowsStore;
 }

@@ -206,7 +206,18 @@ long Platform_Read(Console_Unit* units, size_t cap, int timeout_ms) {
     }
 }
 
+// The performance counter: monotonic, and finer than GetTickCount64's
+// steps of the timer tick (15.6 ms by default).
 int64_t Platform_Now_Ms() {
+    static LARGE_INTEGER lFrequency = {};
+    if (lFrequency.QuadPart == 0) QueryPerformanceFrequency(&lFrequency);
+    LARGE_INTEGER lCount;
+    QueryPerformanceCounter(&lCount);
+    return static_cast<int64_t>(lCount.QuadPart / lFrequency.QuadPart * 1000 +
+                                lCount.QuadPart % lFrequency.QuadPart * 1000 / lFrequency.QuadPart);
+}
+
+int64_t Platform_Calendar_Ms() {
     FILETIME lFt;
     GetSystemTimePreciseAsFileTime(&lFt);
     ULARGE_INTEGER lTicks;
@@ -238,8 +249,9 @@ void Platform_Unclaimed_Report(int row, int column) {
 }
 
 const Console_Platform kWindowsPlatform = {
-    Platform_Write,       Platform_Read,      Platform_Now_Ms,           Platform_Input_Gone,
-    Platform_Block_Begin, Platform_Block_End, Platform_Unclaimed_Report,
+    Platform_Write,       Platform_Read,      Platform_Now_Ms,           Platform_Calendar_Ms,
+    Platform_Input_Gone,  Platform_Block_Begin, Platform_Block_End,    Platform_Unclaimed_Report,
+    nullptr,
 };
 
 // A game that ends before reading any input (an early error exit) has not

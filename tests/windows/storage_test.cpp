@@ -9,6 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "console/backend.h"
+#include "tests/store_cases.h"
+
 namespace {
 
 std::string Utf8(const std::wstring& w) {
@@ -60,6 +63,7 @@ void Remove_Tree(const std::wstring& dir) {
 class Windows_Store_Test : public testing::Test {
 protected:
     void SetUp() override {
+        Storage_Attach(&Backend_Store());
         wchar_t tmp[MAX_PATH + 1];
         DWORD n = GetTempPathW(MAX_PATH + 1, tmp);
         ASSERT_GT(n, 0u);
@@ -72,15 +76,19 @@ protected:
 
     void Use_Local_App_Data(const std::wstring& dir) { SetEnvironmentVariableW(L"LOCALAPPDATA", dir.c_str()); }
 
-    std::vector<std::string> Lines() {
-        std::vector<std::string> lines;
-        std::string error;
-        EXPECT_TRUE(Storage_Read_Lines("history", lines, error)) << error;
-        return lines;
-    }
+    std::vector<std::string> Lines() { return store_cases::Read_All("history", 4096, nullptr); }
 
     std::wstring base;
 };
+
+TEST_F(Windows_Store_Test, KeepsItsLinesAsEveryStoreDoes) {
+    std::wstring dir = base + L"\\rumpo";
+    ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr));
+    std::wstring path = dir + L"\\history";
+    store_cases::Run_All("history", {[&] { DeleteFileW(path.c_str()); },
+                                     [&](const std::string& bytes) { Write_Bytes(path, bytes); },
+                                     [&] { return Read_Bytes(path); }});
+}
 
 TEST_F(Windows_Store_Test, StoreNotThereYetReadsAsNoLines) {
     EXPECT_EQ(Lines(), std::vector<std::string>{});

@@ -1,24 +1,13 @@
-// What typing a text on the multi-tap keypad takes: the key and press count
-// of each kana, and the fewest presses that type a question from an empty
-// answer line and confirm it.
+// What typing a text on the multi-tap keypad takes: the fewest presses that
+// type a question from an empty answer line and confirm it, and where a line
+// first parts from its question.
 #pragma once
+
+#include "game/kana_map.h"
 
 // Texts here are Shift_JIS strings of two-byte characters, as the question
 // bank stores them.
 constexpr int PRESSES_MAX_CHARS = 10;
-
-// Whether the two-byte characters at a and b are the same.
-inline bool Same_Char(const char* a, const char* b) {
-    return a[0] == b[0] && a[1] == b[1];
-}
-
-// The key and the number of presses in one run that select the kana at
-// lcKana (its two bytes). Returns false for a character no key gives.
-bool Key_For_Kana(const char* lcKana, char* lcKey, int* liPresses);
-
-// How many more presses of lcKey, after liPressed presses of it in one run,
-// select the kana at lcKana; 0 when no number of them does.
-int Presses_To_Reach(char lcKey, int liPressed, const char* lcKana);
 
 // The fewest presses that type lcText on an empty line and confirm it:
 // each kana's place in its row, a Right before a kana whose key is the key

@@ -1,4 +1,4 @@
-#include "game/stats.h"
+#include "practice/stats.h"
 
 #include <climits>
 #include <clocale>
@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "console/storage.h"
-#include "game/history.h"
-#include "game/presses.h"
+#include "practice/history.h"
+#include "practice/presses.h"
 
 namespace {
 
@@ -188,24 +188,29 @@ int Print_Stats() {
     // LC_CTYPE, so that numbers keep their '.'.
     std::setlocale(LC_CTYPE, "");
     std::string lsWhere = Storage_Location(gcHistoryName);
-    std::vector<std::string> lLines;
+    std::vector<History_Record> lRuns;
+    long liSkipped = 0;
+    long liOverlong = 0;
     std::string lsError;
-    if (!Storage_Read_Lines(gcHistoryName, lLines, lsError)) {
+    bool lbRead = Storage_Read_Lines(
+        gcHistoryName, HISTORY_LINE_MAX,
+        [&](const std::string& lsLine) {
+            History_Record r;
+            if (History_Parse(lsLine, r)) {
+                lRuns.push_back(r);
+            } else {
+                ++liSkipped;
+            }
+            return true;
+        },
+        &liOverlong, lsError);
+    if (!lbRead) {
         std::fprintf(stderr, "rumpo: %s\n", lsError.c_str());
         return 1;
     }
-    std::vector<History_Record> lRuns;
-    int liSkipped = 0;
-    for (const std::string& lsLine : lLines) {
-        History_Record r;
-        if (History_Parse(lsLine, r)) {
-            lRuns.push_back(r);
-        } else {
-            ++liSkipped;
-        }
-    }
+    liSkipped += liOverlong;
     if (liSkipped > 0) {
-        std::fprintf(stderr, "rumpo: %s: skipped %d line%s that %s no practice record\n",
+        std::fprintf(stderr, "rumpo: %s: skipped %ld line%s that %s no practice record\n",
                      lsWhere.c_str(), liSkipped, liSkipped == 1 ? "" : "s",
                      liSkipped == 1 ? "is" : "are");
     }

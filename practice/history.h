@@ -24,10 +24,15 @@
 // record.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
 constexpr int HISTORY_VERSION = 1;
+
+// No record's line is longer: 64 characters of at most three 10-digit
+// numbers each, and the run's own fields.
+constexpr size_t HISTORY_LINE_MAX = 4096;
 
 // More than the keypad has kana, so every character of any run fits.
 constexpr int HISTORY_KANA_MAX = 64;

@@ -2,15 +2,17 @@
 // question, the presses of each answer against the fewest, a summary at the
 // end of the run and a record of it in the history.
 //
-// The game loop, the editor and the judge call the hooks below only when
-// gbPractice is set; the plain game never reaches them.
+// Practice is a client of the game: it fills in the game's hooks
+// (game/game_hooks.h), and the game runs as a practice run once they are
+// attached (Game_Attach_Hooks(&Practice_Hooks())).
 #pragma once
 
 #include "game/editor.h"
-#include "game/history.h"
+#include "game/game_hooks.h"
+#include "practice/history.h"
 
-// Set before the game starts when it is a practice run.
-extern bool gbPractice;
+// The hooks that make the game a practice run.
+const Game_Hooks& Practice_Hooks();
 
 // The key that ends a practice run (the game itself ignores it).
 constexpr char KEY_ESCAPE = 27;
@@ -23,10 +25,11 @@ constexpr int PRACTICE_STOPPED = 3;
 // tutor.
 void Practice_Question_Start(const Edit_State& state);
 
-// An accepted key, before the editor handles it: charges the press, and
-// the time since the one before, to the first character where the line
-// differs from the question.
-void Practice_Press(const Edit_State& state);
+// A key read, before the editor sees it. Esc ends the run
+// (PRACTICE_STOPPED); an accepted key is charged, with the time since the
+// one before, to the first character where the line differs from the
+// question.
+int Practice_Key(const Edit_State& state);
 
 // After a key that did not end the question: the tutor for the next press.
 void Practice_Show_Panel(const Edit_State& state);

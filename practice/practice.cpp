@@ -1,19 +1,18 @@
-#include "game/practice.h"
+#include "practice/practice.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "console/platform.h"
+#include "console/clock.h"
+#include "console/notice.h"
 #include "console/screen.h"
 #include "console/storage.h"
 #include "game/game_state.h"
-#include "game/presses.h"
 #include "game/questions.h"
+#include "practice/presses.h"
 #include "screens/keypad_panel.h"
 #include "screens/summary.h"
-
-bool gbPractice = false;
 
 namespace {
 
@@ -32,21 +31,6 @@ int64_t gtLastPressMs = 0;
 // The answered questions of the run.
 History_Record gsRun;
 std::string gsHistoryError;
-
-// A run of presses whose kana the next key would commit.
-bool Run_Pending(const Edit_State& state) {
-    return state.liEditState == EDIT_TYPING && state.lcPrevKey != 0 && state.liPressCount > 0;
-}
-
-// The line as the next commit leaves it: what Enter would judge, and what
-// the player sees on the answer row.
-void Line_As_It_Stands(const Edit_State& state, char* lcLine) {
-    std::memcpy(lcLine, state.lcAnswer, ANSWER_BYTES);
-    if (Run_Pending(state) && giCursorSlot >= 0 && giCursorSlot < ANSWER_SLOTS) {
-        lcLine[2 * giCursorSlot] = state.lcCandidate[0];
-        lcLine[2 * giCursorSlot + 1] = state.lcCandidate[1];
-    }
-}
 
 int Text_Chars(const char* lcText) {
     return static_cast<int>(std::strlen(lcText) / 2);
@@ -82,22 +66,55 @@ Summary_Figures Figures_Of(const History_Record& lsRun) {
 }
 
 void Record_Run() {
-    int64_t ltNowMs = Console().Now_Ms();
-    gsRun.ltWhen = ltNowMs / 1000 - (ltNowMs % 1000 < 0 ? 1 : 0);
+    gsRun.ltWhen = Clock_Calendar_Seconds();
     Storage_Append_Line(gcHistoryName, History_Format(gsRun), gsHistoryError);
 }
 
+// The key a hint means, as the editor takes it.
+char Key_Of_Hint(const Next_Press& lsNext) {
+    switch (lsNext.liHint) {
+        case PANEL_KEY:
+        case PANEL_AGAIN: return lsNext.lcKey;
+        case PANEL_SAME_KEY:
+        case PANEL_RIGHT: return KEY_RIGHT;
+        case PANEL_LEFT: return KEY_LEFT;
+        case PANEL_DELETE: return KEY_DELETE;
+        default: return KEY_ENTER;
+    }
+}
+
+bool Untimed() {
+    return false;
+}
+
+const Game_Hooks kPracticeHooks = {
+    nullptr,  // the bank's questions
+    nullptr,  // the level's label
+    nullptr,  // the game's pause before each question
+    Practice_Question_Start,
+    Practice_Key,
+    Practice_Show_Panel,
+    Practice_Comment,
+    Practice_Question_End,
+    Untimed,
+};
+
 }  // namespace
+
+const Game_Hooks& Practice_Hooks() {
+    return kPracticeHooks;
+}
 
 Next_Press Next_Press_For(const Edit_State& state, const char* lcQuestion) {
     char lcLine[ANSWER_BYTES];
-    Line_As_It_Stands(state, lcLine);
+    Line_As_Judged(state, lcLine);
     int liDiff = First_Difference(lcLine, lcQuestion);
     if (liDiff < 0) return {PANEL_ENTER, 0, 0, -1};
 
     int liSlot = giCursorSlot;
     int liLength = Text_Chars(lcLine);
-    bool lbPending = Run_Pending(state);
+    // A run of presses goes on: its kana is pending on the cursor's slot.
+    bool lbPending = state.liPressCount > 0;
     char lcKey = 0;
     int liPresses = 0;
     bool lbHasChar = liDiff < Text_Chars(lcQuestion) &&
@@ -121,54 +138,52 @@ Next_Press Next_Press_For(const Edit_State& state, const char* lcQuestion) {
         return Arrow(liSlot > liDiff);
     }
     // The line is right as far as it goes; the next character is missing.
-    if (lbPending) {
-        // Another key commits the pending kana and starts on the next
-        // slot; the same key would only step the run on.
-        if (liSlot != liDiff - 1) return Arrow(liSlot > liDiff - 1);
-        if (state.lcPrevKey == lcKey) return {PANEL_SAME_KEY, 0, 0, liChar};
-        return {PANEL_KEY, lcKey, liPresses, liChar};
-    }
-    // Nothing pending: a kana key inserts after the character under the
-    // cursor when there is one and the line has room, else it goes to the
-    // cursor's own slot.
-    int liLands = liLength >= 1 && liSlot < liLength && liLength != ANSWER_SLOTS ? liSlot + 1 : liSlot;
-    if (liLands == liDiff) return {PANEL_KEY, lcKey, liPresses, liChar};
-    return Arrow(liLands > liDiff);
+    // A kana key puts it where the editor says; elsewhere, go there first.
+    int liLands = Next_Kana_Slot(state);
+    if (liLands != liDiff) return Arrow(liLands > liDiff);
+    // The same key would only step the pending run on.
+    if (lbPending && state.lcPrevKey == lcKey) return {PANEL_SAME_KEY, 0, 0, liChar};
+    return {PANEL_KEY, lcKey, liPresses, liChar};
 }
 
 void Practice_Question_Start(const Edit_State& state) {
-    gcQuestion = Question_Text(giLevel, giQuestionIndex);
+    gcQuestion = Current_Question();
     giQuestionChars = Text_Chars(gcQuestion);
     Shortest_Presses(gcQuestion, giShortest);
     for (int i = 0; i < PRESSES_MAX_CHARS; ++i) {
         giCharPresses[i] = 0;
         gtCharMs[i] = 0;
     }
-    gtQuestionStartMs = Console().Now_Ms();
+    gtQuestionStartMs = Clock_Now_Ms();
     gtLastPressMs = gtQuestionStartMs;
     Practice_Show_Panel(state);
 }
 
-void Practice_Press(const Edit_State& state) {
+int Practice_Key(const Edit_State& state) {
+    if (state.lcKey == KEY_ESCAPE) return PRACTICE_STOPPED;
+    if (!Is_Accepted_Key(state.lcKey)) return HOOK_GO_ON;
     char lcLine[ANSWER_BYTES];
-    Line_As_It_Stands(state, lcLine);
+    Line_As_Judged(state, lcLine);
     // A press made on a complete line (the Enter that confirms it, or one
     // that only spoils it) or on characters beyond the question goes to the
     // question's last character, which holds the Enter's share of the
     // fewest presses.
     int liChar = First_Difference(lcLine, gcQuestion);
     if (liChar < 0 || liChar >= giQuestionChars) liChar = giQuestionChars - 1;
-    int64_t ltNowMs = Console().Now_Ms();
+    int64_t ltNowMs = Clock_Now_Ms();
     giCharPresses[liChar] += 1;
     gtCharMs[liChar] += ltNowMs - gtLastPressMs;
     gtLastPressMs = ltNowMs;
+    return HOOK_GO_ON;
 }
 
 void Practice_Show_Panel(const Edit_State& state) {
     Next_Press lsNext = Next_Press_For(state, gcQuestion);
     char lcKana[3] = {0, 0, 0};
     if (lsNext.liChar >= 0) std::memcpy(lcKana, gcQuestion + 2 * lsNext.liChar, 2);
-    Keypad_Panel(lsNext.liHint, lsNext.lcKey, lsNext.liCount, lsNext.liChar >= 0 ? lcKana : nullptr);
+    const char* lcFor = lsNext.liChar >= 0 ? lcKana : nullptr;
+    Keypad_Panel(lsNext.liHint, lsNext.lcKey, lsNext.liCount, lcFor);
+    Console_Notify({NOTICE_NEXT_PRESS, 0, lcFor, Key_Of_Hint(lsNext), lsNext.liCount > 0 ? lsNext.liCount : 1});
     Move_To_Cursor_Slot();
     Cursor_On();
 }

@@ -1,4 +1,4 @@
-#include "game/history.h"
+#include "practice/history.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include "console/cp932.h"
 #include "console/utf8.h"
 #include "game/play_screen.h"
-#include "game/presses.h"
+#include "practice/presses.h"
 
 namespace {
 

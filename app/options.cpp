@@ -6,7 +6,7 @@
 // game's console stream: the console translates Shift_JIS for the terminal,
 // and this text is not the game's. It is kept ASCII on purpose, so that it
 // reads the same whatever the locale's codeset is (UTF-8, Shift_JIS or C).
-#include "game/options.h"
+#include "app/options.h"
 
 #include <cstdio>
 #include <cstring>

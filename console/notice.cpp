@@ -1,0 +1,15 @@
+#include "console/notice.h"
+
+#include "console/platform.h"
+
+void Console_Notify(const Console_Notice& notice) {
+    if (Console().Notice != nullptr) Console().Notice(notice);
+}
+
+void Console_Notify_Screen(int liScreen) {
+    Console_Notify({NOTICE_SCREEN, liScreen, nullptr, 0, 0});
+}
+
+void Console_Notify_Text(int liKind, const char* lcText) {
+    Console_Notify({liKind, 0, lcText, 0, 0});
+}

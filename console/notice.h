@@ -1,0 +1,43 @@
+// What the screen means, beside the bytes drawn on it.
+//
+// The game tells the platform which screen is up, the question's word, the
+// next press a tutor means and an answer judged wrong, as notices that go
+// to the platform's Notice at once and put no byte into the output stream.
+// A terminal has no use for them; a page lights its keypad by them or has
+// them read out. Nothing needs to read the screen back to learn them.
+#pragma once
+
+enum Notice_Kind {
+    NOTICE_SCREEN,      // liValue: the NOTICE_SCREEN_* now shown
+    NOTICE_QUESTION,    // lcText: the question's word, Shift_JIS
+    NOTICE_NEXT_PRESS,  // lcKey pressed liCount times is the next press (Enter: 13,
+                        // Left 'K', Right 'M', delete '-'); lcText: the kana it is
+                        // for, Shift_JIS, or null
+    NOTICE_WRONG,       // the answer was judged wrong
+};
+
+enum Notice_Screen {
+    NOTICE_SCREEN_TITLE,
+    NOTICE_SCREEN_RULES,
+    NOTICE_SCREEN_COUNTDOWN,
+    NOTICE_SCREEN_QUESTION,
+    NOTICE_SCREEN_COMMENT,
+    NOTICE_SCREEN_TIME_UP,
+    NOTICE_SCREEN_ALL_CLEAR,
+    NOTICE_SCREEN_GAME_OVER,
+    NOTICE_SCREEN_SUMMARY,
+};
+
+struct Console_Notice {
+    int liKind;          // Notice_Kind
+    int liValue;         // NOTICE_SCREEN: the screen
+    const char* lcText;  // valid only during the call
+    char lcKey;
+    int liCount;
+};
+
+// Hands the notice to the attached platform, if it takes notices.
+void Console_Notify(const Console_Notice& notice);
+
+void Console_Notify_Screen(int liScreen);
+void Console_Notify_Text(int liKind, const char* lcText);

@@ -1,0 +1,56 @@
+// What an embedder may add to the game: a table of callbacks the loop, the
+// question display and the judge call at fixed points of a question cycle.
+//
+// Every entry may be null, meaning "not interested", and no table at all
+// is the plain game: thirty questions from the bank, each timed, with the
+// pause to the next second before its clock starts. Practice is one
+// embedder; the game knows nothing of it.
+#pragma once
+
+#include "game/editor.h"
+
+// Key's answer when the key is the editor's to handle as usual.
+constexpr int HOOK_GO_ON = 0;
+
+struct Game_Hooks {
+    // Where the questions come from: the Shift_JIS text (at most ten
+    // two-byte characters) to ask at liLevel, valid until the next call.
+    // Null: one of the level's ten bank entries at random.
+    const char* (*Question)(int liLevel);
+
+    // The label on the question row, Shift_JIS, drawn where "レベル%d"
+    // goes. Null: that label.
+    const char* (*Label)(int liLevel);
+
+    // Whether a question cycle starts with the pause to the next second
+    // before its clock starts. Null: it does.
+    bool (*Opening_Pause)();
+
+    // The question's clock has started.
+    void (*Question_Start)(const Edit_State& state);
+
+    // Every key read during a question (state.lcKey), before the editor
+    // sees it: HOOK_GO_ON, or a result code of the embedder's own that
+    // ends the question cycle with that result.
+    int (*Key)(const Edit_State& state);
+
+    // After an editor step that did not end the question.
+    void (*After_Edit)(const Edit_State& state);
+
+    // On the comment screen of a right answer, after the comment and
+    // before the wait for a key.
+    void (*Comment)();
+
+    // A question cycle ended with liResult. True: the embedder has ended
+    // the game itself, and the loop returns without the ending screen.
+    bool (*Question_End)(int liResult);
+
+    // Whether the question has a time limit. Null: it has.
+    bool (*Timed)();
+};
+
+// Uses hooks (null: none) from now on. The table must stay valid.
+void Game_Attach_Hooks(const Game_Hooks* hooks);
+
+// The attached table, an empty one when none is attached.
+const Game_Hooks& Hooks();

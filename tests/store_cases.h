@@ -1,0 +1,93 @@
+// The lines of a store as every platform's store must keep them: one table
+// of cases, run through the portable Storage_* functions against whichever
+// store is attached (the fake console's in memory, the files of POSIX and
+// of Windows). A platform's test supplies how to put raw bytes in place and
+// read them back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "console/storage.h"
+
+namespace store_cases {
+
+struct Raw_Access {
+    std::function<void()> remove;  // no store of that name
+    std::function<void(const std::string&)> put;
+    std::function<std::string()> get;
+};
+
+inline std::vector<std::string> Read_All(const char* name, size_t max_line, long* overlong) {
+    std::vector<std::string> lines;
+    std::string error;
+    EXPECT_TRUE(Storage_Read_Lines(
+        name, max_line,
+        [&](const std::string& line) {
+            lines.push_back(line);
+            return true;
+        },
+        overlong, error))
+        << error;
+    return lines;
+}
+
+inline void Run_All(const char* name, const Raw_Access& raw) {
+    const std::string long_line(5000, 'y');
+    const struct {
+        const char* what;
+        bool missing;
+        std::string before;
+        std::vector<std::string> appended;
+        std::string after;
+        std::vector<std::string> lines;
+        long overlong;
+    } kCases[] = {
+        {"a store not made yet", true, "", {"a", "b"}, "a\nb\n", {"a", "b"}, 0},
+        {"an empty store", false, "", {"a"}, "a\n", {"a"}, 0},
+        {"lines ended", false, "x\n", {"a"}, "x\na\n", {"x", "a"}, 0},
+        // A line cut short is read, and never glued to the next one.
+        {"a cut last line", false, "x", {"a"}, "x\na\n", {"x", "a"}, 0},
+        {"empty lines are none", false, "a\n\n\nb\n", {}, "a\n\n\nb\n", {"a", "b"}, 0},
+        // Longer than a reader's piece, and longer than the longest line
+        // wanted: counted, not kept.
+        {"a line too long", false, "a\n" + long_line + "\nb", {"c"}, "a\n" + long_line + "\nb\nc\n",
+         {"a", "b", "c"}, 1},
+        {"a line as long as wanted", false, std::string(4096, 'z') + "\n", {}, std::string(4096, 'z') + "\n",
+         {std::string(4096, 'z')}, 0},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        if (c.missing) {
+            raw.remove();
+        } else {
+            raw.put(c.before);
+        }
+        for (const std::string& line : c.appended) {
+            std::string error;
+            ASSERT_TRUE(Storage_Append_Line(name, line, error)) << error;
+        }
+        EXPECT_EQ(raw.get(), c.after);
+        long overlong = -1;
+        EXPECT_EQ(Read_All(name, 4096, &overlong), c.lines);
+        EXPECT_EQ(overlong, c.overlong);
+    }
+
+    // A reader that has what it wants stops the reading.
+    raw.put("1\n2\n3\n");
+    std::vector<std::string> first;
+    std::string error;
+    EXPECT_TRUE(Storage_Read_Lines(
+        name, 64,
+        [&](const std::string& line) {
+            first.push_back(line);
+            return false;
+        },
+        nullptr, error));
+    EXPECT_EQ(first, std::vector<std::string>{"1"});
+}
+
+}  // namespace store_cases
