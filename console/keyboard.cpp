@@ -186,6 +186,8 @@ bool Keyboard_Take_Idle_Mark() {
     return lbIdle;
 }
 
+namespace rumpo {
+
 int _kbhit() {
     if (giCodeCount == 0) Take_Input(0);
     gbIdleMark = giCodeCount == 0;
@@ -211,8 +213,10 @@ int _getche() {
     return code;
 }
 
+}  // namespace rumpo
+
 void Wait_Key() {
-    _getch();
+    rumpo::_getch();
 }
 
 void Keyboard_Expect_Report() {

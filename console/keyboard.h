@@ -11,14 +11,12 @@
 
 #include <cstdint>
 
-// Under MinGW the C run-time library declares functions of these names in
-// <conio.h>, which some system headers pull in; the game's own keyboard
-// keeps its names in the game's code and links under others there.
-#if defined(_WIN32)
-#define _kbhit Console_Kbhit
-#define _getch Console_Getch
-#define _getche Console_Getche
-#endif
+// The three reads keep the console's own names, in the project's
+// namespace: a C run-time library may declare functions of these names at
+// global scope (<conio.h> under MinGW, which some system headers pull in),
+// where a leading underscore is the library's; within a namespace it is
+// free.
+namespace rumpo {
 
 // Non-zero when a key code is waiting, a held second code included. Consumes
 // nothing and never waits.
@@ -32,6 +30,8 @@ int _getch();
 // Meant right after _getch returned 224: returns the held second code at once
 // without echo; with nothing held it waits for a key and echoes it.
 int _getche();
+
+}  // namespace rumpo
 
 // Reads one key code and throws it away.
 void Wait_Key();

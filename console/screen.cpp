@@ -48,7 +48,7 @@ void Query_Cursor(int* column, int* row) {
     char lcReport[8];
     Out_Printf("\x1b[6n");
     Keyboard_Expect_Report();
-    for (char& lcByte : lcReport) lcByte = static_cast<char>(_getch());
+    for (char& lcByte : lcReport) lcByte = static_cast<char>(rumpo::_getch());
     // ESC [ r r ; c c R: cut the two numbers out where ';' and 'R' stood.
     lcReport[4] = '\0';
     lcReport[7] = '\0';

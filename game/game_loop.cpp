@@ -62,9 +62,9 @@ int Rumpo_Main() {
             // elapsed time of the pass in which Enter came, and a right
             // answer in the pass that reached the limit still counts.
             Show_Elapsed();
-            if (_kbhit()) {
-                lsEdit.lcKey = static_cast<char>(_getch());
-                if (lsEdit.lcKey == KEY_EXTENDED) lsEdit.lcKey = static_cast<char>(_getche());
+            if (rumpo::_kbhit()) {
+                lsEdit.lcKey = static_cast<char>(rumpo::_getch());
+                if (lsEdit.lcKey == KEY_EXTENDED) lsEdit.lcKey = static_cast<char>(rumpo::_getche());
                 if (lsHooks.Key != nullptr) {
                     int liHooked = lsHooks.Key(lsEdit);
                     if (liHooked != HOOK_GO_ON) {

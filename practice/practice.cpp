@@ -48,12 +48,15 @@ int Shortest_Of_Question() {
     return liSum;
 }
 
-Summary_Figures Figures_Of(const History_Record& lsRun) {
+}  // namespace
+
+Summary_Figures Practice_Summary_Figures(const History_Record& lsRun) {
     Summary_Figures f = {};
     f.liAnswered = lsRun.liQuestions;
     f.ltMs = lsRun.ltMs;
     f.liPresses = lsRun.liPresses;
     f.liShortest = lsRun.liShortest;
+    f.liPercent = Efficiency_Percent(lsRun.liShortest, lsRun.liPresses);
     int liOrder[SUMMARY_KANA_MAX];
     f.liKanaCount = History_Costliest(lsRun, liOrder, SUMMARY_KANA_MAX);
     for (int i = 0; i < f.liKanaCount; ++i) {
@@ -64,6 +67,8 @@ Summary_Figures Figures_Of(const History_Record& lsRun) {
     }
     return f;
 }
+
+namespace {
 
 void Record_Run() {
     gsRun.ltWhen = Clock_Calendar_Seconds();
@@ -203,7 +208,7 @@ bool Practice_Question_End(int liResult) {
     if (liResult != PRACTICE_STOPPED && liResult != JUDGE_ALL_CLEAR) return false;
     // A run without an answer has nothing worth keeping.
     if (gsRun.liQuestions > 0) Record_Run();
-    Summary_Screen(Figures_Of(gsRun));
+    Summary_Screen(Practice_Summary_Figures(gsRun));
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include "game/editor.h"
 #include "game/game_hooks.h"
 #include "practice/history.h"
+#include "screens/summary.h"
 
 // The hooks that make the game a practice run.
 const Game_Hooks& Practice_Hooks();
@@ -58,6 +59,9 @@ struct Next_Press {
     int liChar;
 };
 Next_Press Next_Press_For(const Edit_State& state, const char* lcQuestion);
+
+// What the summary shows of a run.
+Summary_Figures Practice_Summary_Figures(const History_Record& lsRun);
 
 // The run so far: the answered questions with their presses and times.
 const History_Record& Practice_Run();

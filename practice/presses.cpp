@@ -21,6 +21,10 @@ int Shortest_Presses(const char* lcText, int* liPerChar) {
     return liTotal;
 }
 
+int64_t Efficiency_Percent(int64_t liShortest, int64_t liPresses) {
+    return liPresses > 0 ? liShortest * 100 / liPresses : 0;
+}
+
 int First_Difference(const char* lcLine, const char* lcText) {
     for (int i = 0;; ++i) {
         const char* lcA = lcLine + 2 * i;

@@ -3,6 +3,8 @@
 // first parts from its question.
 #pragma once
 
+#include <cstdint>
+
 #include "game/kana_map.h"
 
 // Texts here are Shift_JIS strings of two-byte characters, as the question
@@ -18,6 +20,11 @@ constexpr int PRESSES_MAX_CHARS = 10;
 // for a text that is no question: empty, more than ten characters, an odd
 // byte, or a character no key gives.
 int Shortest_Presses(const char* lcText, int* liPerChar = nullptr);
+
+// The fewest presses against those made, in whole percent rounded down, so
+// that 100 means no press wasted (199 fewest in 200 made is 99); 0 when
+// none were made. The one figure the summary and --stats both show.
+int64_t Efficiency_Percent(int64_t liShortest, int64_t liPresses);
 
 // The first character (0-based) where lcLine differs from lcText, both
 // texts up to their NUL compared character by character; -1 when they are

@@ -55,7 +55,9 @@ double Seconds_Per_Question(const History_Record& r) {
     return static_cast<double>(r.ltMs) / 1000.0 / static_cast<double>(r.liQuestions);
 }
 
-// The fewest presses against those made, in percent: 100 wastes none.
+// The fewest presses against those made, in percent, unrounded: the
+// chart's bars take eighths of a cell. The figures printed are
+// Efficiency_Percent's.
 double Efficiency(const History_Record& r) {
     return r.liPresses > 0 ? 100.0 * static_cast<double>(r.liShortest) / static_cast<double>(r.liPresses)
                            : 0.0;
@@ -81,9 +83,9 @@ void Print_Table(const std::vector<History_Record>& lRuns) {
     for (size_t i = liFirst; i < lRuns.size(); ++i) {
         const History_Record& r = lRuns[i];
         std::string lsPresses = std::to_string(r.liPresses) + "/" + std::to_string(r.liShortest);
-        std::printf("  %-16s  %9lld  %10.1f  %16s  %8.0f %%\n", Local_Date(r.ltWhen).c_str(),
+        std::printf("  %-16s  %9lld  %10.1f  %16s  %8lld %%\n", Local_Date(r.ltWhen).c_str(),
                     static_cast<long long>(r.liQuestions), Seconds_Per_Question(r), lsPresses.c_str(),
-                    Efficiency(r));
+                    static_cast<long long>(Efficiency_Percent(r.liShortest, r.liPresses)));
     }
 }
 

@@ -39,11 +39,8 @@ void Summary_Screen(const Summary_Figures& f) {
         Move_Cursor(3, 5);
         Out_Printf("%s", SJIS("１問あたり　　"));
         Print_Seconds(f.ltMs / f.liAnswered);
-        // Efficiency: the fewest presses against those made; 100 % wastes
-        // none. Rounded down, so that 100 % means none wasted.
         Move_Cursor(3, 6);
-        Out_Printf(SJIS("効率　　　　　%lld%%（最短 %lld／押した数 %lld）"),
-                   static_cast<long long>(f.liPresses > 0 ? f.liShortest * 100 / f.liPresses : 0),
+        Out_Printf(SJIS("効率　　　　　%lld%%（最短 %lld／押した数 %lld）"), static_cast<long long>(f.liPercent),
                    static_cast<long long>(f.liShortest), static_cast<long long>(f.liPresses));
         Move_Cursor(3, 8);
         Out_Printf("%s", SJIS("手間のかかった字（余分に押した数、時間）"));

@@ -17,6 +17,7 @@ struct Summary_Figures {
     int64_t ltMs;        // time spent on them
     int64_t liPresses;   // presses made on them
     int64_t liShortest;  // the fewest that would have done
+    int64_t liPercent;   // efficiency: the fewest against those made, in percent
     int liKanaCount;     // entries of lsKana in use, the costliest first
     Summary_Kana lsKana[SUMMARY_KANA_MAX];
 };

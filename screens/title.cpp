@@ -94,7 +94,7 @@ void Start_Gamen() {
         Clear_Screen();
         Out_Printf("%s", SJIS("ＲＵＭＰＯ！！\n"));
         Out_Printf("%s", SJIS("(a.)はじめる\n(b.)ルール説明\n"));
-        lcSentaku = static_cast<char>(_getch());
+        lcSentaku = static_cast<char>(rumpo::_getch());
         if (lcSentaku == 'b') {
             // The game starts straight after the rules; the title is not
             // shown again.
@@ -112,10 +112,10 @@ void Rules_Screen() {
         Show_Rules_Page1();
         // Any key turns the page. Only the lead code of a two-code key is
         // taken here; its second code then answers page 2 at once.
-        _getch();
+        rumpo::_getch();
         Clear_Screen();
         Show_Rules_Page2();
-        if (_getch() == 'a') {
+        if (rumpo::_getch() == 'a') {
             Clear_Screen();
             return;
         }

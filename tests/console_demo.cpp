@@ -93,10 +93,10 @@ void Blocking_Keys() {
     Out_Printf("ready");
     Cursor_On();
     for (;;) {
-        int c = _getch();
+        int c = rumpo::_getch();
         Cursor_Off();
         Show_Key(c);
-        if (c == 224) Show_Key(_getche());
+        if (c == 224) Show_Key(rumpo::_getche());
         if (c == 'p') Show_Position();
         Cursor_On();
         if (c == 'q') break;
@@ -114,8 +114,8 @@ void Clock_Keys() {
         time_t ltNow = Clock_Time(nullptr);
         Move_Cursor(1, 14);
         Out_Printf("tick %d", static_cast<int>(difftime(ltNow, ltStart)));
-        if (_kbhit()) {
-            int c = _getch();
+        if (rumpo::_kbhit()) {
+            int c = rumpo::_getch();
             Show_Key(c);
             if (c == 'q') break;
         }

@@ -107,8 +107,8 @@ int Type_Into_Editor(const std::string& keys) {
     int result = -1;
     bool ended = false;
     while (!ended) {
-        state.lcKey = static_cast<char>(_getch());
-        if (state.lcKey == static_cast<char>(224)) state.lcKey = static_cast<char>(_getche());
+        state.lcKey = static_cast<char>(rumpo::_getch());
+        if (state.lcKey == static_cast<char>(224)) state.lcKey = static_cast<char>(rumpo::_getche());
         ended = Edit_Step(state, result);
     }
     return result;

@@ -55,7 +55,7 @@ TEST(JudgeTest, RightAnswers) {
         expected += "\x1b[>5l";
         EXPECT_EQ(fake::Take_Output(), expected);
         // The comment waits for a key; the all-clear does not.
-        EXPECT_EQ(_kbhit() != 0, c.comment == nullptr);
+        EXPECT_EQ(rumpo::_kbhit() != 0, c.comment == nullptr);
     }
 }
 
@@ -95,7 +95,7 @@ TEST(JudgeTest, TimeLimitIsReachedAtTwelveOrTwentySeconds) {
         if (c.result == TIME_UP) expected += SJIS("\x1b[05;10H" "残念、時間オーバーです！\n");
         expected += "\x1b[>5l";
         EXPECT_EQ(fake::Take_Output(), expected);
-        EXPECT_EQ(_kbhit() != 0, c.result == TIME_OK);  // the time-up waits for a key
+        EXPECT_EQ(rumpo::_kbhit() != 0, c.result == TIME_OK);  // the time-up waits for a key
     }
 }
 

@@ -95,7 +95,7 @@ TEST_F(ScreensTest, TitleRedrawsUntilAOrB) {
         fake::Type(c.keys);
         EXPECT_NO_THROW(Start_Gamen());
         EXPECT_EQ(fake::Take_Output(), c.output);
-        EXPECT_EQ(_kbhit(), 0) << "every key was read";
+        EXPECT_EQ(rumpo::_kbhit(), 0) << "every key was read";
     }
 }
 
@@ -209,15 +209,15 @@ TEST_F(ScreensTest, EndingScreens) {
         fake::Type("q");
         EXPECT_NO_THROW(Ending_Screen(c.result));
         EXPECT_EQ(fake::Take_Output(), c.output);
-        EXPECT_EQ(_kbhit(), 0) << "the key was read";
+        EXPECT_EQ(rumpo::_kbhit(), 0) << "the key was read";
     }
 }
 
 TEST_F(ScreensTest, EndingTakesOnlyTheLeadCodeOfAnArrow) {
     fake::Type("\x1b[D");
     Ending_Screen(1);
-    ASSERT_NE(_kbhit(), 0);
-    EXPECT_EQ(_getch(), 75);
+    ASSERT_NE(rumpo::_kbhit(), 0);
+    EXPECT_EQ(rumpo::_getch(), 75);
 }
 
 }  // namespace

@@ -18,7 +18,10 @@
 #include "console/backend.h"
 #include "console/storage.h"
 #include "practice/history.h"
+#include "practice/practice.h"
+#include "screens/summary.h"
 #include "game/kana_map.h"
+#include "tests/fake_console.h"
 #include "tests/pty_harness.h"
 #include "tests/store_cases.h"
 
@@ -358,6 +361,23 @@ std::string Run_Line(const char* when, int questions, int ms, int presses, int s
     return std::string("1 ") + when + " " + std::to_string(questions) + " " + std::to_string(ms) + " " +
            std::to_string(presses) + " " + std::to_string(shortest) + " " + kana + ":" +
            std::to_string(presses) + ":" + std::to_string(shortest) + ":" + std::to_string(ms) + "\n";
+}
+
+// 199 fewest presses in 200 made: one press wasted, so not 100 %, on the
+// summary at the end of the run and in --stats alike.
+TEST_F(Stats_Test, EfficiencyIsRoundedDownOnTheSummaryAndInStats) {
+    const std::string line = Run_Line("2026-12-20T09:15:00Z", 20, 100000, 200, 199);
+    History(line);
+    pty::Detached_Result r = Stats();
+    EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe() << r.err;
+    EXPECT_NE(r.out.find("         200/199        99 %\n"), std::string::npos) << r.out;
+
+    History_Record run;
+    ASSERT_TRUE(History_Parse(line.substr(0, line.size() - 1), run));
+    fake::Start();
+    fake::Type(" ");
+    Summary_Screen(Practice_Summary_Figures(run));
+    EXPECT_NE(fake::Output().find(SJIS("効率　　　　　99%（最短 199／押した数 200）")), std::string::npos);
 }
 
 TEST_F(Stats_Test, NoHistorySaysSo) {

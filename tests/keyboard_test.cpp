@@ -28,8 +28,8 @@ protected:
 // The codes the game reads for one key, the way its loop does: _getch, and
 // _getche for the second code after 224.
 std::vector<int> Read_Game_Key() {
-    std::vector<int> codes{_getch()};
-    if (codes[0] == 224) codes.push_back(_getche());
+    std::vector<int> codes{rumpo::_getch()};
+    if (codes[0] == 224) codes.push_back(rumpo::_getche());
     return codes;
 }
 
@@ -46,11 +46,11 @@ TEST_F(KeyboardTest, KeyWithoutCharacterGivesLeadThenHeldSecondCode) {
     for (const Case& c : kCases) {
         fake::Start();
         fake::Type(c.bytes, 100);
-        EXPECT_EQ(_getch(), c.lead) << c.bytes + 1;
+        EXPECT_EQ(rumpo::_getch(), c.lead) << c.bytes + 1;
         EXPECT_EQ(fake::Now_Ms(), kSecond + 100);
-        EXPECT_NE(_kbhit(), 0) << "the second code waits";
+        EXPECT_NE(rumpo::_kbhit(), 0) << "the second code waits";
         int64_t ltAt = fake::Now_Ms();
-        EXPECT_EQ(_getche(), c.code) << c.bytes + 1;
+        EXPECT_EQ(rumpo::_getche(), c.code) << c.bytes + 1;
         EXPECT_EQ(fake::Now_Ms(), ltAt) << "the held code comes at once";
         EXPECT_EQ(fake::Output(), "") << "and without echo";
     }
@@ -58,8 +58,8 @@ TEST_F(KeyboardTest, KeyWithoutCharacterGivesLeadThenHeldSecondCode) {
 
 TEST_F(KeyboardTest, HeldCodeAlsoComesFromGetch) {
     fake::Type(ESC "[C");
-    EXPECT_EQ(_getch(), 224);
-    EXPECT_EQ(_getch(), 77);
+    EXPECT_EQ(rumpo::_getch(), 224);
+    EXPECT_EQ(rumpo::_getch(), 77);
     EXPECT_EQ(fake::Block_Count(), 0);
 }
 
@@ -79,7 +79,7 @@ TEST_F(KeyboardTest, KeysArrivingTogetherComeOneByOneAndKbhitStaysTrue) {
     };
     for (const std::vector<int>& key : kExpected) {
         Clock_Time(nullptr);
-        ASSERT_NE(_kbhit(), 0);
+        ASSERT_NE(rumpo::_kbhit(), 0);
         EXPECT_EQ(Read_Game_Key(), key);
     }
     EXPECT_EQ(fake::Now_Ms(), kSecond) << "no waiting while keys are there";
@@ -87,13 +87,13 @@ TEST_F(KeyboardTest, KeysArrivingTogetherComeOneByOneAndKbhitStaysTrue) {
 
 TEST_F(KeyboardTest, GetcheWithNothingHeldWaitsAndEchoes) {
     fake::Type("5", 200);
-    EXPECT_EQ(_getche(), '5');
+    EXPECT_EQ(rumpo::_getche(), '5');
     EXPECT_EQ(fake::Now_Ms(), kSecond + 200);
     EXPECT_EQ(fake::Take_Output(), "5");
     // A key that is waiting but is no held second code is echoed too.
     fake::Type("ab");
-    EXPECT_EQ(_getch(), 'a');
-    EXPECT_EQ(_getche(), 'b');
+    EXPECT_EQ(rumpo::_getch(), 'a');
+    EXPECT_EQ(rumpo::_getche(), 'b');
     EXPECT_EQ(fake::Take_Output(), "b");
 }
 
@@ -101,20 +101,20 @@ TEST_F(KeyboardTest, WaitKeyConsumesOnlyTheLeadCode) {
     fake::Type(ESC "[C" "1");
     Wait_Key();
     Clock_Time(nullptr);
-    EXPECT_NE(_kbhit(), 0);
-    EXPECT_EQ(_getch(), 77);
-    EXPECT_EQ(_getch(), '1');
+    EXPECT_NE(rumpo::_kbhit(), 0);
+    EXPECT_EQ(rumpo::_getch(), 77);
+    EXPECT_EQ(rumpo::_getch(), '1');
 }
 
 TEST_F(KeyboardTest, ReportNobodyAskedForNeverReachesTheGame) {
     fake::Type(ESC "[12;34R" "5");
-    EXPECT_EQ(_getch(), '5');
+    EXPECT_EQ(rumpo::_getch(), '5');
     fake::Type(ESC "[3;4R");
     Clock_Time(nullptr);
-    EXPECT_EQ(_kbhit(), 0);
+    EXPECT_EQ(rumpo::_kbhit(), 0);
     Clock_Time(nullptr);
     EXPECT_EQ(fake::Now_Ms(), kSecond + 1000) << "the report did not end the sleep";
-    EXPECT_EQ(_kbhit(), 0);
+    EXPECT_EQ(rumpo::_kbhit(), 0);
 }
 
 TEST_F(KeyboardTest, QueryCursorReadsTheReportAsEightCodes) {
@@ -136,7 +136,7 @@ TEST_F(KeyboardTest, QueryCursorReadsTheReportAsEightCodes) {
         EXPECT_EQ(liColumn, c.column) << c.reply + 1;
         EXPECT_EQ(liRow, c.row) << c.reply + 1;
         EXPECT_EQ(fake::Output(), ESC "[6n");
-        EXPECT_EQ(_getch(), '6') << "the key after the report is untouched";
+        EXPECT_EQ(rumpo::_getch(), '6') << "the key after the report is untouched";
     }
 }
 
@@ -144,7 +144,7 @@ TEST_F(KeyboardTest, ReportAsTheGameReadsIt) {
     fake::Type(ESC "[3;9R");
     Keyboard_Expect_Report();
     std::string lsCodes;
-    for (int i = 0; i < 8; ++i) lsCodes += static_cast<char>(_getch());
+    for (int i = 0; i < 8; ++i) lsCodes += static_cast<char>(rumpo::_getch());
     EXPECT_EQ(lsCodes, ESC "[03;09R");
 }
 
@@ -155,7 +155,7 @@ TEST_F(KeyboardTest, ReportsNobodyAskedForGoToThePlatformNotToTheGame) {
     fake::On_Unclaimed_Report([&lLog](int row, int column) { lLog.emplace_back(row, column); });
     fake::Type(ESC "[2;3R", 100);
     fake::Type("5", 100);
-    EXPECT_EQ(_getch(), '5');
+    EXPECT_EQ(rumpo::_getch(), '5');
     EXPECT_EQ(lLog, (Report_Log{{2, 3}}));
 
     // While the game's own query waits, the next report is the game's; the
@@ -166,7 +166,7 @@ TEST_F(KeyboardTest, ReportsNobodyAskedForGoToThePlatformNotToTheGame) {
     EXPECT_EQ(liColumn, 20);
     EXPECT_EQ(liRow, 10);
     fake::Type("6", 10);
-    EXPECT_EQ(_getch(), '6');
+    EXPECT_EQ(rumpo::_getch(), '6');
     EXPECT_EQ(lLog, (Report_Log{{2, 3}, {2, 2}}));
 }
 
@@ -190,8 +190,8 @@ TEST_F(KeyboardTest, KbhitNeverWaits) {
     fake::Start(kSecond + 300);
     Clock_Time(nullptr);
     int liWaits = fake::Wait_Count();
-    EXPECT_EQ(_kbhit(), 0);
-    EXPECT_EQ(_kbhit(), 0);
+    EXPECT_EQ(rumpo::_kbhit(), 0);
+    EXPECT_EQ(rumpo::_kbhit(), 0);
     EXPECT_EQ(fake::Now_Ms(), kSecond + 300);
     EXPECT_EQ(fake::Wait_Count(), liWaits);
 }
@@ -201,7 +201,7 @@ TEST_F(KeyboardTest, ClockReadingAfterAFruitlessKeyTestSleepsToTheNextSecond) {
         fake::Start(kSecond + liOffset);
         Out_Char('x');
         Clock_Time(nullptr);
-        ASSERT_EQ(_kbhit(), 0);
+        ASSERT_EQ(rumpo::_kbhit(), 0);
         EXPECT_EQ(Clock_Time(nullptr), kSecond / 1000 + 1) << "clock read at ." << liOffset;
         EXPECT_EQ(fake::Now_Ms(), kSecond + 1000) << "clock read at ." << liOffset;
         EXPECT_EQ(fake::Write_Count(), 1) << "drawn before the sleep";
@@ -213,8 +213,8 @@ TEST_F(KeyboardTest, ClockReadingSleepsOnlyRightAfterAFruitlessKeyTest) {
     Clock_Time(nullptr);
     EXPECT_EQ(Clock_Time(nullptr), kSecond / 1000) << "no key test before it";
     fake::Type_At(kSecond + 400, "5");
-    ASSERT_EQ(_kbhit(), 0);
-    EXPECT_EQ(_getch(), '5');  // any read ends the idle state
+    ASSERT_EQ(rumpo::_kbhit(), 0);
+    EXPECT_EQ(rumpo::_getch(), '5');  // any read ends the idle state
     EXPECT_EQ(Clock_Time(nullptr), kSecond / 1000);
     EXPECT_EQ(fake::Now_Ms(), kSecond + 400);
 }
@@ -223,12 +223,12 @@ TEST_F(KeyboardTest, KeyArrivingMidSecondEndsTheSleepAtOnce) {
     fake::Start(kSecond + 300);
     Clock_Time(nullptr);
     fake::Type_At(kSecond + 640, "5");
-    ASSERT_EQ(_kbhit(), 0);
+    ASSERT_EQ(rumpo::_kbhit(), 0);
     EXPECT_EQ(Clock_Time(nullptr), kSecond / 1000);
     EXPECT_EQ(fake::Now_Ms(), kSecond + 640);
-    EXPECT_EQ(_kbhit(), 1);
-    EXPECT_EQ(_kbhit(), 1) << "consumes nothing";
-    EXPECT_EQ(_getch(), '5');
+    EXPECT_EQ(rumpo::_kbhit(), 1);
+    EXPECT_EQ(rumpo::_kbhit(), 1) << "consumes nothing";
+    EXPECT_EQ(rumpo::_getch(), '5');
 }
 
 TEST_F(KeyboardTest, NoSleepWhenTheSecondIsAlreadyOver) {
@@ -243,7 +243,7 @@ TEST_F(KeyboardTest, NoSleepWhenTheSecondIsAlreadyOver) {
     for (const Case& c : kCases) {
         fake::Start(c.read_at);
         Clock_Time(nullptr);
-        ASSERT_EQ(_kbhit(), 0);
+        ASSERT_EQ(rumpo::_kbhit(), 0);
         fake::Set_Now_Ms(c.next_read_at);
         int liWaits = fake::Wait_Count();
         Clock_Time(nullptr);
@@ -259,11 +259,11 @@ TEST_F(KeyboardTest, SleepIgnoresWhatIsNoKey) {
     fake::Type_At(kSecond + 300, ESC "[200~");      // paste marker
     fake::Type_At(kSecond + 400, "\xC0");           // a stray byte
     fake::Type_At(kSecond + 700, "7");
-    ASSERT_EQ(_kbhit(), 0);
+    ASSERT_EQ(rumpo::_kbhit(), 0);
     Clock_Time(nullptr);
     EXPECT_EQ(fake::Now_Ms(), kSecond + 700);
-    EXPECT_EQ(_kbhit(), 1);
-    EXPECT_EQ(_getch(), '7');
+    EXPECT_EQ(rumpo::_kbhit(), 1);
+    EXPECT_EQ(rumpo::_getch(), '7');
 }
 
 TEST_F(KeyboardTest, PollingLoopWakesOncePerSecondAndSeesEachSecondAtOnce) {
@@ -273,7 +273,7 @@ TEST_F(KeyboardTest, PollingLoopWakesOncePerSecondAndSeesEachSecondAtOnce) {
     while (fake::Now_Ms() < kSecond + 3000) {
         Clock_Time(nullptr);
         lPassStartsMs.push_back(fake::Now_Ms());
-        ASSERT_EQ(_kbhit(), 0);
+        ASSERT_EQ(rumpo::_kbhit(), 0);
         ASSERT_LT(lPassStartsMs.size(), 10u);
     }
     EXPECT_EQ(lPassStartsMs, (std::vector<int64_t>{kSecond, kSecond + 1000, kSecond + 2000,
@@ -283,17 +283,17 @@ TEST_F(KeyboardTest, PollingLoopWakesOncePerSecondAndSeesEachSecondAtOnce) {
 
 TEST_F(KeyboardTest, LoneEscapeBecomesTheEscapeKeyAfterTheTimeOut) {
     fake::Type(ESC, 10);
-    EXPECT_EQ(_getch(), 27);
+    EXPECT_EQ(rumpo::_getch(), 27);
     EXPECT_EQ(fake::Now_Ms(), kSecond + 10 + kEscapeTimeoutMs);
 
     fake::Start(kSecond + 100);
     Clock_Time(nullptr);
     fake::Type(ESC);
-    EXPECT_EQ(_kbhit(), 0) << "it may still be the start of a sequence";
+    EXPECT_EQ(rumpo::_kbhit(), 0) << "it may still be the start of a sequence";
     Clock_Time(nullptr);  // the polling loop's sleep ends with the time-out
     EXPECT_EQ(fake::Now_Ms(), kSecond + 100 + kEscapeTimeoutMs);
-    EXPECT_EQ(_kbhit(), 1);
-    EXPECT_EQ(_getch(), 27);
+    EXPECT_EQ(rumpo::_kbhit(), 1);
+    EXPECT_EQ(rumpo::_getch(), 27);
 }
 
 TEST_F(KeyboardTest, SequenceSplitAcrossReadsIsStillOneKey) {
@@ -307,19 +307,19 @@ TEST_F(KeyboardTest, SequenceSplitAcrossReadsIsStillOneKey) {
 TEST_F(KeyboardTest, SequenceCutShortByTheTimeOutLeavesLaterKeysAlone) {
     fake::Type(ESC "[1;5");
     fake::Type("K", 200);
-    EXPECT_EQ(_getch(), 75);
+    EXPECT_EQ(rumpo::_getch(), 75);
     EXPECT_EQ(fake::Now_Ms(), kSecond + 200);
 }
 
 TEST_F(KeyboardTest, OnlyAReadThatWaitsIsABlockingRead) {
     fake::Type("5");
-    EXPECT_EQ(_getch(), '5');
+    EXPECT_EQ(rumpo::_getch(), '5');
     EXPECT_EQ(fake::Block_Count(), 0);
     fake::Type(ESC "[D");
     Read_Game_Key();
     EXPECT_EQ(fake::Block_Count(), 0);
     fake::Type("6", 300);
-    EXPECT_EQ(_getch(), '6');
+    EXPECT_EQ(rumpo::_getch(), '6');
     EXPECT_EQ(fake::Block_Count(), 1);
     fake::Type("\x03", 300);
     Wait_Key();
@@ -328,13 +328,13 @@ TEST_F(KeyboardTest, OnlyAReadThatWaitsIsABlockingRead) {
 
 TEST_F(KeyboardTest, InputGoneEndsTheRead) {
     Out_Printf("bye");
-    EXPECT_THROW(_getch(), fake::Script_Ended);
+    EXPECT_THROW(rumpo::_getch(), fake::Script_Ended);
     EXPECT_EQ(fake::Write_Count(), 1) << "what was drawn is out first";
     fake::Start();
     EXPECT_THROW(Wait_Key(), fake::Script_Ended);
     fake::Start();
     fake::Type("\xE3\x81");  // a character cut short, then nothing more
-    EXPECT_THROW(_getch(), fake::Script_Ended);
+    EXPECT_THROW(rumpo::_getch(), fake::Script_Ended);
 }
 
 }  // namespace
@@ -354,8 +354,8 @@ TEST_F(KeyboardTest, LongSequenceCutIntoPiecesIsDroppedWhole) {
     fake::Type(lsSequence.substr(30, 30), 5);
     fake::Type(lsSequence.substr(60), 5);
     fake::Type("4", 5);
-    EXPECT_EQ(_getch(), '4');
-    EXPECT_EQ(_kbhit(), 0);
+    EXPECT_EQ(rumpo::_getch(), '4');
+    EXPECT_EQ(rumpo::_kbhit(), 0);
 }
 
 }  // namespace
@@ -368,15 +368,15 @@ TEST_F(KeyboardTest, DecodedKeyUnitsKeepTheirOrderWithBytes) {
                       Unit_Key(27), Unit_Byte('*')});
     const std::vector<int> kExpected = {'1', 0, 75, 27, 224, 77, 27, '*'};
     std::vector<int> lCodes;
-    for (size_t i = 0; i < kExpected.size(); ++i) lCodes.push_back(_getch());
+    for (size_t i = 0; i < kExpected.size(); ++i) lCodes.push_back(rumpo::_getch());
     EXPECT_EQ(lCodes, kExpected) << "a lone ESC byte before a decoded key is complete at once";
     EXPECT_EQ(fake::Now_Ms(), kSecond) << "no escape time-out waited for";
 
     // The second code of a decoded two-code key is held like a decoded one.
     fake::Type_Units({Unit_Key(224, 75)});
-    EXPECT_EQ(_getch(), 224);
+    EXPECT_EQ(rumpo::_getch(), 224);
     int liReads = fake::Read_Count();
-    EXPECT_EQ(_getche(), 75);
+    EXPECT_EQ(rumpo::_getche(), 75);
     EXPECT_EQ(fake::Read_Count(), liReads);
     EXPECT_EQ(fake::Output(), "") << "no echo";
 }
@@ -385,7 +385,7 @@ TEST_F(KeyboardTest, ReportUnitGoesWhereAByteReportWould) {
     Report_Log lLog;
     fake::On_Unclaimed_Report([&lLog](int row, int column) { lLog.emplace_back(row, column); });
     fake::Type_Units({Unit_Report(2, 3), Unit_Byte('7')});
-    EXPECT_EQ(_getch(), '7');
+    EXPECT_EQ(rumpo::_getch(), '7');
     EXPECT_EQ(lLog, (Report_Log{{2, 3}}));
     fake::Type_Units({Unit_Report(12, 34)}, 5);
     int liColumn = 0, liRow = 0;
@@ -399,13 +399,13 @@ TEST_F(KeyboardTest, ReportUnitGoesWhereAByteReportWould) {
 TEST_F(KeyboardTest, KeysAlreadyWaitingNeverCutTheOneSecondPauseShort) {
     fake::Start(kSecond + 200);
     fake::Type("12345");
-    ASSERT_EQ(_kbhit(), 1);
+    ASSERT_EQ(rumpo::_kbhit(), 1);
     int liReads = fake::Read_Count();
     Wait_One_Second();
     EXPECT_EQ(fake::Now_Ms(), kSecond + 1000);
     EXPECT_LE(fake::Read_Count() - liReads, 2) << "one read to the boundary, not a spin";
     std::string lsKeys;
-    for (int i = 0; i < 5; ++i) lsKeys += static_cast<char>(_getch());
+    for (int i = 0; i < 5; ++i) lsKeys += static_cast<char>(rumpo::_getch());
     EXPECT_EQ(lsKeys, "12345");
 }
 
@@ -430,9 +430,9 @@ TEST_F(KeyboardTest, LongOpenSequenceAndFullBuffersSleepInsteadOfSpinning) {
     fake::Type(lsOpen);
     fake::Type("5", 400);
     int liReads = fake::Read_Count();
-    EXPECT_EQ(_getch(), 27);
+    EXPECT_EQ(rumpo::_getch(), 27);
     EXPECT_EQ(fake::Now_Ms(), kSecond + kEscapeTimeoutMs);
-    EXPECT_EQ(_getch(), '5');
+    EXPECT_EQ(rumpo::_getch(), '5');
     EXPECT_LE(fake::Read_Count() - liReads, 6);
 
     // Keys beyond what the code queue holds: the wait for the next second

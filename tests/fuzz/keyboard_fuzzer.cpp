@@ -96,7 +96,7 @@ struct Reader {
     std::vector<int> codes;
 
     int Read_One(int op) {
-        int code = op == 0 ? _getch() : _getche();
+        int code = op == 0 ? rumpo::_getch() : rumpo::_getche();
         FUZZ_CHECK(code >= 0 && code <= 255, "code %d", code);
         codes.push_back(code);
         return code;
@@ -106,7 +106,7 @@ struct Reader {
     // next hands it out at once.
     void After_Lead(int lead) {
         while (random.Below(3) == 0) {
-            FUZZ_CHECK(_kbhit() != 0, "nothing waiting after lead %d", lead);
+            FUZZ_CHECK(rumpo::_kbhit() != 0, "nothing waiting after lead %d", lead);
         }
         int64_t now = gNowMs;
         int blocking = giBlockingReads;
@@ -124,7 +124,7 @@ struct Reader {
         switch (random.Below(8)) {
         case 0:
         case 1:
-            _kbhit();
+            rumpo::_kbhit();
             return;
         case 2:
             Clock_Time(nullptr);  // _kbhit then sleeps until the second is over

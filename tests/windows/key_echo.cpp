@@ -11,7 +11,7 @@ int main() {
     Move_Cursor(0, 0);
     Out_Printf("keys: ");
     for (;;) {
-        int liCode = _getch();
+        int liCode = rumpo::_getch();
         Out_Printf("%d ", liCode);
         if (liCode == 'q') break;
     }
