@@ -26,8 +26,8 @@
 
 #include "console/platform.h"
 #include "console/posix/iconv_codeset.h"
+#include "console/session.h"
 #include "console/translate.h"
-#include "console/width_probe.h"
 
 namespace {
 
@@ -49,19 +49,8 @@ bool gbOutputDead = false;
 constexpr int kMinColumns = 80;
 constexpr int kMinRows = 20;
 
-// Attributes off, cursor shown, main screen back. CAN first: a signal may
-// arrive in the middle of a sequence, and CAN makes the terminal abandon it
-// instead of reading the restore string as its continuation.
-const char kRestore[] = "\x18\x1b[m\x1b[?25h\x1b[?1049l";
-
-// The translator and its output buffer live on the heap and are never freed:
-// a flush during exit, after static destructors, must still find them.
-struct Output_State {
-    Output_Translator translator;
-    std::string buffer;
-};
-Output_State* gpOutput = nullptr;
 Output_Encoding gEncoding = OUTPUT_UTF8;
+bool gbEncodingChosen = false;
 
 // Writes everything or reports failure. EAGAIN only happens when someone
 // left the descriptor non-blocking; waiting for it to drain sleeps in poll.
@@ -117,7 +106,7 @@ void Die_Of(int sig) {
 void On_Fatal_Signal(int sig) {
     int liSavedErrno = errno;
     if (gbStarted) {
-        if (gbScreenTaken && write(STDOUT_FILENO, kRestore, sizeof kRestore - 1) < 0) {
+        if (gbScreenTaken && write(STDOUT_FILENO, kSessionRestore, sizeof kSessionRestore - 1) < 0) {
             // Nothing more can be done for the screen; the mode still can.
         }
         tcsetattr(giTtyFd, TCSANOW, &gSavedMode);
@@ -196,13 +185,13 @@ void Install_Signals() {
     std::exit(1);
 }
 
-void Platform_Write(const char* bytes, size_t len) {
-    if (gpOutput == nullptr || gbOutputDead) return;
-    gpOutput->buffer.clear();
-    gpOutput->translator.Translate(bytes, len, gpOutput->buffer);
-    if (!Write_All(STDOUT_FILENO, gpOutput->buffer.data(), gpOutput->buffer.size())) {
-        Exit_Failed("cannot write to the terminal");
-    }
+// Output that failed once is not tried again: the way out writes nothing.
+bool Platform_Write(const char* bytes, size_t len) {
+    return gbOutputDead || Write_All(STDOUT_FILENO, bytes, len);
+}
+
+void Platform_Write_Failed() {
+    Exit_Failed("cannot write to the terminal");
 }
 
 int64_t Platform_Calendar_Ms() {
@@ -320,42 +309,20 @@ long Platform_Read(Console_Unit* units, size_t cap, int timeout_ms) {
     Exit_Hung_Up();
 }
 
-void Platform_Block_Begin() {
-    gRawMode.c_lflag &= ~static_cast<tcflag_t>(ISIG);
-    if (!Set_Mode(gRawMode)) Exit_Mode_Refused();
-}
-
-void Platform_Block_End() {
-    gRawMode.c_lflag |= ISIG;
-    if (!Set_Mode(gRawMode)) Exit_Mode_Refused();
-}
-
-// The width probe's reply; any other report nobody asked for is dropped.
-void Platform_Unclaimed_Report(int row, int column) {
-    if (gpOutput != nullptr) Width_Probe_Reply(gpOutput->translator, row, column);
-}
-
-// A game that ends before reading any input (an early error exit) has not
-// taken the probe's reply yet; left in the input it would be typed into the
-// shell. Wait a little for it; a terminal that never answers costs this
-// once, at the end.
-void Drain_Probe_Reply() {
-    constexpr int kDrainMs = 250;
-    int64_t ltDeadline = Monotonic_Ms() + kDrainMs;
-    for (;;) {
-        int64_t ltLeft = ltDeadline - Monotonic_Ms();
-        if (ltLeft <= 0) return;
-        unsigned char lcBuf[64];
-        long n = Read_Tty(lcBuf, sizeof lcBuf, static_cast<int>(ltLeft));
-        if (n <= 0) return;
-        if (std::memchr(lcBuf, 'R', static_cast<size_t>(n)) != nullptr) return;
+// ISIG: the terminal's interrupt character raises SIGINT, or comes as a
+// byte.
+void Platform_Ctrl_C_Is_Key(bool lbKey) {
+    if (lbKey) {
+        gRawMode.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    } else {
+        gRawMode.c_lflag |= ISIG;
     }
+    if (!Set_Mode(gRawMode)) Exit_Mode_Refused();
 }
 
-const Console_Platform kTerminalPlatform = {
-    Platform_Write,       Platform_Read,      Platform_Now_Ms,           Platform_Calendar_Ms,
-    Platform_Input_Gone,  Platform_Block_Begin, Platform_Block_End,    Platform_Unclaimed_Report,
-    nullptr,
+const Session_Backend kTerminalBackend = {
+    Platform_Write, Platform_Write_Failed, Platform_Read,          Platform_Now_Ms,
+    Platform_Calendar_Ms, Platform_Input_Gone, Platform_Ctrl_C_Is_Key, nullptr,
 };
 
 // The locale's codeset, read without leaving the program in that locale.
@@ -386,12 +353,13 @@ bool Codeset_Has_Kana(const Codeset_Encoder& encoder) {
     return true;
 }
 
-void Open_Translator() {
+// The encoding the locale asks for, and its encoder; once a run.
+const Codeset_Encoder* Choose_Encoding() {
+    static Codeset_Encoder lEncoder = {nullptr, nullptr};
+    if (gbEncodingChosen) return &lEncoder;
+    gbEncodingChosen = true;
     std::string lsCodeset = Locale_Codeset();
     gEncoding = Encoding_For_Codeset(lsCodeset.c_str());
-    gpOutput = new Output_State;
-    gpOutput->buffer.reserve(65536);
-    static Codeset_Encoder lEncoder = {nullptr, nullptr};
     if (gEncoding == OUTPUT_CODESET && !Iconv_Codeset_Open(lsCodeset.c_str(), &lEncoder)) {
         std::fprintf(stderr, "rumpo: iconv cannot convert to %s, writing UTF-8\n",
                      lsCodeset.c_str());
@@ -404,7 +372,7 @@ void Open_Translator() {
                      lsCodeset.c_str());
         std::exit(1);
     }
-    gpOutput->translator.Open(gEncoding, &lEncoder);
+    return &lEncoder;
 }
 
 cc_t Disabled_Char() {
@@ -578,21 +546,18 @@ void Take_Over_Input() {
         gbAtexitRegistered = true;
     }
     if (!Set_Mode(gRawMode)) Exit_Mode_Refused();
-    Console_Attach(&kTerminalPlatform);
 }
 
 // The alternate screen, a window large enough for the game, and the
 // question of how wide ambiguous characters come out.
 void Take_Over_Screen() {
     gbScreenTaken = 1;
-    Write_Or_Exit("\x1b[?1049h");
+    if (!Session_Take_Screen(true)) Exit_Failed("cannot write to the terminal");
     Wait_For_Room();
     // A Shift_JIS terminal draws every two-byte character two columns wide;
     // anything else is asked (console/width_probe.h).
-    if (gEncoding != OUTPUT_SHIFT_JIS) {
-        std::string lsProbe;
-        Width_Probe_Begin(gpOutput->translator, lsProbe);
-        Write_Or_Exit(lsProbe);
+    if (gEncoding != OUTPUT_SHIFT_JIS && !Session_Probe_Width()) {
+        Exit_Failed("cannot write to the terminal");
     }
 }
 
@@ -601,9 +566,10 @@ void Take_Over_Screen() {
 void Backend_Start() {
     if (gbStarted) return;
     Open_Terminal();
-    if (gpOutput == nullptr) Open_Translator();
+    const Codeset_Encoder* lpEncoder = Choose_Encoding();
     Make_Raw_Mode();
     Take_Over_Input();
+    Session_Open(&kTerminalBackend, gEncoding, lpEncoder);
     Take_Over_Screen();
 }
 
@@ -611,10 +577,7 @@ void Backend_Stop() {
     static bool lbStopping = false;
     if (!gbStarted || lbStopping) return;
     lbStopping = true;
-    if (gbScreenTaken) {
-        Write_All(STDOUT_FILENO, kRestore, sizeof kRestore - 1);
-        if (Width_Probe_Outstanding()) Drain_Probe_Reply();
-    }
+    if (gbScreenTaken) Session_Hand_Back(true);
     // Keys typed ahead and late replies belong to the game, not to the shell
     // that reads this terminal next.
     Restore_Mode();

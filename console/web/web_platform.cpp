@@ -15,12 +15,13 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "console/backend.h"
 #include "console/platform.h"
+#include "console/session.h"
 #include "console/translate.h"
-#include "console/width_probe.h"
 
 // Results of the page's waits (rumpoHost.wait and rumpoHost.sleep), beside
 // 0 for a wait whose time ran out.
@@ -62,19 +63,17 @@ EM_JS(void, Web_Host_Set_Blocked, (int blocked), {
 });
 // clang-format on
 
+// The page's notices: their kind, value, key and count, and their text in
+// UTF-8 (or null).
+EM_JS(void, Web_Host_Notice, (int kind, int value, const char* text, int key, int count), {
+    if (Module.rumpoHost.notice) {
+        Module.rumpoHost.notice({kind, value, text: text ? UTF8ToString(text) : null, key, count});
+    }
+});
+
 namespace {
 
-// Attributes off and the cursor shown again, as the widget was before the
-// game took it.
-const char kRestore[] = "\x1b[m\x1b[?25h";
-
 bool gbStarted = false;
-Output_Translator gTranslator;
-std::string gsOut;
-
-void Send(const std::string& bytes) {
-    if (!bytes.empty()) Web_Host_Write(bytes.data(), bytes.size());
-}
 
 // Ctrl+C outside a blocked read ends the program, as the terminal's
 // interrupt does: hand the widget back and leave with the status of SIGINT.
@@ -83,11 +82,13 @@ void Send(const std::string& bytes) {
     std::exit(kInterruptedStatus);
 }
 
-void Web_Write(const char* bytes, size_t len) {
-    gsOut.clear();
-    gTranslator.Translate(bytes, len, gsOut);
-    Send(gsOut);
+bool Web_Write(const char* bytes, size_t len) {
+    if (len > 0) Web_Host_Write(bytes, len);
+    return true;
 }
+
+// The widget takes whatever it is given.
+void Web_Write_Failed() {}
 
 long Units_From(const unsigned char* buf, int n, Console_Unit* units) {
     for (int i = 0; i < n; ++i) units[i] = Unit_Byte(buf[i]);
@@ -124,43 +125,48 @@ int64_t Web_Now_Ms() {
     std::exit(1);
 }
 
-void Web_Block_Begin() {
-    Web_Host_Set_Blocked(1);
+// The page keeps the Ctrl+C rule's state: its on-screen and typed Ctrl+C
+// interrupt only while the game is not blocked for a key.
+void Web_Ctrl_C_Is_Key(bool lbKey) {
+    Web_Host_Set_Blocked(lbKey ? 1 : 0);
 }
 
-void Web_Block_End() {
-    Web_Host_Set_Blocked(0);
+// Texts go to the page in UTF-8: the game's are Shift_JIS.
+void Web_Notice(const Console_Notice& notice) {
+    std::string lsText;
+    if (notice.lcText != nullptr) {
+        Output_Translator lTranslator;
+        lTranslator.Open(OUTPUT_UTF8);
+        lTranslator.Translate(notice.lcText, std::strlen(notice.lcText), lsText);
+    }
+    Web_Host_Notice(notice.liKind, notice.liValue, notice.lcText != nullptr ? lsText.c_str() : nullptr,
+                    static_cast<unsigned char>(notice.lcKey), notice.liCount);
 }
 
-void Web_Unclaimed_Report(int row, int column) {
-    Width_Probe_Reply(gTranslator, row, column);
-}
-
-const Console_Platform kWebPlatform = {
+const Session_Backend kWebBackend = {
     // The page's clock runs on performance.now() from the calendar's time
     // at the start: monotonic, and near enough the calendar for a date.
-    Web_Write,       Web_Read,      Web_Now_Ms,           Web_Now_Ms, Web_Input_Gone,
-    Web_Block_Begin, Web_Block_End, Web_Unclaimed_Report, nullptr,
+    Web_Write,  Web_Write_Failed, Web_Read,          Web_Now_Ms,
+    Web_Now_Ms, Web_Input_Gone,   Web_Ctrl_C_Is_Key, Web_Notice,
 };
 
 }  // namespace
 
 void Backend_Start() {
     if (gbStarted) return;
-    gTranslator.Open(OUTPUT_UTF8);
-    gsOut.reserve(65536);
     gbStarted = true;
-    Console_Attach(&kWebPlatform);
-    // xterm.js answers cursor position requests, so the widget's width for
-    // ambiguous characters is asked like any terminal's.
-    std::string lsStart;
-    Width_Probe_Begin(gTranslator, lsStart);
-    Send(lsStart);
+    Session_Open(&kWebBackend, OUTPUT_UTF8);
+    // The widget is the game's alone: no alternate screen. xterm.js answers
+    // cursor position requests, so the widget's width for ambiguous
+    // characters is asked like any terminal's.
+    Session_Take_Screen(false);
+    Session_Probe_Width();
 }
 
 void Backend_Stop() {
     if (!gbStarted) return;
     gbStarted = false;
     Web_Host_Set_Blocked(0);
-    Send(std::string(kRestore, sizeof kRestore - 1));
+    // A late reply of the probe goes nowhere on a page: nothing to drain.
+    Session_Hand_Back(false);
 }

@@ -16,7 +16,7 @@
 
 #include "console/backend.h"
 #include "console/platform.h"
-#include "console/translate.h"
+#include "console/session.h"
 #include "console/width_probe.h"
 #include "console/windows/key_events.h"
 
@@ -40,19 +40,10 @@ bool gbOutputDead = false;
 CRITICAL_SECTION gLock;
 bool gbLockMade = false;
 
-// Attributes off, cursor shown, main screen back. CAN first: a Ctrl+C may
-// come in the middle of a sequence, and CAN makes the console abandon it
-// instead of reading the restore string as its continuation.
-const char kRestore[] = "\x18\x1b[m\x1b[?25h\x1b[?1049l";
+// The session's restore string for the Ctrl+C thread, which writes it
+// itself, sharing no buffer with a write it may interrupt
+// (console/session.h).
 const wchar_t kRestoreWide[] = L"\x18\x1b[m\x1b[?25h\x1b[?1049l";
-
-// The translator and its buffers live on the heap and are never freed: a
-// flush during exit, after static destructors, must still find them.
-struct Output_State {
-    Output_Translator translator;
-    std::string bytes;
-};
-Output_State* gpOutput = nullptr;
 
 // Input units converted from records and not handed out yet: one record
 // gives several (the bytes of a character, a repeated key), and a read may
@@ -170,16 +161,16 @@ bool Write_Utf8(const char* bytes, size_t len) {
     std::exit(1);
 }
 
-void Platform_Write(const char* bytes, size_t len) {
+// Output that failed once is not tried again: the way out writes nothing.
+bool Platform_Write(const char* bytes, size_t len) {
     Lock();
-    bool lbWritten = true;
-    if (gpOutput != nullptr && !gbOutputDead) {
-        gpOutput->bytes.clear();
-        gpOutput->translator.Translate(bytes, len, gpOutput->bytes);
-        lbWritten = Write_Utf8(gpOutput->bytes.data(), gpOutput->bytes.size());
-    }
+    bool lbWritten = gbOutputDead || Write_Utf8(bytes, len);
     Unlock();
-    if (!lbWritten) Exit_Failed("cannot write to the console");
+    return lbWritten;
+}
+
+void Platform_Write_Failed() {
+    Exit_Failed("cannot write to the console");
 }
 
 long Platform_Read(Console_Unit* units, size_t cap, int timeout_ms) {
@@ -234,60 +225,31 @@ int64_t Platform_Calendar_Ms() {
     std::exit(1);
 }
 
-// Only inside a blocked read is Ctrl+C a key: without processed input the
-// console hands it over as the character 3 instead of raising the event.
-void Platform_Block_Begin() {
-    SetConsoleMode(ghIn, gdwRawInMode & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT));
+// Without processed input the console hands Ctrl+C over as the
+// character 3 instead of raising the event.
+void Platform_Ctrl_C_Is_Key(bool lbKey) {
+    SetConsoleMode(ghIn, lbKey ? gdwRawInMode & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT) : gdwRawInMode);
 }
 
-void Platform_Block_End() {
-    SetConsoleMode(ghIn, gdwRawInMode);
-}
-
-void Platform_Unclaimed_Report(int row, int column) {
-    if (gpOutput != nullptr) Width_Probe_Reply(gpOutput->translator, row, column);
-}
-
-const Console_Platform kWindowsPlatform = {
-    Platform_Write,       Platform_Read,      Platform_Now_Ms,           Platform_Calendar_Ms,
-    Platform_Input_Gone,  Platform_Block_Begin, Platform_Block_End,    Platform_Unclaimed_Report,
-    nullptr,
+const Session_Backend kWindowsBackend = {
+    Platform_Write,       Platform_Write_Failed, Platform_Read,          Platform_Now_Ms,
+    Platform_Calendar_Ms, Platform_Input_Gone,   Platform_Ctrl_C_Is_Key, nullptr,
 };
 
-// A game that ends before reading any input (an early error exit) has not
-// taken the probe's reply yet; left in the input it would be typed into the
-// shell. Wait a little for it; a console that never answers costs this
-// once, at the end.
-void Drain_Probe_Reply() {
-    constexpr ULONGLONG kDrainMs = 250;
-    ULONGLONG ltDeadline = GetTickCount64() + kDrainMs;
-    while (Width_Probe_Outstanding()) {
-        ULONGLONG ltNow = GetTickCount64();
-        if (ltNow >= ltDeadline) return;
-        Console_Unit lUnits[64];
-        long n = Platform_Read(lUnits, 64, static_cast<int>(ltDeadline - ltNow));
-        if (n <= 0) return;
-        for (long i = 0; i < n; ++i) {
-            if ((lUnits[i] & kUnitKindMask) == UNIT_REPORT ||
-                lUnits[i] == Unit_Byte('R')) {
-                return;
-            }
-        }
-    }
-}
-
-// The hand-back itself; the caller holds the lock, or has waited for it in
-// vain (On_Console_Event), so it shares no buffer with the writes.
+// The hand-back of the modes, and of the screen when the session has not
+// handed it back (the Ctrl+C thread); the caller holds the lock, or has
+// waited for it in vain (On_Console_Event), so it shares no buffer with the
+// writes.
 void Restore_Console() {
     if (!gbStarted) return;
     gbStarted = false;
-    if (!gbOutputDead) {
+    if (!gbOutputDead && Session_Screen_Taken()) {
         DWORD ldwDone = 0;
         if (gbOutIsConsole) {
             WriteConsoleW(ghOut, kRestoreWide, static_cast<DWORD>(sizeof kRestoreWide / sizeof(wchar_t) - 1),
                           &ldwDone, nullptr);
         } else {
-            WriteFile(ghOut, kRestore, static_cast<DWORD>(sizeof kRestore - 1), &ldwDone, nullptr);
+            WriteFile(ghOut, kSessionRestore, static_cast<DWORD>(sizeof kSessionRestore - 1), &ldwDone, nullptr);
         }
     }
     if (gbOutIsConsole) {
@@ -381,11 +343,6 @@ void Backend_Start() {
         InitializeCriticalSection(&gLock);
         gbLockMade = true;
     }
-    if (gpOutput == nullptr) {
-        gpOutput = new Output_State;
-        gpOutput->bytes.reserve(65536);
-        gpOutput->translator.Open(OUTPUT_UTF8);
-    }
 
     // Key events one by one, without echo or line editing; no mouse or
     // window events; Quick Edit off, since a click would freeze the game's
@@ -403,14 +360,8 @@ void Backend_Start() {
     SetConsoleCtrlHandler(On_Console_Event, TRUE);
     SetConsoleMode(ghIn, gdwRawInMode);
     Wake_Console_Input();
-    Console_Attach(&kWindowsPlatform);
-
-    std::string lsStart = "\x1b[?1049h";
-    Width_Probe_Begin(gpOutput->translator, lsStart);
-    Lock();
-    bool lbWritten = Write_Utf8(lsStart.data(), lsStart.size());
-    Unlock();
-    if (!lbWritten) Exit_Failed("cannot write to the console");
+    Session_Open(&kWindowsBackend, OUTPUT_UTF8);
+    if (!Session_Take_Screen(true) || !Session_Probe_Width()) Exit_Failed("cannot write to the console");
 }
 
 void Backend_Stop() {
@@ -418,7 +369,7 @@ void Backend_Stop() {
     if (!gbStarted || lbStopping) return;
     lbStopping = true;
     Lock();
-    if (Width_Probe_Outstanding() && !gbOutputDead) Drain_Probe_Reply();
+    Session_Hand_Back(!gbOutputDead);
     Restore_Console();
     Unlock();
     lbStopping = false;

@@ -1,0 +1,138 @@
+#include "console/session.h"
+
+#include "console/width_probe.h"
+
+namespace {
+
+const Session_Backend* gpBackend = nullptr;
+
+// The translator and its output buffer live on the heap and are never
+// freed: a flush during exit, after static destructors, must still find
+// them.
+struct Output_State {
+    Output_Translator translator;
+    std::string buffer;
+};
+Output_State* gpOutput = nullptr;
+
+bool gbScreenTaken = false;
+bool gbAlternate = false;
+// Whether the terminal delivers Ctrl+C as a key now.
+bool gbCtrlCIsKey = false;
+
+void Session_Write(const char* bytes, size_t len) {
+    if (gpOutput == nullptr) return;
+    gpOutput->buffer.clear();
+    gpOutput->translator.Translate(bytes, len, gpOutput->buffer);
+    if (!gpBackend->Write(gpOutput->buffer.data(), gpOutput->buffer.size())) gpBackend->Write_Failed();
+}
+
+long Session_Read(Console_Unit* units, size_t cap, int timeout_ms) {
+    return gpBackend->Read(units, cap, timeout_ms);
+}
+
+int64_t Session_Now_Ms() {
+    return gpBackend->Now_Ms();
+}
+
+int64_t Session_Calendar_Ms() {
+    return gpBackend->Calendar_Ms();
+}
+
+void Session_Input_Gone() {
+    gpBackend->Input_Gone();
+}
+
+// Ctrl+C is a key only while the game blocks for one (the title, the
+// rules, the comments, the endings); during play it ends the game, as an
+// interrupt ends any program. The mode is switched only when it changes.
+void Set_Ctrl_C_Is_Key(bool lbKey) {
+    if (gbCtrlCIsKey == lbKey) return;
+    gbCtrlCIsKey = lbKey;
+    gpBackend->Ctrl_C_Is_Key(lbKey);
+}
+
+void Session_Block_Begin() {
+    Set_Ctrl_C_Is_Key(true);
+}
+
+void Session_Block_End() {
+    Set_Ctrl_C_Is_Key(false);
+}
+
+void Session_Unclaimed_Report(int row, int column) {
+    if (gpOutput != nullptr) Width_Probe_Reply(gpOutput->translator, row, column);
+}
+
+void Session_Notice(const Console_Notice& notice) {
+    if (gpBackend->Notice != nullptr) gpBackend->Notice(notice);
+}
+
+const Console_Platform kSessionPlatform = {
+    Session_Write,       Session_Read,      Session_Now_Ms,           Session_Calendar_Ms,
+    Session_Input_Gone,  Session_Block_Begin, Session_Block_End,      Session_Unclaimed_Report,
+    Session_Notice,
+};
+
+// A game that ends before reading any input (an early error exit) has not
+// taken the probe's reply yet; left in the input it would be typed into the
+// shell. Wait a little for it; a terminal that never answers costs this
+// once, at the end.
+void Drain_Probe_Reply() {
+    constexpr int64_t kDrainMs = 250;
+    int64_t ltDeadline = gpBackend->Now_Ms() + kDrainMs;
+    for (;;) {
+        int64_t ltLeft = ltDeadline - gpBackend->Now_Ms();
+        if (ltLeft <= 0) return;
+        Console_Unit lUnits[64];
+        long n = gpBackend->Read(lUnits, 64, static_cast<int>(ltLeft));
+        if (n <= 0) return;
+        for (long i = 0; i < n; ++i) {
+            if ((lUnits[i] & kUnitKindMask) == UNIT_REPORT || lUnits[i] == Unit_Byte('R')) return;
+        }
+    }
+}
+
+}  // namespace
+
+void Session_Open(const Session_Backend* backend, Output_Encoding encoding,
+                  const Codeset_Encoder* encoder) {
+    gpBackend = backend;
+    if (gpOutput == nullptr) {
+        gpOutput = new Output_State;
+        gpOutput->buffer.reserve(65536);
+    }
+    gpOutput->translator.Open(encoding, encoder);
+    gbCtrlCIsKey = false;
+    Console_Attach(&kSessionPlatform);
+}
+
+bool Session_Send(const std::string& bytes) {
+    return bytes.empty() || gpBackend->Write(bytes.data(), bytes.size());
+}
+
+bool Session_Take_Screen(bool lbAlternate) {
+    gbScreenTaken = true;
+    gbAlternate = lbAlternate;
+    return !lbAlternate || Session_Send("\x1b[?1049h");
+}
+
+bool Session_Probe_Width() {
+    std::string lsProbe;
+    Width_Probe_Begin(gpOutput->translator, lsProbe);
+    return Session_Send(lsProbe);
+}
+
+void Session_Hand_Back(bool lbDrain) {
+    if (!gbScreenTaken) return;
+    gbScreenTaken = false;
+    // Without the alternate screen the game's last screen stays, under
+    // the attributes and cursor put right.
+    constexpr size_t kWithoutScreen = sizeof "\x18\x1b[m\x1b[?25h" - 1;
+    gpBackend->Write(kSessionRestore, gbAlternate ? sizeof kSessionRestore - 1 : kWithoutScreen);
+    if (lbDrain && Width_Probe_Outstanding()) Drain_Probe_Reply();
+}
+
+bool Session_Screen_Taken() {
+    return gbScreenTaken;
+}
