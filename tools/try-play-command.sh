@@ -9,9 +9,10 @@
 #   tools/try-play-command.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# shellcheck source=tools/readme-command.sh
+. tools/readme-command.sh
 
-play_command=$(sed -n '/<!-- play-command -->/,/^```$/p' README.md | sed -n '/^```sh$/,/^```$/p' | sed '1d;$d')
-[ -n "$play_command" ] || { echo "no play command in README.md" >&2; exit 1; }
+play_command=$(readme_command play-command)
 
 work=$(mktemp -d)
 trap 'tmux -L rumpo-try kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
