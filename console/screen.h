@@ -3,6 +3,11 @@
 // Each operation appends its sequence to the output stream (console/output.h)
 // exactly as the PC-98 console expects it; the terminal backend maps them onto
 // the real terminal. Positions are (column, row) in every call.
+//
+// This is the console layer's whole API, kept whole: Query_Cursor,
+// Cursor_Up and Cursor_Home (and the echo of _getche, console/keyboard.h)
+// are called by no path of the game today, but belong to the console the
+// game is written for, and are tested as such.
 #pragma once
 
 // ESC [ rr ; cc H: always eight bytes, row first, two digits each with no

@@ -80,6 +80,8 @@ void Countdown_Screen() {
     Show_Digit(gcDigit1, COLOR_BLUE);
     Set_Color(COLOR_NORMAL);
     Clear_Screen();
+    // The display switched on and at once off again: nothing shows of it,
+    // but the switches are part of the screen's recorded bytes.
     Cursor_On();
     Cursor_Off();
 }

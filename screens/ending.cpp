@@ -5,6 +5,9 @@
 #include "console/screen.h"
 #include "console/sjis.h"
 
+// The screen is cleared once more in each branch, over a screen already
+// clear: a redundant erase, kept because it is part of the ending's
+// recorded bytes.
 void Ending_Screen(int liResult) {
     Clear_Screen();
     Cursor_Off();
