@@ -3,8 +3,8 @@
 //
 // Every entry may be null, meaning "not interested", and no table at all
 // is the plain game: thirty questions from the bank, each timed, with the
-// pause to the next second before its clock starts. Practice is one
-// embedder; the game knows nothing of it.
+// pause to the next second before its clock starts. The game knows
+// nothing of its embedders.
 #pragma once
 
 #include "game/editor.h"
