@@ -114,7 +114,7 @@ void New_Kana_Key(Edit_State& state) {
 // Right goes up to slot 9 whatever the text's length, so a kana can be
 // committed beyond the end with NUL bytes in between.
 void Arrow(Edit_State& state) {
-    if (state.lcPrevKey != 0 || state.lcAnswer[0] != 0) {
+    if (Arrows_Act(state)) {
         if (state.liEditState == EDIT_TYPING) {
             Commit(state);
             state.liPressCount = 0;
@@ -168,6 +168,10 @@ bool Enter(Edit_State& state, int& liResult) {
 bool Is_Accepted_Key(char lcKey) {
     return Is_Kana_Key(lcKey) || lcKey == KEY_ENTER || lcKey == KEY_DELETE || lcKey == KEY_LEFT ||
            lcKey == KEY_RIGHT;
+}
+
+bool Arrows_Act(const Edit_State& state) {
+    return state.lcPrevKey != 0 || state.lcAnswer[0] != 0;
 }
 
 void Line_As_Judged(const Edit_State& state, char* lcLine) {

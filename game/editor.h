@@ -48,6 +48,10 @@ void Line_As_Judged(const Edit_State& state, char* lcLine);
 // inserts, after a pending kana that it commits, else the cursor's own.
 int Next_Kana_Slot(const Edit_State& state);
 
+// Whether Left and Right move the cursor now: not while the line is empty
+// and nothing has been typed since the last move, '-' or right answer.
+bool Arrows_Act(const Edit_State& state);
+
 // Puts the terminal's cursor on slot giCursorSlot of the answer row, where
 // it rests between passes.
 void Move_To_Cursor_Slot();

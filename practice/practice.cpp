@@ -126,6 +126,10 @@ Next_Press Next_Press_For(const Edit_State& state, const char* lcQuestion) {
                      Key_For_Kana(lcQuestion + 2 * liDiff, &lcKey, &liPresses);
     int liChar = lbHasChar ? liDiff : -1;
     auto Arrow = [&](bool lbLeft) {
+        // With the line empty and nothing typed since the last move, the
+        // arrows do nothing; an Enter, judged wrong, makes the next one
+        // move.
+        if (!Arrows_Act(state)) return Next_Press{PANEL_ENTER_FIRST, 0, 0, liChar};
         return Next_Press{lbLeft ? PANEL_LEFT : PANEL_RIGHT, 0, 0, liChar};
     };
 

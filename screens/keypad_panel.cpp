@@ -52,6 +52,9 @@ void Hint_Text(int liHint, char lcKey, int liCount, const char* lcKana, char* lc
     case PANEL_DELETE:
         std::snprintf(lcText, liSize, "%s", SJIS("違う字を - で消す"));
         break;
+    case PANEL_ENTER_FIRST:
+        std::snprintf(lcText, liSize, "%s", SJIS("空の行は ← が効かない：先に Enter"));
+        break;
     default:
         std::snprintf(lcText, liSize, "%s", SJIS("できた！ Enter で確定"));
         break;

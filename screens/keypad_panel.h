@@ -12,6 +12,7 @@ constexpr int PANEL_RIGHT = 3;      // Right, to where the next character goes
 constexpr int PANEL_LEFT = 4;       // Left, back to a wrong character or to where one goes
 constexpr int PANEL_DELETE = 5;     // '-': the character under the cursor is wrong
 constexpr int PANEL_ENTER = 6;      // Enter: the answer is complete
+constexpr int PANEL_ENTER_FIRST = 7;  // Enter, judged wrong, so that Left moves again
 
 // Draws the whole panel with the cursor display off. Leaves the cursor
 // where the panel ended and the display off: the caller puts it back.

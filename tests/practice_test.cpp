@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -166,6 +167,11 @@ TEST_F(TutorTest, NextPressForEachStateOfTheLine) {
         // there, a new run of 4 without a Right.
         {kHitachi, "6643\r", PANEL_DELETE, '-', 1, 2},
         {kHitachi, "6643\r-", PANEL_KEY, '4', 2, 2},
+        // The empty line judged wrong lets one Right move; then, with the
+        // line still empty, the arrows do nothing: Enter first, judged
+        // wrong again, lets Left move.
+        {kHitachi, "\rM", PANEL_ENTER_FIRST, 0, 0, 0},
+        {kHitachi, "\rM\r", PANEL_LEFT, 0, 0, 0},
         // One character too many: delete it.
         {kHitachi, "664M44M1", PANEL_DELETE, '-', 1, -1},
         // あい judged wrong for あたい (the cursor stays on い).
@@ -187,6 +193,61 @@ TEST_F(TutorTest, NextPressForEachStateOfTheLine) {
             EXPECT_EQ(next.liCount, c.count);
         }
         EXPECT_EQ(next.liChar, c.at);
+    }
+}
+
+// From random states of the editor, following the tutor's next press
+// always reaches the judge's right answer: the tutor's rules are the
+// editor's own (Next_Kana_Slot, Line_As_Judged), so they cannot drift
+// apart unseen. Seeded, so a failure repeats.
+TEST_F(TutorTest, FollowingTheTutorFromAnyStateReachesTheRightAnswer) {
+    std::mt19937 random(20261220);
+    const char kRandomKeys[] = "1234567890*KM-\r";
+    for (int trial = 0; trial < 3000; ++trial) {
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        fake::Start();
+        Game_State_Reset();
+        state = Edit_State{};
+        Question(1 + static_cast<int>(random() % 3), static_cast<int>(random() % 10));
+        const char* question = Question_Text(giLevel, giQuestionIndex);
+        std::string walked;
+        int prefix = static_cast<int>(random() % 16);
+        for (int i = 0; i < prefix; ++i) {
+            char key = kRandomKeys[random() % (sizeof kRandomKeys - 1)];
+            char line[ANSWER_BYTES];
+            Line_As_Judged(state, line);
+            // A right Enter would end the question before the tutor has a say.
+            if (key == '\r' && std::string(line) == question) continue;
+            walked += key;
+            Apply(state, std::string(1, key));
+        }
+        bool judged_right = false;
+        for (int step = 0; step < 80 && !judged_right; ++step) {
+            Next_Press next = Next_Press_For(state, question);
+            std::string keys;
+            switch (next.liHint) {
+                case PANEL_KEY:
+                case PANEL_AGAIN: keys.assign(static_cast<size_t>(next.liCount), next.lcKey); break;
+                case PANEL_SAME_KEY:
+                case PANEL_RIGHT: keys = "M"; break;
+                case PANEL_LEFT: keys = "K"; break;
+                case PANEL_DELETE: keys = "-"; break;
+                case PANEL_ENTER_FIRST: keys = "\r"; break;
+                case PANEL_ENTER: {
+                    fake::Type(" ");  // dismisses the comment
+                    state.lcKey = KEY_ENTER;
+                    int result = 0;
+                    ASSERT_TRUE(Edit_Step(state, result)) << "after " << walked;
+                    ASSERT_EQ(result, JUDGE_NEXT) << "after " << walked;
+                    judged_right = true;
+                    continue;
+                }
+            }
+            ASSERT_FALSE(keys.empty()) << "hint " << next.liHint << " after " << walked;
+            walked += keys;
+            Apply(state, keys);
+        }
+        EXPECT_TRUE(judged_right) << "the tutor led nowhere after " << walked;
     }
 }
 
