@@ -426,6 +426,14 @@ Detached_Result Run_Detached(const Run_Options& options, int timeout_ms) {
     if (pipe2(out, O_CLOEXEC) < 0 || pipe2(err, O_CLOEXEC) < 0) Fail("pipe");
     int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (null_fd < 0) Fail("open /dev/null");
+    // With a file for stdout the pipe is made all the same: nothing writes
+    // into it, so it reads as ended at once and the reading below needs no
+    // case of its own.
+    int out_fd = out[1];
+    if (!options.stdout_path.empty()) {
+        out_fd = open(options.stdout_path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (out_fd < 0) Fail("open " + options.stdout_path);
+    }
 
     pid_t pid = fork();
     if (pid < 0) Fail("fork");
@@ -434,13 +442,14 @@ Detached_Result Run_Detached(const Run_Options& options, int timeout_ms) {
         // without O_NOCTTY; nothing here is a terminal.
         setsid();
         dup2(null_fd, 0);
-        dup2(out[1], 1);
+        dup2(out_fd, 1);
         dup2(err[1], 2);
         closefrom(3);
         Reset_Signals();
         Exec_Or_Die(argv.data(), envp.data());
     }
     close(null_fd);
+    if (out_fd != out[1]) close(out_fd);
     close(out[1]);
     close(err[1]);
     int pidfd = Open_Pidfd(pid);

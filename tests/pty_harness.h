@@ -63,6 +63,12 @@ struct Run_Options {
     // false: the terminal never answers status requests (libvterm's replies
     // are dropped), like a terminal that does not understand them.
     bool answer_reports = true;
+
+    // Run_Detached only: a file opened for writing as the program's stdout
+    // in place of the pipe (say /dev/full, which refuses every write); empty
+    // for the pipe. Initialized, so that a brace initialization that stops
+    // before it draws no missing-initializer warning.
+    std::string stdout_path = "";
 };
 
 // What every run starts with: TERM=xterm-256color, LANG=C.UTF-8, and LC_ALL,
@@ -249,9 +255,10 @@ struct Detached_Result {
 };
 
 // Runs a program in a new session with no controlling terminal: stdin is
-// /dev/null, stdout and stderr are pipes (not terminals), and /dev/tty
-// cannot be opened. Options' size and answer_reports do not apply. Kills the
-// program if it has not ended after timeout_ms (status.ended is then false).
+// /dev/null, stdout (unless options.stdout_path names a file) and stderr are
+// pipes (not terminals), and /dev/tty cannot be opened. Options' size and
+// answer_reports do not apply. Kills the program if it has not ended after
+// timeout_ms (status.ended is then false).
 Detached_Result Run_Detached(const Run_Options& options, int timeout_ms = kDefaultTimeoutMs);
 
 // An empty file of its own under /tmp for a test and the programs it runs,
