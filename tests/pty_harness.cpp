@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -523,6 +524,33 @@ Temp_File::~Temp_File() {
 std::string Temp_File::Text() const {
     std::ifstream in(path_);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+namespace {
+
+// The preload and the sanitizer's consent to it, and every variable of
+// libfaketime's removed: the clock asked for sets its own after these.
+std::vector<std::string> Faketime_Base(const std::string& library) {
+    std::string lsAsan = "ASAN_OPTIONS=";
+    if (const char* p = getenv("ASAN_OPTIONS")) lsAsan += std::string(p) + ":";
+    lsAsan += "verify_asan_link_order=0";
+    return {"LD_PRELOAD=" + library, lsAsan, "FAKETIME", "FAKETIME_TIMESTAMP_FILE",
+            "FAKETIME_NO_CACHE", "DONT_FAKE_MONOTONIC"};
+}
+
+}  // namespace
+
+std::vector<std::string> Faketime_Env(const std::string& library, const std::string& faketime) {
+    std::vector<std::string> env = Faketime_Base(library);
+    env.push_back("FAKETIME=" + faketime);
+    return env;
+}
+
+std::vector<std::string> Faketime_File_Env(const std::string& library, const std::string& timestamp_file) {
+    std::vector<std::string> env = Faketime_Base(library);
+    env.insert(env.end(), {"FAKETIME_TIMESTAMP_FILE=" + timestamp_file, "FAKETIME_NO_CACHE=1",
+                           "DONT_FAKE_MONOTONIC=1"});
+    return env;
 }
 
 }  // namespace pty

@@ -278,4 +278,23 @@ private:
     std::string path_;
 };
 
+// --- the program's clock under libfaketime ---------------------------------
+// The changes to the environment (for Run_Options::env) that run a program
+// with libfaketime, the library at `library`, preloaded. Each one clears the
+// other's variables, so that nothing the test runner has set changes the
+// clock asked for. A sanitizer build refuses a library preloaded ahead of
+// its runtime unless told not to: ASAN_OPTIONS says so, keeping whatever
+// else the test runner asks of the sanitizer.
+
+// FAKETIME's value for both the wall and the monotonic clock, so that timers
+// armed on the monotonic clock keep step with the wall clock: "+0 x5" runs
+// them five times as fast, "@2026-01-01 09:00:00" starts them there.
+std::vector<std::string> Faketime_Env(const std::string& library, const std::string& faketime);
+
+// The wall clock offset by what the file holds ("+12"), read again on every
+// reading of the clock, so that a test can move the clock while the program
+// runs; the monotonic clock stays real (a timerfd armed on it is not faked
+// and would never fire on a faked one).
+std::vector<std::string> Faketime_File_Env(const std::string& library, const std::string& timestamp_file);
+
 }  // namespace pty
