@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -524,6 +525,21 @@ Temp_File::~Temp_File() {
 std::string Temp_File::Text() const {
     std::ifstream in(path_);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+Temp_Dir::Temp_Dir(const char* prefix) {
+    std::string lsTemplate = std::string("/tmp/") + prefix + "-XXXXXX";
+    std::vector<char> lcPath(lsTemplate.begin(), lsTemplate.end());
+    lcPath.push_back('\0');
+    if (mkdtemp(lcPath.data()) == nullptr) Fail("mkdtemp " + lsTemplate);
+    path_ = lcPath.data();
+}
+
+Temp_Dir::~Temp_Dir() {
+    // Whatever cannot be removed stays in /tmp: a destructor has nobody to
+    // tell.
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
 }
 
 namespace {

@@ -278,6 +278,22 @@ private:
     std::string path_;
 };
 
+// An empty directory of its own under /tmp for a test and the programs it
+// runs, removed with the object together with whatever was put in it.
+// Throws std::runtime_error when it cannot be made.
+class Temp_Dir {
+public:
+    explicit Temp_Dir(const char* prefix = "rumpo-test");
+    ~Temp_Dir();
+    Temp_Dir(const Temp_Dir&) = delete;
+    Temp_Dir& operator=(const Temp_Dir&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
 // --- the program's clock under libfaketime ---------------------------------
 // The changes to the environment (for Run_Options::env) that run a program
 // with libfaketime, the library at `library`, preloaded. Each one clears the
