@@ -94,12 +94,10 @@ TEST(GameE2E, RulesBoxIsAlignedAndAOnPageTwoStartsTheCountdown) {
     ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
     ASSERT_TRUE(s.Type("b"));
     ASSERT_TRUE(s.Wait_For_Text("次へ")) << s.Screen_Dump();
-    int top = Box_Top(s);
-    ASSERT_GE(top, 0) << s.Screen_Dump();
+    int top = -1;
+    ASSERT_NO_FATAL_FAILURE(Check_Rules_Box_Corners(s, &top));
     // Sixty columns: the right border's character starts on column 58 in
     // every row, and キー on column 41 in the fourteen rows between.
-    EXPECT_EQ(s.Cell(58, top).chars, "┓") << s.Screen_Dump();
-    EXPECT_EQ(s.Cell(58, top + 15).chars, "┛") << s.Screen_Dump();
     for (int row = top + 1; row < top + 15; ++row) {
         EXPECT_EQ(s.Cell(0, row).chars, "┃") << "row " << row << s.Screen_Dump();
         EXPECT_EQ(s.Cell(58, row).chars, "┃") << "row " << row << s.Screen_Dump();
