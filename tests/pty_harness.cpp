@@ -509,10 +509,21 @@ Detached_Result Run_Detached(const Run_Options& options, int timeout_ms) {
     return result;
 }
 
-Temp_File::Temp_File(const char* prefix) {
+namespace {
+
+// "/tmp/PREFIX-XXXXXX", writable and NUL-terminated, for mkstemp and mkdtemp
+// to fill in.
+std::vector<char> Temp_Template(const char* prefix) {
     std::string lsTemplate = std::string("/tmp/") + prefix + "-XXXXXX";
     std::vector<char> lcPath(lsTemplate.begin(), lsTemplate.end());
     lcPath.push_back('\0');
+    return lcPath;
+}
+
+}  // namespace
+
+Temp_File::Temp_File(const char* prefix) {
+    std::vector<char> lcPath = Temp_Template(prefix);
     int fd = mkstemp(lcPath.data());
     if (fd >= 0) close(fd);
     path_ = lcPath.data();
@@ -528,10 +539,8 @@ std::string Temp_File::Text() const {
 }
 
 Temp_Dir::Temp_Dir(const char* prefix) {
-    std::string lsTemplate = std::string("/tmp/") + prefix + "-XXXXXX";
-    std::vector<char> lcPath(lsTemplate.begin(), lsTemplate.end());
-    lcPath.push_back('\0');
-    if (mkdtemp(lcPath.data()) == nullptr) Fail("mkdtemp " + lsTemplate);
+    std::vector<char> lcPath = Temp_Template(prefix);
+    if (mkdtemp(lcPath.data()) == nullptr) Fail(std::string("mkdtemp /tmp/") + prefix + "-...");
     path_ = lcPath.data();
 }
 
