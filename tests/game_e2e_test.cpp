@@ -10,7 +10,6 @@
 // a whole game some thirty seconds, the time-out some sixteen.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -35,17 +34,11 @@ Run_Options Game() {
     return o;
 }
 
-// The game on a clock five times as fast, where libfaketime is there. A
-// sanitizer build refuses a library preloaded ahead of its runtime unless
-// told not to; whatever else the test runner asks of it is kept.
+// The game on a clock five times as fast, where libfaketime is there.
 Run_Options Game_On_Fast_Clock() {
     Run_Options o = Game();
     if (kLibFaketime[0] == '\0') return o;
-    std::string lsAsan = "ASAN_OPTIONS=";
-    if (const char* p = getenv("ASAN_OPTIONS")) lsAsan += std::string(p) + ":";
-    lsAsan += "verify_asan_link_order=0";
-    o.env = {std::string("LD_PRELOAD=") + kLibFaketime, "FAKETIME=+0 x5", "DONT_FAKE_MONOTONIC",
-             "FAKETIME_TIMESTAMP_FILE", lsAsan};
+    o.env = pty::Faketime_Env(kLibFaketime, "+0 x5");
     return o;
 }
 
@@ -101,12 +94,10 @@ TEST(GameE2E, RulesBoxIsAlignedAndAOnPageTwoStartsTheCountdown) {
     ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
     ASSERT_TRUE(s.Type("b"));
     ASSERT_TRUE(s.Wait_For_Text("次へ")) << s.Screen_Dump();
-    int top = Box_Top(s);
-    ASSERT_GE(top, 0) << s.Screen_Dump();
+    int top = -1;
+    ASSERT_NO_FATAL_FAILURE(Check_Rules_Box_Corners(s, &top));
     // Sixty columns: the right border's character starts on column 58 in
     // every row, and キー on column 41 in the fourteen rows between.
-    EXPECT_EQ(s.Cell(58, top).chars, "┓") << s.Screen_Dump();
-    EXPECT_EQ(s.Cell(58, top + 15).chars, "┛") << s.Screen_Dump();
     for (int row = top + 1; row < top + 15; ++row) {
         EXPECT_EQ(s.Cell(0, row).chars, "┃") << "row " << row << s.Screen_Dump();
         EXPECT_EQ(s.Cell(58, row).chars, "┃") << "row " << row << s.Screen_Dump();

@@ -175,9 +175,6 @@ TEST(HistoryRecord, CostliestByExtraPressesThenByTime) {
 // XDG_STATE_HOME and HOME set for the test, and a directory to play in.
 struct Store_Test : testing::Test {
     void SetUp() override {
-        char lcTemplate[] = "/tmp/rumpo-history-test-XXXXXX";
-        ASSERT_NE(mkdtemp(lcTemplate), nullptr);
-        dir = lcTemplate;
         Save("XDG_STATE_HOME");
         Save("HOME");
         setenv("XDG_STATE_HOME", (dir + "/state").c_str(), 1);
@@ -192,7 +189,6 @@ struct Store_Test : testing::Test {
                 unsetenv(name.c_str());
             }
         }
-        std::filesystem::remove_all(dir);
     }
     void Save(const char* name) {
         const char* v = std::getenv(name);
@@ -201,7 +197,8 @@ struct Store_Test : testing::Test {
 
     std::vector<std::string> Lines() { return store_cases::Read_All("history", HISTORY_LINE_MAX, nullptr); }
 
-    std::string dir;
+    pty::Temp_Dir temp{"rumpo-history-test"};
+    const std::string dir = temp.Path();
     std::vector<std::pair<std::string, std::pair<std::string, bool>>> saved;
 };
 
@@ -332,13 +329,6 @@ TEST_F(Store_Test, PlaceThatCannotBeWritten) {
 // rumpo --stats, run as a user runs it (no terminal; a pipe for stdout).
 
 struct Stats_Test : testing::Test {
-    void SetUp() override {
-        char lcTemplate[] = "/tmp/rumpo-stats-test-XXXXXX";
-        ASSERT_NE(mkdtemp(lcTemplate), nullptr);
-        dir = lcTemplate;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir); }
-
     void History(const std::string& text) {
         std::filesystem::create_directories(dir + "/rumpo");
         Write_File(dir + "/rumpo/history", text);
@@ -351,7 +341,8 @@ struct Stats_Test : testing::Test {
         return pty::Run_Detached(o);
     }
 
-    std::string dir;
+    pty::Temp_Dir temp{"rumpo-stats-test"};
+    const std::string dir = temp.Path();
 };
 
 // A run: questions, milliseconds, presses and shortest, with all of it on

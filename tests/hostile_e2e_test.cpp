@@ -70,16 +70,8 @@ public:
     // The environment that puts the game on this clock. Only the wall
     // clock is faked: the monotonic clock stays real, as a timer the game
     // arms on it (timerfd) is not faked and would never fire on a faked
-    // one. A sanitizer build refuses a preloaded library ahead of its
-    // runtime unless told not to; whatever else the test runner asks of
-    // the sanitizer is kept.
-    std::vector<std::string> Env() const {
-        std::string lsAsan = "ASAN_OPTIONS=";
-        if (const char* p = getenv("ASAN_OPTIONS")) lsAsan += std::string(p) + ":";
-        lsAsan += "verify_asan_link_order=0";
-        return {std::string("LD_PRELOAD=") + kLibFaketime, "FAKETIME_TIMESTAMP_FILE=" + file_.Path(),
-                "FAKETIME_NO_CACHE=1", "DONT_FAKE_MONOTONIC=1", "FAKETIME", lsAsan};
-    }
+    // one.
+    std::vector<std::string> Env() const { return pty::Faketime_File_Env(kLibFaketime, file_.Path()); }
 
     void Jump(int seconds) {
         offset_ += seconds;

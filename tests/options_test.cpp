@@ -6,17 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
-#include <cstring>
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "tests/pty_harness.h"
 
 #ifndef RUMPO_BINARY
 #error "RUMPO_BINARY must name the built program"
@@ -27,88 +24,15 @@
 
 namespace {
 
-struct Run_Result {
-    int status = -1;  // exit status, or 128 + signal number as a shell reports it
-    std::string out;
-    std::string err;
-};
-
-// Runs the program with the given arguments, detached from any terminal.
-// stdout_path, when given, replaces the stdout pipe (e.g. /dev/full).
-Run_Result Run_Rumpo(const std::vector<std::string>& args, const char* stdout_path = nullptr) {
-    int out_pipe[2], err_pipe[2];
-    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
-        ADD_FAILURE() << "pipe: " << std::strerror(errno);
-        return {};
-    }
-    pid_t pid = fork();
-    if (pid < 0) {
-        ADD_FAILURE() << "fork: " << std::strerror(errno);
-        return {};
-    }
-    if (pid == 0) {
-        // Only async-signal-safe calls from here to exec.
-        setsid();
-        int in = open("/dev/null", O_RDONLY);
-        int out = stdout_path ? open(stdout_path, O_WRONLY) : out_pipe[1];
-        if (in < 0 || out < 0) _exit(126);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err_pipe[1], 2);
-        close(out_pipe[0]);
-        close(err_pipe[0]);
-        std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(RUMPO_BINARY));
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(RUMPO_BINARY, argv.data());
-        _exit(127);
-    }
-    close(out_pipe[1]);
-    close(err_pipe[1]);
-
-    // Read both streams to their end; a program that hangs is killed so
-    // that the test fails instead of stalling.
-    Run_Result result;
-    pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-    std::string* sinks[2] = {&result.out, &result.err};
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    int open_fds = 2;
-    bool killed = false;
-    while (open_fds > 0) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now()).count();
-        if (left <= 0) {
-            kill(pid, SIGKILL);
-            killed = true;
-            break;
-        }
-        int n = poll(fds, 2, static_cast<int>(left));
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) break;
-        for (int i = 0; i < 2; ++i) {
-            if (fds[i].fd < 0 || fds[i].revents == 0) continue;
-            char buf[4096];
-            ssize_t got = read(fds[i].fd, buf, sizeof buf);
-            if (got > 0) {
-                sinks[i]->append(buf, static_cast<size_t>(got));
-            } else if (got == 0 || errno != EINTR) {
-                close(fds[i].fd);
-                fds[i].fd = -1;
-                --open_fds;
-            }
-        }
-    }
-    for (pollfd& f : fds)
-        if (f.fd >= 0) close(f.fd);
-
-    int wstatus = 0;
-    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-    }
-    EXPECT_FALSE(killed) << "rumpo did not end within 20 seconds";
-    if (WIFEXITED(wstatus)) result.status = WEXITSTATUS(wstatus);
-    else if (WIFSIGNALED(wstatus)) result.status = 128 + WTERMSIG(wstatus);
-    return result;
+// Runs the program with the given arguments, detached from any terminal
+// (pty::Run_Detached). stdout_path, when given, replaces the stdout pipe
+// (e.g. /dev/full).
+pty::Detached_Result Run_Rumpo(const std::vector<std::string>& args, const char* stdout_path = nullptr) {
+    pty::Run_Options o;
+    o.args = {RUMPO_BINARY};
+    o.args.insert(o.args.end(), args.begin(), args.end());
+    if (stdout_path) o.stdout_path = stdout_path;
+    return pty::Run_Detached(o);
 }
 
 bool Starts_With(const std::string& s, const std::string& prefix) {
@@ -194,8 +118,9 @@ class Options_Table : public testing::TestWithParam<Options_Case> {};
 
 TEST_P(Options_Table, StatusAndOutput) {
     const Options_Case& c = GetParam();
-    Run_Result r = Run_Rumpo(c.args);
-    EXPECT_EQ(r.status, c.status) << "stderr:\n" << r.err;
+    pty::Detached_Result r = Run_Rumpo(c.args);
+    EXPECT_TRUE(r.status.Exited_With(c.status))
+        << r.status.Describe() << ", not exit " << c.status << "; stderr:\n" << r.err;
     Check_Stream("stdout", r.out, c.out);
     Check_Stream("stderr", r.err, c.err);
 }
@@ -226,8 +151,8 @@ TEST(Options_Setup, ChildHasNoControllingTerminal) {
 // so it works with no terminal at all, and says what the game's keys are,
 // how to leave the game and how large a terminal it needs.
 TEST(Options_Help, NamesTheOptionsAndTheKeys) {
-    Run_Result r = Run_Rumpo({"--help"});
-    ASSERT_EQ(r.status, 0);
+    pty::Detached_Result r = Run_Rumpo({"--help"});
+    ASSERT_TRUE(r.status.Exited_With(0)) << r.status.Describe();
     for (const char* word : {"--help", "-h", "--version", "--practice", "--stats", "Esc",
                              "$XDG_STATE_HOME/rumpo/history", "~/.local/state/rumpo/history",
                              "1 to 9, 0", "*", "Left, Right", "Enter", "  -  ",
@@ -239,8 +164,8 @@ TEST(Options_Help, NamesTheOptionsAndTheKeys) {
 // The help goes to whatever terminal the user has, in whatever locale, so it
 // is plain ASCII, fits 80 columns and carries no escape sequence.
 TEST(Options_Help, PlainAsciiWithinEightyColumns) {
-    Run_Result r = Run_Rumpo({"--help"});
-    ASSERT_EQ(r.status, 0);
+    pty::Detached_Result r = Run_Rumpo({"--help"});
+    ASSERT_TRUE(r.status.Exited_With(0)) << r.status.Describe();
     ASSERT_FALSE(r.out.empty());
     EXPECT_EQ(r.out.back(), '\n');
     size_t line_start = 0;
@@ -259,18 +184,18 @@ TEST(Options_Help, PlainAsciiWithinEightyColumns) {
 
 // A usage error shows the same usage as --help, after the one error line.
 TEST(Options_Help, UsageErrorRepeatsTheHelp) {
-    Run_Result help = Run_Rumpo({"-h"});
-    Run_Result bad = Run_Rumpo({"--nope"});
-    ASSERT_EQ(help.status, 0);
-    ASSERT_EQ(bad.status, 2);
+    pty::Detached_Result help = Run_Rumpo({"-h"});
+    pty::Detached_Result bad = Run_Rumpo({"--nope"});
+    ASSERT_TRUE(help.status.Exited_With(0)) << help.status.Describe();
+    ASSERT_TRUE(bad.status.Exited_With(2)) << bad.status.Describe();
     EXPECT_EQ(bad.err, "rumpo: unrecognized argument '--nope'\n" + help.out);
 }
 
 // Output that cannot be written is a failure, not a silent success.
 TEST(Options_Output, UnwritableStdoutFails) {
     for (const char* arg : {"--help", "--version"}) {
-        Run_Result r = Run_Rumpo({arg}, "/dev/full");
-        EXPECT_EQ(r.status, 1) << arg << " into /dev/full";
+        pty::Detached_Result r = Run_Rumpo({arg}, "/dev/full");
+        EXPECT_TRUE(r.status.Exited_With(1)) << arg << " into /dev/full: " << r.status.Describe();
     }
 }
 

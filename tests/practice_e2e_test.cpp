@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,13 +27,6 @@ constexpr int kQuestionTimeoutMs = 30000;
 // A directory of its own for the history, removed afterwards.
 class Practice_E2E : public testing::Test {
 protected:
-    void SetUp() override {
-        char lcTemplate[] = "/tmp/rumpo-practice-e2e-XXXXXX";
-        ASSERT_NE(mkdtemp(lcTemplate), nullptr);
-        dir_ = lcTemplate;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     Run_Options Rumpo(std::vector<std::string> args) const {
         Run_Options o;
         o.args = {kGame};
@@ -43,7 +35,8 @@ protected:
         return o;
     }
 
-    std::string dir_;
+    pty::Temp_Dir temp_{"rumpo-practice-e2e"};
+    const std::string dir_ = temp_.Path();
 };
 
 // Whether the keypad cell of the key is the highlighted one: "[6 は]" in

@@ -12,7 +12,9 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -426,6 +428,14 @@ Detached_Result Run_Detached(const Run_Options& options, int timeout_ms) {
     if (pipe2(out, O_CLOEXEC) < 0 || pipe2(err, O_CLOEXEC) < 0) Fail("pipe");
     int null_fd = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (null_fd < 0) Fail("open /dev/null");
+    // With a file for stdout the pipe is made all the same: nothing writes
+    // into it, so it reads as ended at once and the reading below needs no
+    // case of its own.
+    int out_fd = out[1];
+    if (!options.stdout_path.empty()) {
+        out_fd = open(options.stdout_path.c_str(), O_WRONLY | O_CLOEXEC);
+        if (out_fd < 0) Fail("open " + options.stdout_path);
+    }
 
     pid_t pid = fork();
     if (pid < 0) Fail("fork");
@@ -434,13 +444,14 @@ Detached_Result Run_Detached(const Run_Options& options, int timeout_ms) {
         // without O_NOCTTY; nothing here is a terminal.
         setsid();
         dup2(null_fd, 0);
-        dup2(out[1], 1);
+        dup2(out_fd, 1);
         dup2(err[1], 2);
         closefrom(3);
         Reset_Signals();
         Exec_Or_Die(argv.data(), envp.data());
     }
     close(null_fd);
+    if (out_fd != out[1]) close(out_fd);
     close(out[1]);
     close(err[1]);
     int pidfd = Open_Pidfd(pid);
@@ -498,10 +509,21 @@ Detached_Result Run_Detached(const Run_Options& options, int timeout_ms) {
     return result;
 }
 
-Temp_File::Temp_File(const char* prefix) {
+namespace {
+
+// "/tmp/PREFIX-XXXXXX", writable and NUL-terminated, for mkstemp and mkdtemp
+// to fill in.
+std::vector<char> Temp_Template(const char* prefix) {
     std::string lsTemplate = std::string("/tmp/") + prefix + "-XXXXXX";
     std::vector<char> lcPath(lsTemplate.begin(), lsTemplate.end());
     lcPath.push_back('\0');
+    return lcPath;
+}
+
+}  // namespace
+
+Temp_File::Temp_File(const char* prefix) {
+    std::vector<char> lcPath = Temp_Template(prefix);
     int fd = mkstemp(lcPath.data());
     if (fd >= 0) close(fd);
     path_ = lcPath.data();
@@ -514,6 +536,46 @@ Temp_File::~Temp_File() {
 std::string Temp_File::Text() const {
     std::ifstream in(path_);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+Temp_Dir::Temp_Dir(const char* prefix) {
+    std::vector<char> lcPath = Temp_Template(prefix);
+    if (mkdtemp(lcPath.data()) == nullptr) Fail(std::string("mkdtemp /tmp/") + prefix + "-...");
+    path_ = lcPath.data();
+}
+
+Temp_Dir::~Temp_Dir() {
+    // Whatever cannot be removed stays in /tmp: a destructor has nobody to
+    // tell.
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+namespace {
+
+// The preload and the sanitizer's consent to it, and every variable of
+// libfaketime's removed: the clock asked for sets its own after these.
+std::vector<std::string> Faketime_Base(const std::string& library) {
+    std::string lsAsan = "ASAN_OPTIONS=";
+    if (const char* p = getenv("ASAN_OPTIONS")) lsAsan += std::string(p) + ":";
+    lsAsan += "verify_asan_link_order=0";
+    return {"LD_PRELOAD=" + library, lsAsan, "FAKETIME", "FAKETIME_TIMESTAMP_FILE",
+            "FAKETIME_NO_CACHE", "DONT_FAKE_MONOTONIC"};
+}
+
+}  // namespace
+
+std::vector<std::string> Faketime_Env(const std::string& library, const std::string& faketime) {
+    std::vector<std::string> env = Faketime_Base(library);
+    env.push_back("FAKETIME=" + faketime);
+    return env;
+}
+
+std::vector<std::string> Faketime_File_Env(const std::string& library, const std::string& timestamp_file) {
+    std::vector<std::string> env = Faketime_Base(library);
+    env.insert(env.end(), {"FAKETIME_TIMESTAMP_FILE=" + timestamp_file, "FAKETIME_NO_CACHE=1",
+                           "DONT_FAKE_MONOTONIC=1"});
+    return env;
 }
 
 }  // namespace pty

@@ -63,6 +63,12 @@ struct Run_Options {
     // false: the terminal never answers status requests (libvterm's replies
     // are dropped), like a terminal that does not understand them.
     bool answer_reports = true;
+
+    // Run_Detached only: a file opened for writing as the program's stdout
+    // in place of the pipe (say /dev/full, which refuses every write); empty
+    // for the pipe. Initialized, so that a brace initialization that stops
+    // before it draws no missing-initializer warning.
+    std::string stdout_path = "";
 };
 
 // What every run starts with: TERM=xterm-256color, LANG=C.UTF-8, and LC_ALL,
@@ -249,9 +255,10 @@ struct Detached_Result {
 };
 
 // Runs a program in a new session with no controlling terminal: stdin is
-// /dev/null, stdout and stderr are pipes (not terminals), and /dev/tty
-// cannot be opened. Options' size and answer_reports do not apply. Kills the
-// program if it has not ended after timeout_ms (status.ended is then false).
+// /dev/null, stdout (unless options.stdout_path names a file) and stderr are
+// pipes (not terminals), and /dev/tty cannot be opened. Options' size and
+// answer_reports do not apply. Kills the program if it has not ended after
+// timeout_ms (status.ended is then false).
 Detached_Result Run_Detached(const Run_Options& options, int timeout_ms = kDefaultTimeoutMs);
 
 // An empty file of its own under /tmp for a test and the programs it runs,
@@ -270,5 +277,40 @@ public:
 private:
     std::string path_;
 };
+
+// An empty directory of its own under /tmp for a test and the programs it
+// runs, removed with the object together with whatever was put in it.
+// Throws std::runtime_error when it cannot be made.
+class Temp_Dir {
+public:
+    explicit Temp_Dir(const char* prefix = "rumpo-test");
+    ~Temp_Dir();
+    Temp_Dir(const Temp_Dir&) = delete;
+    Temp_Dir& operator=(const Temp_Dir&) = delete;
+
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// --- the program's clock under libfaketime ---------------------------------
+// The changes to the environment (for Run_Options::env) that run a program
+// with libfaketime, the library at `library`, preloaded. Each one clears the
+// other's variables, so that nothing the test runner has set changes the
+// clock asked for. A sanitizer build refuses a library preloaded ahead of
+// its runtime unless told not to: ASAN_OPTIONS says so, keeping whatever
+// else the test runner asks of the sanitizer.
+
+// FAKETIME's value for both the wall and the monotonic clock, so that timers
+// armed on the monotonic clock keep step with the wall clock: "+0 x5" runs
+// them five times as fast, "@2026-01-01 09:00:00" starts them there.
+std::vector<std::string> Faketime_Env(const std::string& library, const std::string& faketime);
+
+// The wall clock offset by what the file holds ("+12"), read again on every
+// reading of the clock, so that a test can move the clock while the program
+// runs; the monotonic clock stays real (a timerfd armed on it is not faked
+// and would never fire on a faked one).
+std::vector<std::string> Faketime_File_Env(const std::string& library, const std::string& timestamp_file);
 
 }  // namespace pty

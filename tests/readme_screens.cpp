@@ -37,9 +37,7 @@ bool Take(const char* rumpo, const Capture& c, std::string* out) {
     options.args = {rumpo};
     // The question is drawn with the start time as the seed: a fixed start
     // (the clock runs on from there) gives the same question every time.
-    // (A sanitizer build would refuse the preload without the last entry.)
-    options.env = {"LD_PRELOAD=" RUMPO_LIBFAKETIME, "FAKETIME=@2026-01-01 09:00:00",
-                   "ASAN_OPTIONS=verify_asan_link_order=0"};
+    options.env = pty::Faketime_Env(RUMPO_LIBFAKETIME, "@2026-01-01 09:00:00");
     pty::Pty_Session s(options);
     for (const auto& [keys, wait_for] : c.steps) {
         if (!keys.empty() && !s.Type(keys)) {

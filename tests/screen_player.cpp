@@ -1,5 +1,6 @@
 #include "tests/screen_player.h"
 
+#include <gtest/gtest.h>
 #include <iconv.h>
 
 std::string Utf8_To_Sjis(const std::string& utf8) {
@@ -36,6 +37,14 @@ int Box_Top(const pty::Pty_Session& s) {
         if (s.Cell(0, row).chars == "┏") return row;
     }
     return -1;
+}
+
+void Check_Rules_Box_Corners(const pty::Pty_Session& s, int* top) {
+    int row = Box_Top(s);
+    if (top) *top = row;
+    ASSERT_GE(row, 0) << s.Screen_Dump();
+    EXPECT_EQ(s.Cell(58, row).chars, "┓") << s.Screen_Dump();
+    EXPECT_EQ(s.Cell(58, row + 15).chars, "┛") << s.Screen_Dump();
 }
 
 bool Playing(const pty::Pty_Session& s) {

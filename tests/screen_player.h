@@ -1,4 +1,5 @@
-// What a player reads off the game's screen in the pseudo-terminal.
+// What a player reads off the game's screen in the pseudo-terminal, and the
+// checks of it that more than one end-to-end test makes.
 #pragma once
 
 #include <string>
@@ -19,6 +20,13 @@ std::string Question_On_Screen(const pty::Pty_Session& s);
 
 // The first row of the rules box on the screen, or -1.
 int Box_Top(const pty::Pty_Session& s);
+
+// Checks that the rules box on the screen stands aligned: there (a fatal
+// failure when not, so call it under ASSERT_NO_FATAL_FAILURE), sixty columns
+// wide and sixteen rows high, so that its right corners start on column 58
+// of its first and last row. Its first row goes to *top (-1 when there is no
+// box), for a test that checks the rows between as well.
+void Check_Rules_Box_Corners(const pty::Pty_Session& s, int* top = nullptr);
 
 // Play is on: the level label and a question are drawn and the timer runs.
 bool Playing(const pty::Pty_Session& s);

@@ -184,36 +184,20 @@ TEST(SetupE2E, ScreensFitTheSmallestWindowTaken) {
 // (LOCPATH), so that the machine needs none of them installed.
 class Test_Locales {
 public:
-    Test_Locales() {
-        char lcDir[] = "/tmp/rumpo-locales-XXXXXX";
-        if (mkdtemp(lcDir) != nullptr) dir_ = lcDir;
-    }
-    ~Test_Locales() {
-        if (!dir_.empty()) {
-            std::string lsCommand = "rm -rf '" + dir_ + "'";
-            if (std::system(lsCommand.c_str()) != 0) {
-                // Left in /tmp: nothing to do about it here.
-            }
-        }
-    }
-    Test_Locales(const Test_Locales&) = delete;
-    Test_Locales& operator=(const Test_Locales&) = delete;
-
     // Builds the locale name ("en_US.ISO-8859-1") from its source and
     // charmap; false when localedef or the locale sources are missing.
     bool Build(const std::string& source, const std::string& charmap) {
-        if (dir_.empty()) return false;
-        std::string lsCommand = "localedef -i " + source + " -f " + charmap + " '" + dir_ + "/" +
+        std::string lsCommand = "localedef -i " + source + " -f " + charmap + " '" + Dir() + "/" +
                                 source + "." + charmap + "' >/dev/null 2>&1";
         int st = std::system(lsCommand.c_str());
         // Status 1 is warnings only; what counts is that the locale is there.
-        std::string lsLocale = dir_ + "/" + source + "." + charmap + "/LC_CTYPE";
+        std::string lsLocale = Dir() + "/" + source + "." + charmap + "/LC_CTYPE";
         return st != -1 && WIFEXITED(st) && WEXITSTATUS(st) <= 1 && access(lsLocale.c_str(), R_OK) == 0;
     }
-    const std::string& Dir() const { return dir_; }
+    const std::string& Dir() const { return dir_.Path(); }
 
 private:
-    std::string dir_;
+    pty::Temp_Dir dir_{"rumpo-locales"};
 };
 
 std::string Convert(const std::string& utf8, const char* codeset) {

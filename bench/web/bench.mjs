@@ -11,8 +11,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 
 import {
-  SITE, gameRow, launchBrowser, openGame, questionOf, screenRows, sleep, startServer,
-  waitForText,
+  SITE, gameRow, launchBrowser, screenRows, sleep, startPlay, startServer, waitForText, withGame,
 } from '../../tests/web/harness.mjs';
 
 const NAVIGATIONS = 15;
@@ -98,59 +97,45 @@ async function measureTitle(browser, url) {
   return { parsed: parsed.sort((a, b) => a - b), drawn: drawn.sort((a, b) => a - b) };
 }
 
-// From 'a' on the title to the first question with its clock running, the
-// countdown and the question's pause passed by moving the page's clock on.
-async function toFirstQuestion(page) {
-  await waitForText(page, 'ＲＵＭＰＯ');
-  await page.keyboard.press('a');
-  for (;;) {
-    const rows = await screenRows(page);
-    if (questionOf(rows) && gameRow(rows, 5).includes('秒経過')) return;
-    await page.evaluate(() => window.RUMPO.clock.advance(1000));
-    await sleep(50);
-  }
-}
-
 // Each press of 1 changes the kana on slot 0 (あ, い, ... ぉ, あ): timed from
 // the key event the browser dispatched to the write that changed that cell
 // in the widget's buffer, and to the frame that drew it.
 async function measureKeys(browser, url) {
   // The page's clock at a twentieth of real time: the question's 12 s do
   // not run out during the presses; nothing else depends on it.
-  const { page, errors } = await openGame(browser, url, { query: 'speed=0.05' });
-  await toFirstQuestion(page);
-  await page.evaluate(() => {
-    const term = window.RUMPO.term;
-    const cell = () => {
-      const line = term.buffer.active.getLine(2);
-      return line ? line.getCell(2)?.getChars() : '';
-    };
-    let previous = cell();
-    let pending = null;
-    window.latencies = [];
-    window.addEventListener('keydown', (event) => { pending = { key: event.timeStamp }; }, true);
-    term.onWriteParsed(() => {
-      const now = cell();
-      if (pending && pending.buffer === undefined && now !== previous) {
-        pending.buffer = performance.now();
-        previous = now;
-      }
+  const got = await withGame(browser, url, { query: 'speed=0.05' }, async (page) => {
+    await startPlay(page);
+    await page.evaluate(() => {
+      const term = window.RUMPO.term;
+      const cell = () => {
+        const line = term.buffer.active.getLine(2);
+        return line ? line.getCell(2)?.getChars() : '';
+      };
+      let previous = cell();
+      let pending = null;
+      window.latencies = [];
+      window.addEventListener('keydown', (event) => { pending = { key: event.timeStamp }; }, true);
+      term.onWriteParsed(() => {
+        const now = cell();
+        if (pending && pending.buffer === undefined && now !== previous) {
+          pending.buffer = performance.now();
+          previous = now;
+        }
+      });
+      term.onRender(() => {
+        if (pending && pending.buffer !== undefined) {
+          pending.drawn = performance.now();
+          window.latencies.push(pending);
+          pending = null;
+        }
+      });
     });
-    term.onRender(() => {
-      if (pending && pending.buffer !== undefined) {
-        pending.drawn = performance.now();
-        window.latencies.push(pending);
-        pending = null;
-      }
-    });
+    for (let i = 0; i < KEYS; i++) {
+      await page.keyboard.press('1');
+      await page.waitForFunction((n) => window.latencies.length > n, { timeout: 5000 }, i);
+    }
+    return page.evaluate(() => window.latencies);
   });
-  for (let i = 0; i < KEYS; i++) {
-    await page.keyboard.press('1');
-    await page.waitForFunction((n) => window.latencies.length > n, { timeout: 5000 }, i);
-  }
-  const got = await page.evaluate(() => window.latencies);
-  await page.close();
-  if (errors.length) throw new Error(errors.join('; '));
   return {
     buffer: got.map((l) => l.buffer - l.key).sort((a, b) => a - b),
     drawn: got.map((l) => l.drawn - l.key).sort((a, b) => a - b),
@@ -160,32 +145,31 @@ async function measureKeys(browser, url) {
 // The main thread's task time while the game waits at a question, from the
 // browser's own counters (CDP Performance.getMetrics TaskDuration).
 async function measureIdle(browser, url) {
-  const { page, errors } = await openGame(browser, url);
-  await toFirstQuestion(page);
-  await sleep(300);
-  const cdp = await page.createCDPSession();
-  await cdp.send('Performance.enable', { timeDomain: 'timeTicks' });
-  const read = async () => {
-    const { metrics } = await cdp.send('Performance.getMetrics');
-    const m = Object.fromEntries(metrics.map((x) => [x.name, x.value]));
-    return m;
-  };
-  const before = await read();
-  const redrawsBefore = gameRow(await screenRows(page), 5);
-  await sleep(IDLE_SECONDS * 1000);
-  const after = await read();
-  const redrawsAfter = gameRow(await screenRows(page), 5);
-  await cdp.detach();
-  await page.close();
-  if (errors.length) throw new Error(errors.join('; '));
-  const wall = after.Timestamp - before.Timestamp;
-  return {
-    wall,
-    busy: (after.TaskDuration - before.TaskDuration) / wall,
-    script: (after.ScriptDuration - before.ScriptDuration) / wall,
-    from: redrawsBefore.trim(),
-    to: redrawsAfter.trim(),
-  };
+  return withGame(browser, url, {}, async (page) => {
+    await startPlay(page);
+    await sleep(300);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Performance.enable', { timeDomain: 'timeTicks' });
+    const read = async () => {
+      const { metrics } = await cdp.send('Performance.getMetrics');
+      const m = Object.fromEntries(metrics.map((x) => [x.name, x.value]));
+      return m;
+    };
+    const before = await read();
+    const redrawsBefore = gameRow(await screenRows(page), 5);
+    await sleep(IDLE_SECONDS * 1000);
+    const after = await read();
+    const redrawsAfter = gameRow(await screenRows(page), 5);
+    await cdp.detach();
+    const wall = after.Timestamp - before.Timestamp;
+    return {
+      wall,
+      busy: (after.TaskDuration - before.TaskDuration) / wall,
+      script: (after.ScriptDuration - before.ScriptDuration) / wall,
+      from: redrawsBefore.trim(),
+      to: redrawsAfter.trim(),
+    };
+  });
 }
 
 const started = Date.now();

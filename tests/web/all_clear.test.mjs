@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  gameRow, keysForAnswer, openGame, press, questionOf, screenRows,
-  serveAndLaunch, textAt, waitForScreen, waitForText,
+  gameRow, keysForAnswer, press, questionOf, screenRows,
+  serveAndLaunch, textAt, waitForScreen, waitForText, withGame,
 } from './harness.mjs';
 
 const site = serveAndLaunch();
@@ -15,8 +15,7 @@ const COMMENTS = ['おみごと！！最短記録です', 'せいか～い！次
 const LENGTHS = { 1: 3, 2: 5, 3: 10 };
 
 test('a player reading the screen plays all thirty questions to ALL Clear!!', { timeout: 180000 }, async () => {
-  const { page, errors } = await openGame(site.browser, site.server.url);
-  try {
+  await withGame(site.browser, site.server.url, {}, async (page) => {
     await waitForText(page, 'ＲＵＭＰＯ！！');
     await press(page, 'a');
     const levels = [];
@@ -46,8 +45,5 @@ test('a player reading the screen plays all thirty questions to ALL Clear!!', { 
     assert.match(end[24], /ゲーム終了 ― Enter でもう一度遊べます/);
     assert.equal(await page.evaluate(() => window.RUMPO.state), 'ended');
     assert.equal(gameRow(await screenRows(page), 3), 'ALL Clear!!', 'the ending stays on the screen');
-    assert.deepEqual(errors, [], 'no console errors on the page');
-  } finally {
-    await page.close();
-  }
+  });
 });

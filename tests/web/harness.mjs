@@ -1,6 +1,7 @@
 // The browser tests' harness: a static file server for the built site on
 // 127.0.0.1, Debian's Chromium driven by puppeteer-core, and readers for the
 // terminal widget's screen buffer.
+import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -123,6 +124,20 @@ export async function openGame(browser, url, { viewport = DESKTOP, query = '', b
   await page.goto(url + (query ? `?${query}` : ''), { waitUntil: 'load' });
   await page.waitForFunction(() => window.RUMPO && window.RUMPO.state === 'running');
   return { page, errors };
+}
+
+// The game's page opened as openGame opens it (browser and options as
+// there), body(page) run on it, and then no error on the page insisted on;
+// the page is closed whatever happened. Gives what body gave.
+export async function withGame(browser, url, options, body) {
+  const { page, errors } = await openGame(browser, url, options);
+  try {
+    const result = await body(page);
+    assert.deepEqual(errors, [], 'no console errors on the page');
+    return result;
+  } finally {
+    await page.close();
+  }
 }
 
 // The widget's screen as text, one string a row, each full-width character
@@ -277,20 +292,20 @@ export function questionOf(rows) {
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// 'a' on the title, then the countdown passed quickly by moving the page's
-// clock on a second at a time; returns the first question's screen once
-// its clock runs.
+// 'a' on the title, then the countdown and the question's pause of up to a
+// second passed quickly by moving the page's clock on a second at a time
+// (on a page whose clock runs slower than real time the pause would
+// otherwise take that much longer); returns the first question's screen
+// once its clock runs.
 export async function startPlay(page) {
   await waitForText(page, 'ＲＵＭＰＯ！！');
   await press(page, 'a');
   const deadline = Date.now() + 10000;
   for (;;) {
     const rows = await screenRows(page);
-    if (questionOf(rows)) break;
-    if (Date.now() > deadline) throw new Error(`no question came:\n${rows.join('\n')}`);
+    if (questionOf(rows) && gameRow(rows, 5).includes('秒経過')) return rows;
+    if (Date.now() > deadline) throw new Error(`no question with its clock running came:\n${rows.join('\n')}`);
     await page.evaluate(() => window.RUMPO.clock.advance(1000));
     await sleep(20);
   }
-  // The question's clock starts after up to a second's pause.
-  return waitForScreen(page, (rows) => gameRow(rows, 5).includes('秒経過'), 'the question\'s clock');
 }

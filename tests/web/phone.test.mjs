@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  PHONE, gameRow, keysForAnswer, openGame, questionOf,
-  serveAndLaunch, textAt, waitForScreen, waitForText,
+  PHONE, gameRow, keysForAnswer, questionOf,
+  serveAndLaunch, textAt, waitForScreen, waitForText, withGame,
 } from './harness.mjs';
 
 const site = serveAndLaunch();
@@ -44,8 +44,7 @@ const PAGES = [
 
 for (const { query, keys: keyCount } of PAGES) {
   test(`on a phone the play area is legible and the keys are big enough${query ? ` (?${query})` : ''}`, async () => {
-    const { page, errors } = await openGame(site.browser, site.server.url, { viewport: PHONE, query });
-    try {
+    await withGame(site.browser, site.server.url, { viewport: PHONE, query }, async (page) => {
       await waitForText(page, 'ＲＵＭＰＯ！！');
       const keys = await page.$$eval('.key', (all) => all.map((e) => {
         const r = e.getBoundingClientRect();
@@ -72,16 +71,12 @@ for (const { query, keys: keyCount } of PAGES) {
         return { right, seen };
       });
       assert.ok(scroll.right <= scroll.seen + 1, 'column 80 can be scrolled into view');
-      assert.deepEqual(errors, []);
-    } finally {
-      await page.close();
-    }
+    });
   });
 }
 
 test('a whole game started and a word typed by taps on the on-screen keys', async () => {
-  const { page, errors } = await openGame(site.browser, site.server.url, { viewport: PHONE });
-  try {
+  await withGame(site.browser, site.server.url, { viewport: PHONE }, async (page) => {
     await waitForText(page, 'ＲＵＭＰＯ！！');
     // Title, rules and back: b, a key to turn the page, then a.
     await tap(page, 'b');
@@ -110,8 +105,5 @@ test('a whole game started and a word typed by taps on the on-screen keys', asyn
     assert.equal(await textAt(page, 10, 0), questionOf(rows).word);
     const focused = await page.evaluate(() => document.activeElement?.className || '');
     assert.ok(!focused.includes('xterm-helper-textarea'), 'taps leave the soft keyboard closed');
-    assert.deepEqual(errors, []);
-  } finally {
-    await page.close();
-  }
+  });
 });

@@ -6,8 +6,8 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  cellX, gameRow, kanaKey, keysForAnswer, openGame, press, questionOf, rowCells, screenRows,
-  sleep, startPlay, serveAndLaunch, textAt, waitForScreen, waitForText,
+  cellX, gameRow, kanaKey, keysForAnswer, press, questionOf, rowCells, screenRows,
+  sleep, startPlay, serveAndLaunch, textAt, waitForScreen, waitForText, withGame,
 } from './harness.mjs';
 
 const site = serveAndLaunch();
@@ -57,8 +57,7 @@ async function answer(page, word, before = []) {
 
 test('a practice run: the tutor, the on-screen Esc, the summary, and the run in the stats view after a reload',
   { timeout: 60000 }, async () => {
-    await withContext(async (context) => {
-      const { page, errors } = await openGame(context, site.server.url);
+    await withContext((context) => withGame(context, site.server.url, {}, async (page) => {
       assert.equal(await page.$eval('#mode-link', (a) => a.textContent), '練習モード');
       await Promise.all([page.waitForNavigation(), page.click('#mode-link')]);
       await page.waitForFunction(() => window.RUMPO && window.RUMPO.state === 'running');
@@ -125,13 +124,11 @@ test('a practice run: the tutor, the on-screen Esc, the summary, and the run in 
       await waitForText(page, 'ＲＵＭＰＯ！！');
       await press(page, 'a');
       await waitForText(page, '333333333333');
-      assert.deepEqual(errors, [], 'no console errors on the page');
-    });
+    }));
   });
 
 test('the plain page: no tutor, no Esc key, Esc ignored, and a stats view of no runs', async () => {
-  await withContext(async (context) => {
-    const { page, errors } = await openGame(context, site.server.url);
+  await withContext((context) => withGame(context, site.server.url, {}, async (page) => {
     assert.equal(await page.evaluate(() => window.RUMPO.practice), false);
     assert.equal(await page.$('.key[data-key="esc"]'), null, 'no Esc key');
     const stats = await openStats(page);
@@ -159,18 +156,16 @@ test('the plain page: no tutor, no Esc key, Esc ignored, and a stats view of no 
     await nothingRightOf40();
     assert.equal(await page.evaluate(() => window.RUMPO.state), 'running');
     assert.equal(await page.evaluate(() => localStorage.getItem('rumpo/history')), null, 'nothing stored');
-    assert.deepEqual(errors, [], 'no console errors on the page');
-  });
+  }));
 });
 
 test('a run the browser refuses to store is told when the practice ends', async () => {
-  await withContext(async (context) => {
-    const { page, errors } = await openGame(context, site.server.url, {
-      query: 'practice=1',
-      beforeLoad: () => {
-        Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
-      },
-    });
+  await withContext((context) => withGame(context, site.server.url, {
+    query: 'practice=1',
+    beforeLoad: () => {
+      Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+    },
+  }, async (page) => {
     let rows = await startPlay(page);
     await answer(page, questionOf(rows).word);
     rows = await waitForScreen(page, (r) => questionOf(r) !== null, 'the second question');
@@ -183,6 +178,5 @@ test('a run the browser refuses to store is told when the practice ends', async 
       'rumpo: the practice run was not recorded: cannot write localStorage rumpo/history: the browser refused it');
     assert.equal(await page.$eval('#ended-messages', (e) => e.hidden), false);
     assert.equal(await page.$eval('#ended-stats', (e) => e.hidden), false, 'the ended box offers the stats');
-    assert.deepEqual(errors, [], 'no console errors on the page');
-  });
+  }));
 });

@@ -5,23 +5,13 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
 import {
-  drawnColumn, gameRow, openGame, press, questionOf, rowCells, screenRows, sleep, startPlay,
-  serveAndLaunch, textAt, waitForScreen, waitForText,
+  drawnColumn, gameRow, press, questionOf, rowCells, screenRows, sleep, startPlay,
+  serveAndLaunch, textAt, waitForScreen, waitForText, withGame,
 } from './harness.mjs';
 
 const TITLE = ['ＲＵＭＰＯ！！', '(a.)はじめる', '(b.)ルール説明'];
 
 const site = serveAndLaunch();
-
-async function withGame(options, body) {
-  const { page, errors } = await openGame(site.browser, site.server.url, options);
-  try {
-    await body(page);
-    assert.deepEqual(errors, [], 'no console errors on the page');
-  } finally {
-    await page.close();
-  }
-}
 
 async function ctrlC(page) {
   await page.keyboard.down('Control');
@@ -52,7 +42,7 @@ async function keypad(page, numLock, ...names) {
 
 describe('title and rules', () => {
   test('the title shows its menu; other keys, Ctrl+C among them, redraw it', async () => {
-    await withGame({}, async (page) => {
+    await withGame(site.browser, site.server.url, {}, async (page) => {
       const rows = await waitForText(page, TITLE[0]);
       assert.deepEqual(rows.slice(0, 3), TITLE);
       assert.ok(rows.slice(3).every((r) => r.trim() === ''), 'nothing else on the screen');
@@ -73,7 +63,7 @@ describe('title and rules', () => {
   });
 
   test('the rules box stands aligned, page 2 follows, and a on page 2 starts the countdown', async () => {
-    await withGame({}, async (page) => {
+    await withGame(site.browser, site.server.url, {}, async (page) => {
       await waitForText(page, TITLE[0]);
       await press(page, 'b');
       const rows = await waitForText(page, '次へ');
@@ -116,7 +106,7 @@ describe('title and rules', () => {
   });
 
   test('the countdown shows 3, 2 and 1, a second each, before the first question', async () => {
-    await withGame({}, async (page) => {
+    await withGame(site.browser, site.server.url, {}, async (page) => {
       await waitForText(page, TITLE[0]);
       await press(page, 'a');
       const seen = [];
@@ -138,7 +128,7 @@ describe('title and rules', () => {
 
 describe('play', () => {
   test('the numeric keypad types with NumLock on and moves the cursor with it off', async () => {
-    await withGame({}, async (page) => {
+    await withGame(site.browser, site.server.url, {}, async (page) => {
       await startPlay(page);
       await keypad(page, true, 1);            // あ on slot 0
       await keypad(page, false, 6);           // committed, on to slot 1
@@ -156,7 +146,7 @@ describe('play', () => {
   });
 
   test('the time running out ends in Game Over; the page offers to play again without a reload', async () => {
-    await withGame({}, async (page) => {
+    await withGame(site.browser, site.server.url, {}, async (page) => {
       await page.evaluate(() => { window.notReloaded = true; });
       await startPlay(page);
       await page.evaluate(() => window.RUMPO.clock.advance(12000));
@@ -182,7 +172,7 @@ describe('play', () => {
   });
 
   test('Ctrl+C during play ends the game; Enter starts a new one', async () => {
-    await withGame({}, async (page) => {
+    await withGame(site.browser, site.server.url, {}, async (page) => {
       await startPlay(page);
       await press(page, '1');
       await ctrlC(page);

@@ -7,8 +7,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import {
-  DESKTOP, PHONE, REPO, gameRow, keysForAnswer, launchBrowser, openGame, press, questionOf,
-  screenRows, sleep, startServer, waitForScreen, waitForText,
+  DESKTOP, PHONE, REPO, gameRow, keysForAnswer, launchBrowser, press, questionOf,
+  screenRows, sleep, startServer, waitForScreen, waitForText, withGame,
 } from './harness.mjs';
 
 const outDir = path.resolve(process.argv[2] || path.join(REPO, 'doc', 'screenshots'));
@@ -40,21 +40,20 @@ try {
     { name: 'web-practice.png', viewport: DESKTOP, query: 'practice=1' },
   ];
   for (const shot of shots) {
-    const { page, errors } = await openGame(browser, server.url, { viewport: shot.viewport, query: shot.query });
-    const tapKeys = shot.viewport.hasTouch
-      ? async (keys) => {
-        for (const key of keys) {
-          const area = { ArrowRight: 'right', '*': 'kstar' }[key] || (/^[0-9]$/.test(key) ? `k${key}` : key);
-          await page.tap(`.key[data-key="${area}"]`);
+    await withGame(browser, server.url, { viewport: shot.viewport, query: shot.query }, async (page) => {
+      const tapKeys = shot.viewport.hasTouch
+        ? async (keys) => {
+          for (const key of keys) {
+            const area = { ArrowRight: 'right', '*': 'kstar' }[key] || (/^[0-9]$/.test(key) ? `k${key}` : key);
+            await page.tap(`.key[data-key="${area}"]`);
+          }
         }
-      }
-      : (keys) => press(page, ...keys);
-    const screen = await midGame(page, tapKeys);
-    const file = path.join(outDir, shot.name);
-    await page.screenshot({ path: file });
-    console.log(`${path.relative(REPO, file)}:\n${screen}`);
-    if (errors.length) throw new Error(`errors on the page: ${errors.join('; ')}`);
-    await page.close();
+        : (keys) => press(page, ...keys);
+      const screen = await midGame(page, tapKeys);
+      const file = path.join(outDir, shot.name);
+      await page.screenshot({ path: file });
+      console.log(`${path.relative(REPO, file)}:\n${screen}`);
+    });
   }
 } finally {
   await browser.close();

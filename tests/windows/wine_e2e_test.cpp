@@ -141,10 +141,7 @@ TEST(WineE2E, PlaysThroughQuestionsToTheEnding) {
 
     ASSERT_TRUE(s.Type("b"));
     ASSERT_TRUE(s.Wait_For_Text("次へ")) << s.Screen_Dump();
-    int top = Box_Top(s);
-    ASSERT_GE(top, 0) << s.Screen_Dump();
-    EXPECT_EQ(s.Cell(58, top).chars, "┓") << s.Screen_Dump();
-    EXPECT_EQ(s.Cell(58, top + 15).chars, "┛") << s.Screen_Dump();
+    ASSERT_NO_FATAL_FAILURE(Check_Rules_Box_Corners(s));
     ASSERT_TRUE(s.Type("x"));
     ASSERT_TRUE(s.Wait_For_Text("よろしければ(a)を押してはじめてください")) << s.Screen_Dump();
     ASSERT_TRUE(s.Type("a"));
