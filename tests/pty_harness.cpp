@@ -573,8 +573,7 @@ std::vector<std::string> Faketime_Env(const std::string& library, const std::str
 
 std::vector<std::string> Faketime_File_Env(const std::string& library, const std::string& timestamp_file) {
     std::vector<std::string> env = Faketime_Base(library);
-    env.insert(env.end(), {"FAKETIME_TIMESTAMP_FILE=" + timestamp_file, "FAKETIME_NO_CACHE=1",
-                           "DONT_FAKE_MONOTONIC=1"});
+    env.insert(env.end(), {"FAKETIME_TIMESTAMP_FILE=" + timestamp_file, "FAKETIME_NO_CACHE=1"});
     return env;
 }
 

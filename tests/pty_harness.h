@@ -307,10 +307,10 @@ private:
 // them five times as fast, "@2026-01-01 09:00:00" starts them there.
 std::vector<std::string> Faketime_Env(const std::string& library, const std::string& faketime);
 
-// The wall clock offset by what the file holds ("+12"), read again on every
-// reading of the clock, so that a test can move the clock while the program
-// runs; the monotonic clock stays real (a timerfd armed on it is not faked
-// and would never fire on a faked one).
+// The wall and the monotonic clock offset by what the file holds ("+12"),
+// read again on every reading of the clock, so that a test can move the
+// game's clock while it runs. Only an offset: relative time-outs and timers
+// keep their real length, so a timerfd still fires.
 std::vector<std::string> Faketime_File_Env(const std::string& library, const std::string& timestamp_file);
 
 }  // namespace pty
