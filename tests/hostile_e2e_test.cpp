@@ -67,10 +67,8 @@ public:
 
     static bool Available() { return kLibFaketime[0] != '\0'; }
 
-    // The environment that puts the game on this clock. Only the wall
-    // clock is faked: the monotonic clock stays real, as a timer the game
-    // arms on it (timerfd) is not faked and would never fire on a faked
-    // one.
+    // The environment that puts the game on this clock, the monotonic
+    // clock that times its questions included.
     std::vector<std::string> Env() const { return pty::Faketime_File_Env(kLibFaketime, file_.Path()); }
 
     void Jump(int seconds) {
