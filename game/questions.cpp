@@ -87,6 +87,7 @@ void Show_Question() {
     }
     Move_Cursor(QUESTION_COLUMN, QUESTION_ROW);
     Out_Printf("%s", Current_Question());
+    Console_Notify_Screen(NOTICE_SCREEN_QUESTION);
     Console_Notify_Text(NOTICE_QUESTION, Current_Question());
     Cursor_On();
 }

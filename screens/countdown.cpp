@@ -1,6 +1,7 @@
 #include "screens/countdown.h"
 
 #include "console/clock.h"
+#include "console/notice.h"
 #include "console/output.h"
 #include "console/screen.h"
 
@@ -73,6 +74,7 @@ void Show_Digit(const char* const* lcLines, int liColour) {
 void Countdown_Screen() {
     Clear_Screen();
     Cursor_Off();
+    Console_Notify_Screen(NOTICE_SCREEN_COUNTDOWN);
     Show_Digit(gcDigit3, COLOR_RED);
     Clear_Screen();
     Show_Digit(gcDigit2, COLOR_YELLOW);

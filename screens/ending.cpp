@@ -1,6 +1,7 @@
 #include "screens/ending.h"
 
 #include "console/keyboard.h"
+#include "console/notice.h"
 #include "console/output.h"
 #include "console/screen.h"
 #include "console/sjis.h"
@@ -17,11 +18,13 @@ void Ending_Screen(int liResult) {
         Out_Printf("ALL Clear!!\n");
         Move_Cursor(3, 5);
         Out_Printf("%s", SJIS("すばらしい！！よっ！日本一\n"));
+        Console_Notify_Screen(NOTICE_SCREEN_ALL_CLEAR);
         Wait_Key();
     } else {
         Clear_Screen();
         Move_Cursor(5, 3);
         Out_Printf("Game Over\n");
+        Console_Notify_Screen(NOTICE_SCREEN_GAME_OVER);
         // Only the lead code of a two-code key is read, so a second code
         // still held from the time-up message ends this wait at once.
         Wait_Key();

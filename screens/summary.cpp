@@ -1,6 +1,7 @@
 #include "screens/summary.h"
 
 #include "console/keyboard.h"
+#include "console/notice.h"
 #include "console/output.h"
 #include "console/screen.h"
 #include "console/sjis.h"
@@ -53,5 +54,6 @@ void Summary_Screen(const Summary_Figures& f) {
     }
     Move_Cursor(3, 16);
     Out_Printf("%s", SJIS("何かキーを押すと終わります"));
+    Console_Notify_Screen(NOTICE_SCREEN_SUMMARY);
     Wait_Key();
 }

@@ -1,6 +1,7 @@
 #include "screens/title.h"
 
 #include "console/keyboard.h"
+#include "console/notice.h"
 #include "console/output.h"
 #include "console/screen.h"
 #include "console/sjis.h"
@@ -94,6 +95,7 @@ void Start_Gamen() {
         Clear_Screen();
         Out_Printf("%s", SJIS("ＲＵＭＰＯ！！\n"));
         Out_Printf("%s", SJIS("(a.)はじめる\n(b.)ルール説明\n"));
+        Console_Notify_Screen(NOTICE_SCREEN_TITLE);
         lcSentaku = static_cast<char>(rumpo::_getch());
         if (lcSentaku == 'b') {
             // The game starts straight after the rules; the title is not
@@ -110,11 +112,13 @@ void Rules_Screen() {
     for (;;) {
         Clear_Screen();
         Show_Rules_Page1();
+        Console_Notify({NOTICE_SCREEN, NOTICE_SCREEN_RULES, nullptr, 0, 1});
         // Any key turns the page. Only the lead code of a two-code key is
         // taken here; its second code then answers page 2 at once.
         rumpo::_getch();
         Clear_Screen();
         Show_Rules_Page2();
+        Console_Notify({NOTICE_SCREEN, NOTICE_SCREEN_RULES, nullptr, 0, 2});
         if (rumpo::_getch() == 'a') {
             Clear_Screen();
             return;

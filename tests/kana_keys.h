@@ -7,7 +7,7 @@
 
 // Key_For_Kana: the key and the number of presses in a run that select one
 // kana.
-#include "practice/presses.h"
+#include "game/kana_map.h"
 
 // The bytes a terminal sends for typing sjis and confirming it: each kana
 // as its key pressed the needed number of times, a Right arrow (ESC [ C)

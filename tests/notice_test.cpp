@@ -1,0 +1,122 @@
+// The notices the game and practice give beside the byte stream
+// (console/notice.h), in order, for a scripted player: what a page lights
+// its keypad by or has read out. They put no byte into the stream: the
+// recorded games of golden_test run over the same fake console, which
+// takes notices.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/notice.h"
+#include "console/sjis.h"
+#include "game/game_hooks.h"
+#include "game/game_loop.h"
+#include "game/game_state.h"
+#include "game/questions.h"
+#include "practice/practice.h"
+#include "tests/fake_console.h"
+#include "tests/kana_keys.h"
+
+namespace {
+
+// The notices as one line each: "screen N", "question <word>", "wrong",
+// "next <key> x<count> <kana>".
+std::vector<std::string> Described(const std::vector<fake::Notice>& notices) {
+    std::vector<std::string> lines;
+    for (const fake::Notice& n : notices) {
+        switch (n.kind) {
+            case NOTICE_SCREEN:
+                lines.push_back("screen " + std::to_string(n.value) + (n.count > 0 ? "." + std::to_string(n.count) : ""));
+                break;
+            case NOTICE_QUESTION: lines.push_back("question " + n.text); break;
+            case NOTICE_WRONG: lines.push_back("wrong"); break;
+            case NOTICE_NEXT_PRESS:
+                lines.push_back("next " + std::string(1, n.key) + " x" + std::to_string(n.count) + " " + n.text);
+                break;
+            default: lines.push_back("?");
+        }
+    }
+    return lines;
+}
+
+std::string Screen(int screen, int page = 0) {
+    return "screen " + std::to_string(screen) + (page > 0 ? "." + std::to_string(page) : "");
+}
+
+}  // namespace
+
+// Title, both rules pages, the countdown, a question answered wrong and
+// then right, its comment, the next question run out of time, Game Over.
+TEST(NoticeTest, PlainGameTellsEachScreenTheWordAndAWrongAnswer) {
+    fake::Start();
+    Game_State_Reset();
+    Game_Attach_Hooks(nullptr);
+    fake::Type("b");  // the rules
+    fake::Type(" ");  // page 2
+    fake::Type("a");  // play
+    std::vector<std::string> words;
+    int questions = 0;
+    fake::On_Idle([&] {
+        if (questions == 0 && giQuestionNo == 1 && words.empty()) {
+            words.push_back(Current_Question());
+            fake::Type("1\r-", 500);  // あ: wrong, and deleted again
+            fake::Type(Keys_For_Answer(Current_Question()), 500);
+            fake::Type(" ", 500);  // dismisses the comment
+            questions = 1;
+        } else if (giQuestionNo == 2 && words.size() == 1) {
+            words.push_back(Current_Question());
+            fake::Type(" ", 13000);  // after the time-up
+            fake::Type(" ", 500);    // Game Over
+        }
+    });
+    EXPECT_EQ(Rumpo_Main(), 0);
+    fake::On_Idle(nullptr);
+    ASSERT_EQ(words.size(), 2u);
+    std::vector<std::string> expected = {
+        Screen(NOTICE_SCREEN_TITLE),
+        Screen(NOTICE_SCREEN_RULES, 1),
+        Screen(NOTICE_SCREEN_RULES, 2),
+        Screen(NOTICE_SCREEN_COUNTDOWN),
+        Screen(NOTICE_SCREEN_QUESTION),
+        "question " + words[0],
+        "wrong",
+        Screen(NOTICE_SCREEN_COMMENT),
+        Screen(NOTICE_SCREEN_QUESTION),
+        "question " + words[1],
+        Screen(NOTICE_SCREEN_TIME_UP),
+        Screen(NOTICE_SCREEN_GAME_OVER),
+    };
+    EXPECT_EQ(Described(fake::Take_Notices()), expected);
+}
+
+// Practice tells the tutor's next press after each key: its key as the
+// editor takes it, how many presses, and the kana it is for.
+TEST(NoticeTest, PracticeTellsTheNextPressAndTheSummary) {
+    fake::Start();
+    Game_State_Reset();
+    Practice_Reset();
+    Game_Attach_Hooks(&Practice_Hooks());
+    giLevel = 1;
+    giQuestionIndex = 0;  // ひたち
+    ASSERT_STREQ(Current_Question(), SJIS("ひたち"));
+    Edit_State state = {};
+    Practice_Question_Start(state);
+    for (char key : std::string("664")) {
+        state.lcKey = key;
+        int result = 0;
+        Edit_Step(state, result);
+        Practice_Show_Panel(state);
+    }
+    std::string hi = SJIS("ひ"), ta = SJIS("た"), chi = SJIS("ち");
+    EXPECT_EQ(Described(fake::Take_Notices()),
+              (std::vector<std::string>{"next 6 x2 " + hi, "next 6 x1 " + hi, "next 4 x1 " + ta,
+                                        // ち is on た's key: Right first.
+                                        "next M x1 " + chi}));
+    fake::Type(" ");
+    state.lcKey = 27;  // Esc
+    EXPECT_EQ(Practice_Key(state), PRACTICE_STOPPED);
+    EXPECT_TRUE(Practice_Question_End(PRACTICE_STOPPED));
+    EXPECT_EQ(Described(fake::Take_Notices()), std::vector<std::string>{Screen(NOTICE_SCREEN_SUMMARY)});
+    Game_Attach_Hooks(nullptr);
+}
