@@ -42,6 +42,7 @@ time_t Clock_Calendar_Seconds() {
 }
 
 void Wait_One_Second() {
+    Keyboard_Ctrl_C_Interrupts();
     time_t ltStart = Clock_Time(nullptr);
     // The same test as polling time() until difftime reaches 1.0, but asleep
     // until the boundary instead of spinning towards it.

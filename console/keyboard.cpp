@@ -180,6 +180,10 @@ bool Keyboard_Wait(int64_t deadline_ms) {
     }
 }
 
+void Keyboard_Ctrl_C_Interrupts() {
+    if (Console().Ctrl_C_Is_Key != nullptr) Console().Ctrl_C_Is_Key(false);
+}
+
 bool Keyboard_Take_Idle_Mark() {
     bool lbIdle = gbIdleMark;
     gbIdleMark = false;
@@ -189,6 +193,7 @@ bool Keyboard_Take_Idle_Mark() {
 namespace rumpo {
 
 int _kbhit() {
+    Keyboard_Ctrl_C_Interrupts();
     if (giCodeCount == 0) Take_Input(0);
     gbIdleMark = giCodeCount == 0;
     return giCodeCount > 0 ? 1 : 0;
@@ -196,12 +201,12 @@ int _kbhit() {
 
 int _getch() {
     gbIdleMark = false;
+    // Before anything is read: a Ctrl+C already typed is then a key too,
+    // and one typed while this key is handled comes as a key to the next
+    // read (platform.h).
+    if (Console().Ctrl_C_Is_Key != nullptr) Console().Ctrl_C_Is_Key(true);
     if (giCodeCount == 0) Take_Input(0);
-    if (giCodeCount == 0) {
-        if (Console().Block_Begin != nullptr) Console().Block_Begin();
-        while (giCodeCount == 0) Keyboard_Wait(-1);
-        if (Console().Block_End != nullptr) Console().Block_End();
-    }
+    while (giCodeCount == 0) Keyboard_Wait(-1);
     return Pop_Code();
 }
 

@@ -24,7 +24,8 @@ int _kbhit();
 
 // Blocks until a key is there and returns its code (0..255) without echo; for
 // a two-code key returns the lead code and holds the second. A held code is
-// returned at once. Inside a blocked read Ctrl+C is the key 3.
+// returned at once. Ctrl+C is the key 3 here, and stays a key until the
+// next _kbhit or one-second wait.
 int _getch();
 
 // Meant right after _getch returned 224: returns the held second code at once
@@ -32,6 +33,11 @@ int _getch();
 int _getche();
 
 }  // namespace rumpo
+
+// The game waits for no key now (it polls, or waits for a second): from
+// here on Ctrl+C interrupts the program, until the next _getch makes it a
+// key again (console/platform.h). _kbhit calls it itself.
+void Keyboard_Ctrl_C_Interrupts();
 
 // Reads one key code and throws it away.
 void Wait_Key();

@@ -73,11 +73,14 @@ struct Console_Platform {
     // tests stop the scripted run by throwing. Must not return.
     void (*Input_Gone)();
 
-    // Bracket a key read that has to block. Only inside such a read is
-    // Ctrl+C an ordinary key (code 3); everywhere else it interrupts the
-    // program. May be null.
-    void (*Block_Begin)();
-    void (*Block_End)();
+    // Where the game reads a key and waits for it (the title, the rules,
+    // the comments, the endings), Ctrl+C is an ordinary key (code 3): the
+    // keyboard says so (true) at every such read, and it stays so until the
+    // game polls again or waits for the next second (false), where Ctrl+C
+    // interrupts the program. Keeping it a key between two reads means a
+    // Ctrl+C typed ahead, while the game handles the key before, is still
+    // read as a key there. May be null.
+    void (*Ctrl_C_Is_Key)(bool lbKey);
 
     // Receives each cursor position report that nobody in the console layer
     // asked for (Query_Cursor asks for its own): the platform's own probes

@@ -43,22 +43,16 @@ void Session_Input_Gone() {
     gpBackend->Input_Gone();
 }
 
-// Ctrl+C is a key only while the game blocks for one (the title, the
-// rules, the comments, the endings); during play it ends the game, as an
-// interrupt ends any program. The mode is switched only when it changes.
+// Ctrl+C is a key where the game reads one (the title, the rules, the
+// comments, the endings); during play it ends the game, as an interrupt
+// ends any program (platform.h). The mode is switched only when it
+// changes.
 void Set_Ctrl_C_Is_Key(bool lbKey) {
     if (gbCtrlCIsKey == lbKey) return;
     gbCtrlCIsKey = lbKey;
     gpBackend->Ctrl_C_Is_Key(lbKey);
 }
 
-void Session_Block_Begin() {
-    Set_Ctrl_C_Is_Key(true);
-}
-
-void Session_Block_End() {
-    Set_Ctrl_C_Is_Key(false);
-}
 
 void Session_Unclaimed_Report(int row, int column) {
     if (gpOutput != nullptr) Width_Probe_Reply(gpOutput->translator, row, column);
@@ -70,8 +64,7 @@ void Session_Notice(const Console_Notice& notice) {
 
 const Console_Platform kSessionPlatform = {
     Session_Write,       Session_Read,      Session_Now_Ms,           Session_Calendar_Ms,
-    Session_Input_Gone,  Session_Block_Begin, Session_Block_End,      Session_Unclaimed_Report,
-    Session_Notice,
+    Session_Input_Gone,  Set_Ctrl_C_Is_Key,   Session_Unclaimed_Report, Session_Notice,
 };
 
 // A game that ends before reading any input (an early error exit) has not

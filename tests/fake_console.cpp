@@ -89,8 +89,12 @@ int64_t Fake_Now_Ms() { return gNowMs; }
 
 void Fake_Input_Gone() { throw Script_Ended{}; }
 
-void Fake_Block_Begin() { ++gBlocks; }
-void Fake_Block_End() {}
+bool gCtrlCIsKey = false;
+
+void Fake_Ctrl_C_Is_Key(bool key) {
+    if (key && !gCtrlCIsKey) ++gBlocks;
+    gCtrlCIsKey = key;
+}
 
 std::vector<Notice> gNotices;
 
@@ -140,7 +144,7 @@ void Fake_Unclaimed_Report(int row, int column) {
 
 const Console_Platform kFakePlatform = {
     Fake_Write,       Fake_Read,      Fake_Now_Ms,           Fake_Now_Ms,   Fake_Input_Gone,
-    Fake_Block_Begin, Fake_Block_End, Fake_Unclaimed_Report, Fake_Notice,
+    Fake_Ctrl_C_Is_Key, Fake_Unclaimed_Report, Fake_Notice,
 };
 
 }  // namespace
@@ -159,6 +163,7 @@ void Start(int64_t now_ms) {
     gNotices.clear();
     gOutput.clear();
     gWrites = gWaits = gBlocks = gReads = 0;
+    gCtrlCIsKey = false;
 }
 
 void Type_Units(const std::vector<Console_Unit>& units, int64_t after_ms) {
@@ -218,6 +223,7 @@ std::string Take_Output() {
 int Write_Count() { return gWrites; }
 int Wait_Count() { return gWaits; }
 int Block_Count() { return gBlocks; }
+bool Ctrl_C_Is_Key() { return gCtrlCIsKey; }
 int Read_Count() { return gReads; }
 
 }  // namespace fake

@@ -81,8 +81,10 @@ std::string Take_Output();
 int Write_Count();
 int Wait_Count();
 
-// Number of blocking key reads (Block_Begin) since Start.
+// How many times Ctrl+C became a key (Ctrl_C_Is_Key(true) after false)
+// since Start, and whether it is one now.
 int Block_Count();
+bool Ctrl_C_Is_Key();
 
 // Number of Read calls of any kind since Start: a wait that spins shows up
 // here.

@@ -657,6 +657,18 @@ TEST_F(HostileE2E, CtrlCIsAKeyWhileTheCommentWaitsAndInterruptsPlay) {
     Expect_Handed_Back(S());
 }
 
+// Letters typed ahead at the title, faster than it reads them, each fifty
+// with a Ctrl+C behind them: the Ctrl+C reaches the title as a key, never as a
+// signal, however the reads and the typing interleave.
+TEST_F(HostileE2E, CtrlCTypedAheadAtTheTitleIsAKey) {
+    Start();
+    for (int i = 0; i < 200; ++i) ASSERT_TRUE(S().Type(std::string(50, 'x') + "\x03"));
+    // The title answers a key it knows once it has read all of them.
+    ASSERT_TRUE(S().Type("b"));
+    ASSERT_TRUE(S().Wait_For_Text(kRulesPage1, kStageTimeoutMs)) << S().Screen_Dump();
+    EXPECT_TRUE(S().Alive());
+}
+
 // --- a terminal that never answers, resizes ---------------------------------
 
 TEST_F(HostileE2E, ResizedWindowThatNeverAnswersTheWidthQueryStillPlays) {

@@ -60,7 +60,7 @@ TEST_F(KeyboardTest, HeldCodeAlsoComesFromGetch) {
     fake::Type(ESC "[C");
     EXPECT_EQ(rumpo::_getch(), 224);
     EXPECT_EQ(rumpo::_getch(), 77);
-    EXPECT_EQ(fake::Block_Count(), 0);
+    EXPECT_EQ(fake::Wait_Count(), 0) << "the held code comes at once";
 }
 
 TEST_F(KeyboardTest, CapitalKAndMAreTheArrowsSecondCodes) {
@@ -311,19 +311,26 @@ TEST_F(KeyboardTest, SequenceCutShortByTheTimeOutLeavesLaterKeysAlone) {
     EXPECT_EQ(fake::Now_Ms(), kSecond + 200);
 }
 
-TEST_F(KeyboardTest, OnlyAReadThatWaitsIsABlockingRead) {
-    fake::Type("5");
+// Ctrl+C is a key from a key read on, waiting or not, and stays one
+// between reads (a Ctrl+C typed ahead is a key there too), until the game
+// polls or waits for the next second.
+TEST_F(KeyboardTest, CtrlCIsAKeyFromAKeyReadUntilThePollOrTheSecondsWait) {
+    EXPECT_FALSE(fake::Ctrl_C_Is_Key());
+    fake::Type("5\x03");
     EXPECT_EQ(rumpo::_getch(), '5');
-    EXPECT_EQ(fake::Block_Count(), 0);
-    fake::Type(ESC "[D");
-    Read_Game_Key();
-    EXPECT_EQ(fake::Block_Count(), 0);
+    EXPECT_TRUE(fake::Ctrl_C_Is_Key()) << "a read that did not wait";
+    EXPECT_EQ(rumpo::_getch(), 3);
+    EXPECT_EQ(fake::Block_Count(), 1) << "switched once for both reads";
+    EXPECT_EQ(rumpo::_kbhit(), 0);
+    EXPECT_FALSE(fake::Ctrl_C_Is_Key()) << "play's poll";
     fake::Type("6", 300);
     EXPECT_EQ(rumpo::_getch(), '6');
-    EXPECT_EQ(fake::Block_Count(), 1);
+    EXPECT_TRUE(fake::Ctrl_C_Is_Key());
+    Wait_One_Second();
+    EXPECT_FALSE(fake::Ctrl_C_Is_Key()) << "the wait for the next second";
     fake::Type("\x03", 300);
     Wait_Key();
-    EXPECT_EQ(fake::Block_Count(), 2);
+    EXPECT_EQ(fake::Block_Count(), 3);
 }
 
 TEST_F(KeyboardTest, InputGoneEndsTheRead) {

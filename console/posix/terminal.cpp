@@ -486,7 +486,7 @@ void Make_Raw_Mode() {
     gRawMode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
     gRawMode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
     // Ctrl+C still interrupts while the game polls; only a blocked key read
-    // takes it as a key (Block_Begin).
+    // takes it as a key (Ctrl_C_Is_Key).
     gRawMode.c_lflag |= ISIG;
     // The translator writes CR LF itself.
     gRawMode.c_oflag &= ~static_cast<tcflag_t>(OPOST);

@@ -347,7 +347,7 @@ void Backend_Start() {
     // Key events one by one, without echo or line editing; no mouse or
     // window events; Quick Edit off, since a click would freeze the game's
     // output (and with it the game) until the selection ends. Ctrl+C stays
-    // the console's event while the game polls (Block_Begin).
+    // the console's event while the game polls (Ctrl_C_Is_Key).
     gdwRawInMode = ENABLE_PROCESSED_INPUT | ENABLE_EXTENDED_FLAGS |
                    (gdwSavedInMode & ENABLE_INSERT_MODE);
     gbStarted = true;

@@ -64,7 +64,7 @@ int64_t Fuzz_Now_Ms() { return gNowMs; }
 void Fuzz_Input_Gone() { throw Input_Ended{}; }
 
 const Console_Platform kFuzzPlatform = {
-    Fuzz_Write, Fuzz_Read, Fuzz_Now_Ms, Fuzz_Now_Ms, Fuzz_Input_Gone, nullptr, nullptr, nullptr, nullptr,
+    Fuzz_Write, Fuzz_Read, Fuzz_Now_Ms, Fuzz_Now_Ms, Fuzz_Input_Gone, nullptr, nullptr, nullptr,
 };
 
 // The decoder over all the bytes at once, in time, then timed out, as key
