@@ -161,10 +161,13 @@ protected:
         if (!Game_Clock::Available()) GTEST_SKIP() << "libfaketime not found (package faketime)";
     }
 
-    // Starts the game on the test's clock, and waits for the title.
+    // Starts the game on the test's clock, and waits for the title. The
+    // clock's environment comes first, so that o.env may change it.
     void Start(Run_Options o = Run_Options()) {
         if (o.args.empty()) o.args = {kGame};
-        for (const std::string& e : clock_.Env()) o.env.push_back(e);
+        std::vector<std::string> env = clock_.Env();
+        env.insert(env.end(), o.env.begin(), o.env.end());
+        o.env = env;
         session_.reset(new Pty_Session(o));
         ASSERT_TRUE(S().Wait_For([&] { return Title_Shown(S()); })) << S().Screen_Dump();
     }
@@ -668,6 +671,43 @@ TEST_F(HostileE2E, CtrlCTypedAheadAtTheTitleIsAKey) {
     ASSERT_TRUE(S().Wait_For_Text(kRulesPage1, kStageTimeoutMs)) << S().Screen_Dump();
     EXPECT_TRUE(S().Alive());
 }
+
+// Every signal that would end the game, sent during a question: the
+// terminal's settings and screen come back before it dies, and it dies of
+// that signal. Each signal a test of its own, so that CTest runs them side
+// by side.
+class FatalSignalE2E : public HostileE2E, public ::testing::WithParamInterface<int> {};
+
+TEST_P(FatalSignalE2E, HandsTheTerminalBackAndDiesOfTheSignal) {
+    const int sig = GetParam();
+    Run_Options o;
+    // No core file from the signals that would dump one.
+    o.args = {"/bin/sh", "-c", "ulimit -c 0; exec \"$0\"", kGame};
+    // A sanitizer's runtime catches the crash signals itself and would
+    // report instead of letting the game's handler run: here they are left
+    // to the game. (Without a sanitizer nothing reads these.)
+    std::string asan = "ASAN_OPTIONS=";
+    if (const char* p = getenv("ASAN_OPTIONS")) asan += std::string(p) + ":";
+    o.env = {asan + "verify_asan_link_order=0:handle_segv=0:handle_sigbus=0:handle_sigfpe=0:"
+                    "handle_sigill=0:handle_abort=0:allow_user_segv_handler=1"};
+    Start(o);
+    Start_Playing();
+    if (HasFatalFailure()) return;
+    S().Kill(sig);
+    Exit_Status st = S().Wait_Exit();
+    EXPECT_TRUE(st.Killed_By(sig)) << st.Describe() << S().Screen_Dump();
+    Expect_Handed_Back(S());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, FatalSignalE2E,
+                         ::testing::Values(SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGABRT,
+                                           SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGIO, SIGPWR, SIGSYS, SIGTRAP,
+                                           SIGQUIT, SIGRTMIN + 3),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             std::string name = sigabbrev_np(info.param) ? sigabbrev_np(info.param) : "";
+                             if (info.param == SIGRTMIN + 3) name = "RTMIN_3";
+                             return name;
+                         });
 
 // --- a terminal that never answers, resizes ---------------------------------
 

@@ -116,31 +116,70 @@ void On_Fatal_Signal(int sig) {
     errno = liSavedErrno;
 }
 
-const int kFatalSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every signal whose default action ends the process, but for SIGPIPE and
+// SIGXFSZ (ignored below) and SIGKILL (which cannot be caught): each hands
+// the terminal back before the process dies of it.
+const int kFatalSignals[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,  SIGFPE,  SIGUSR1,
+    SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU,   SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+// A crash in the middle of the stack (an overflow, say) leaves no stack
+// to run the handler on: SIGSEGV and SIGBUS get one of their own.
+alignas(16) char gcAltStack[1 << 16];
+
+void Catch(int sig, const struct sigaction& action) {
+    // A signal ignored from the start (nohup, a background job of a
+    // non-interactive shell) stays ignored.
+    struct sigaction lOld;
+    if (sigaction(sig, nullptr, &lOld) == 0 && lOld.sa_handler == SIG_IGN) return;
+    sigaction(sig, &action, nullptr);
+}
 
 void Install_Signals() {
+    stack_t lStack = {};
+    lStack.ss_sp = gcAltStack;
+    lStack.ss_size = sizeof gcAltStack;
+    bool lbAltStack = sigaltstack(&lStack, nullptr) == 0;
+
     struct sigaction lAction;
     std::memset(&lAction, 0, sizeof lAction);
     lAction.sa_handler = On_Fatal_Signal;
     sigemptyset(&lAction.sa_mask);
+    // One restore at a time: another fatal signal waits for this one.
     for (int sig : kFatalSignals) sigaddset(&lAction.sa_mask, sig);
+#ifdef SIGRTMIN
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) sigaddset(&lAction.sa_mask, sig);
+#endif
     // Blocked, SIGTTOU lets the handler restore the settings even when the
     // game has been put in the background (Restore_Mode).
     sigaddset(&lAction.sa_mask, SIGTTOU);
     for (int sig : kFatalSignals) {
-        // A signal ignored from the start (nohup, a background job of a
-        // non-interactive shell) stays ignored.
-        struct sigaction lOld;
-        if (sigaction(sig, nullptr, &lOld) == 0 && lOld.sa_handler == SIG_IGN) continue;
-        sigaction(sig, &lAction, nullptr);
+        struct sigaction lThis = lAction;
+        if (lbAltStack && (sig == SIGSEGV || sig == SIGBUS)) lThis.sa_flags |= SA_ONSTACK;
+        Catch(sig, lThis);
     }
+#ifdef SIGRTMIN
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Catch(sig, lAction);
+#endif
 
     struct sigaction lIgnore;
     std::memset(&lIgnore, 0, sizeof lIgnore);
     lIgnore.sa_handler = SIG_IGN;
     sigemptyset(&lIgnore.sa_mask);
-    // A closed output shows up as EPIPE from write, handled there.
+    // A closed output and a file size limit show up as EPIPE and EFBIG from
+    // write, reported there as a full disk is.
     sigaction(SIGPIPE, &lIgnore, nullptr);
+    sigaction(SIGXFSZ, &lIgnore, nullptr);
     // Ctrl+Z is a plain key here; a stop sent from outside would leave a
     // stopped game holding the terminal raw, so it is refused as well.
     sigaction(SIGTSTP, &lIgnore, nullptr);
