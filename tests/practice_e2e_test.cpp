@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -119,6 +120,40 @@ TEST_F(Practice_E2E, RunOfTwoAnswersThenEscShowsTheSummaryAndStatsShowTheRun) {
     EXPECT_NE(r.out.find("Practice history: 1 run, 2 questions answered"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(std::to_string(presses) + "/"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("█"), std::string::npos) << r.out;
+}
+
+// Under a file size limit the history's append fails: the game is not
+// killed (SIGXFSZ), the run ends with its summary and the terminal handed
+// back, and the loss is told.
+TEST_F(Practice_E2E, FileSizeLimitIsToldNotFatal) {
+    std::filesystem::create_directories(dir_ + "/rumpo");
+    {
+        std::ofstream history(dir_ + "/rumpo/history");
+        for (int i = 0; i < 100; ++i) history << "1 2026-12-20T00:00:00Z 1 1000 3 3 か:3:3:1000\n";
+    }
+    Run_Options o = Rumpo({"--practice"});
+    // 1 kB, and the history is 4 kB already.
+    o.args = {"/bin/sh", "-c", "ulimit -f 2; exec \"$0\" --practice", kGame};
+    Pty_Session s(o);
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("a"));
+    ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && s.Find_Text("練習モード").has_value(); },
+                           kQuestionTimeoutMs))
+        << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(Keys_For_Answer(Question_On_Screen(s).c_str())));
+    ASSERT_TRUE(s.Wait_For_Text("押した数")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(" "));
+    ASSERT_TRUE(s.Wait_For([&] { return Playing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("\x1b"));
+    ASSERT_TRUE(s.Wait_For_Text("練習の結果")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(" "));
+    pty::Exit_Status st = s.Wait_Exit();
+    EXPECT_TRUE(st.Exited_With(1)) << st.Describe() << s.Screen_Dump();
+    EXPECT_EQ(s.Settings_Before(), s.Settings_Now());
+    EXPECT_NE(s.Raw_Output().find("rumpo: the practice run was not recorded: cannot write " + dir_ +
+                                  "/rumpo/history: File too large"),
+              std::string::npos)
+        << s.Screen_Dump();
 }
 
 }  // namespace
