@@ -1,5 +1,6 @@
 #include "console/session.h"
 
+#include "console/shadow.h"
 #include "console/width_probe.h"
 
 namespace {
@@ -22,6 +23,7 @@ bool gbCtrlCIsKey = false;
 
 void Session_Write(const char* bytes, size_t len) {
     if (gpOutput == nullptr) return;
+    Shadow_Feed(bytes, len);
     gpOutput->buffer.clear();
     gpOutput->translator.Translate(bytes, len, gpOutput->buffer);
     if (!gpBackend->Write(gpOutput->buffer.data(), gpOutput->buffer.size())) gpBackend->Write_Failed();
@@ -124,6 +126,15 @@ void Session_Hand_Back(bool lbDrain) {
     constexpr size_t kWithoutScreen = sizeof "\x18\x1b[m\x1b[?25h" - 1;
     gpBackend->Write(kSessionRestore, gbAlternate ? sizeof kSessionRestore - 1 : kWithoutScreen);
     if (lbDrain && Width_Probe_Outstanding()) Drain_Probe_Reply();
+}
+
+bool Session_Repaint() {
+    if (gpOutput == nullptr || !gbScreenTaken) return true;
+    std::string lsGame;
+    Shadow_Repaint(lsGame);
+    gpOutput->buffer.clear();
+    gpOutput->translator.Translate(lsGame.data(), lsGame.size(), gpOutput->buffer);
+    return gpBackend->Write(gpOutput->buffer.data(), gpOutput->buffer.size());
 }
 
 bool Session_Screen_Taken() {

@@ -74,6 +74,10 @@ bool Session_Probe_Width();
 // Safe to call more than once; does nothing before Session_Take_Screen.
 void Session_Hand_Back(bool lbDrain);
 
+// Draws the game's screen again as the game last left it (console/shadow.h),
+// for a terminal that lost it. False when the terminal refused the bytes.
+bool Session_Repaint();
+
 // Whether the screen is taken (between Session_Take_Screen and
 // Session_Hand_Back).
 bool Session_Screen_Taken();

@@ -709,6 +709,38 @@ INSTANTIATE_TEST_SUITE_P(Signals, FatalSignalE2E,
                              return name;
                          });
 
+// Stopped during a question (SIGSTOP), the terminal taken back by a shell
+// that puts its own settings on it and writes over the screen, then
+// continued in the foreground: raw input at once, and the screen as it was.
+TEST_F(HostileE2E, ContinuedAfterAStopTheGameTakesItsModeBackAndRedraws) {
+    Start();
+    Start_Playing();
+    ASSERT_TRUE(S().Type("66"));
+    ASSERT_TRUE(S().Wait_For([&] { return S().Row_Text(2).find("ひ") != std::string::npos; }))
+        << S().Screen_Dump();
+    const pty::Terminal_Modes playing = S().Settings_Now();
+    const std::string question = S().Row_Text(0);
+    S().Kill(SIGSTOP);
+    S().Put_Back_Settings();
+    S().Draw("\x1b[H\x1b[2J\r\n[1]+  Stopped                 rumpo\r\n$ fg\r\n");
+    ASSERT_EQ(S().Settings_Now(), S().Settings_Before());
+    S().Kill(SIGCONT);
+    ASSERT_TRUE(S().Wait_For([&] { return S().Row_Text(0) == question; }, kStageTimeoutMs))
+        << S().Screen_Dump();
+    EXPECT_TRUE(S().Wait_For([&] { return S().Settings_Now() == playing; })) << S().Settings_Now().Describe();
+    EXPECT_NE(S().Row_Text(2).find("ひ"), std::string::npos) << S().Screen_Dump();
+    EXPECT_EQ(S().Find_Text("Stopped"), std::nullopt) << S().Screen_Dump();
+    // Keys are the game's again, one at a time and without echo.
+    ASSERT_TRUE(S().Type("4"));
+    ASSERT_TRUE(S().Wait_For([&] { return S().Row_Text(2).find("ひた") != std::string::npos; }))
+        << S().Screen_Dump();
+    EXPECT_EQ(S().Row_Text(2).find('4'), std::string::npos) << "no echo" << S().Screen_Dump();
+    S().Kill(SIGTERM);
+    Exit_Status st = S().Wait_Exit();
+    EXPECT_TRUE(st.Killed_By(SIGTERM)) << st.Describe();
+    Expect_Handed_Back(S());
+}
+
 // --- a terminal that never answers, resizes ---------------------------------
 
 TEST_F(HostileE2E, ResizedWindowThatNeverAnswersTheWidthQueryStillPlays) {

@@ -188,6 +188,7 @@ Pty_Session::Pty_Session(const Run_Options& options)
     struct termios t;
     if (tcgetattr(slave_, &t) < 0) Fail("tcgetattr");
     before_ = Terminal_Modes::From(t);
+    before_termios_ = t;
 
     std::vector<std::string> args = options.args;
     std::vector<std::string> env = Build_Environment(options.env);
@@ -406,6 +407,14 @@ Terminal_Modes Pty_Session::Settings_Now() const {
     struct termios t;
     if (slave_ >= 0 && tcgetattr(slave_, &t) == 0) return Terminal_Modes::From(t);
     return Terminal_Modes();
+}
+
+void Pty_Session::Put_Back_Settings() {
+    if (slave_ >= 0) tcsetattr(slave_, TCSANOW, &before_termios_);
+}
+
+void Pty_Session::Draw(const std::string& bytes) {
+    screen_.Feed(bytes.data(), bytes.size());
 }
 
 // --- the rendered screen ---------------------------------------------------

@@ -177,6 +177,13 @@ public:
     // The settings now (read from the slave, which the harness keeps open),
     // or the ones the program left behind once it has been reaped.
     Terminal_Modes Settings_Now() const;
+    // Puts the settings found at start back on the terminal, as a shell
+    // does when it takes the terminal back from a stopped job.
+    void Put_Back_Settings();
+
+    // Draws bytes on the screen as if another program (the shell) had
+    // written them to the terminal.
+    void Draw(const std::string& bytes);
 
     // --- the rendered screen ------------------------------------------
     int Columns() const { return screen_.Columns(); }
@@ -238,6 +245,7 @@ private:
     bool master_eof_ = false;
     Exit_Status status_;
     Terminal_Modes before_;
+    struct termios before_termios_ = {};
     std::optional<Terminal_Modes> left_behind_;
 
     vt::Vterm_Screen screen_;

@@ -43,6 +43,18 @@ volatile sig_atomic_t gbScreenTaken = 0;
 bool gbAtexitRegistered = false;
 bool gbOutputDead = false;
 
+// A stop and a continue: the shell that took the terminal back meanwhile
+// put its own settings on it and drew over the screen. The handler of
+// SIGCONT sets the flag and wakes the wait through the pipe; Resume, out of
+// the handler, puts the game's mode back and draws its screen again, or
+// finds the game continued in the background (bg) and leaves the terminal
+// alone until the SIGCONT that comes with fg.
+volatile sig_atomic_t gbContinued = 0;
+int giContPipe[2] = {-1, -1};
+bool gbBackground = false;
+
+void Resume();
+
 // The screens drawn on this console are laid out for its 80 columns, and
 // the tallest of them (the first rules page) takes 20 rows; in a smaller
 // window they wrap into each other and scroll away.
@@ -145,7 +157,29 @@ void Catch(int sig, const struct sigaction& action) {
     sigaction(sig, &action, nullptr);
 }
 
+void On_Continue(int) {
+    int liSavedErrno = errno;
+    gbContinued = 1;
+    if (giContPipe[1] >= 0 && write(giContPipe[1], "c", 1) < 0) {
+        // The pipe is full: a wake is pending already.
+    }
+    errno = liSavedErrno;
+}
+
 void Install_Signals() {
+    if (giContPipe[0] < 0 && pipe(giContPipe) == 0) {
+        for (int fd : giContPipe) {
+            fcntl(fd, F_SETFD, FD_CLOEXEC);
+            fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        }
+    }
+    struct sigaction lContinue;
+    std::memset(&lContinue, 0, sizeof lContinue);
+    lContinue.sa_handler = On_Continue;
+    sigemptyset(&lContinue.sa_mask);
+    lContinue.sa_flags = SA_RESTART;
+    sigaction(SIGCONT, &lContinue, nullptr);
+
     stack_t lStack = {};
     lStack.ss_sp = gcAltStack;
     lStack.ss_size = sizeof gcAltStack;
@@ -225,8 +259,15 @@ void Install_Signals() {
 }
 
 // Output that failed once is not tried again: the way out writes nothing.
+// In the background nothing is drawn (it would go over the shell); the
+// screen is drawn whole again when the game is back in the foreground.
 bool Platform_Write(const char* bytes, size_t len) {
-    return gbOutputDead || Write_All(STDOUT_FILENO, bytes, len);
+    if (gbOutputDead) return true;
+    if (gbContinued || gbBackground) {
+        Resume();
+        if (gbBackground) return true;
+    }
+    return Write_All(STDOUT_FILENO, bytes, len);
 }
 
 void Platform_Write_Failed() {
@@ -278,49 +319,67 @@ constexpr int giTimerFd = -1;
 bool Arm_Timer(int) { return false; }
 #endif
 
+// Waits at most timeout_ms (-1: without limit) for the terminal's input
+// when lbInput, and handles a continue after a stop meanwhile (Resume).
+// Returns the terminal's poll events, 0 when the time ran out, -1 when
+// the wait itself failed. In the background the terminal is not watched:
+// a read there would stop the game (SIGTTIN), and the keys are the shell's.
+int Wait_For(bool lbInput, int timeout_ms) {
+    bool lbTimer = timeout_ms > 0 && Arm_Timer(timeout_ms);
+    int64_t ltDeadline = Monotonic_Ms() + (timeout_ms > 0 ? timeout_ms : 0);
+    for (;;) {
+        struct pollfd p[3];
+        nfds_t n = 0;
+        int liTty = -1, liTimer = -1, liCont = -1;
+        if (lbInput && !gbBackground) {
+            liTty = static_cast<int>(n);
+            p[n++] = {giTtyFd, POLLIN, 0};
+        }
+        if (lbTimer) {
+            liTimer = static_cast<int>(n);
+            p[n++] = {giTimerFd, POLLIN, 0};
+        }
+        if (giContPipe[0] >= 0) {
+            liCont = static_cast<int>(n);
+            p[n++] = {giContPipe[0], POLLIN, 0};
+        }
+        int liWait = -1;
+        if (timeout_ms >= 0 && !lbTimer) {
+            int64_t ltLeft = ltDeadline - Monotonic_Ms();
+            liWait = ltLeft > 0 ? static_cast<int>(ltLeft) : 0;
+        }
+        int r = poll(p, n, liWait);
+        if (r < 0) {
+            if (errno != EINTR) return -1;
+            continue;
+        }
+        if (liCont >= 0 && p[liCont].revents != 0) {
+            char lcDrain[16];
+            while (read(giContPipe[0], lcDrain, sizeof lcDrain) > 0) {
+            }
+            Resume();
+        }
+        // Input first: a key that came with the end of the wait is read.
+        if (liTty >= 0 && p[liTty].revents != 0) return p[liTty].revents;
+        if (r == 0 || (liTimer >= 0 && p[liTimer].revents != 0)) return 0;
+    }
+}
+
 // Sleeps timeout_ms without reading: the keyboard has no room for input.
 void Sleep_Ms(int timeout_ms) {
-    if (timeout_ms <= 0) return;
-    if (Arm_Timer(timeout_ms)) {
-        struct pollfd p = {giTimerFd, POLLIN, 0};
-        while (poll(&p, 1, -1) < 0 && errno == EINTR) {
-        }
-        return;
-    }
-    int64_t ltDeadline = Monotonic_Ms() + timeout_ms;
-    for (;;) {
-        int64_t ltLeft = ltDeadline - Monotonic_Ms();
-        if (ltLeft <= 0) return;
-        struct timespec lRel = {static_cast<time_t>(ltLeft / 1000),
-                                static_cast<long>(ltLeft % 1000) * 1000000};
-        nanosleep(&lRel, nullptr);
-    }
+    if (timeout_ms > 0) Wait_For(false, timeout_ms);
 }
 
 // Waits for the terminal and reads raw bytes; 0 when the time ran out, -1
 // when the terminal is gone.
 long Read_Tty(unsigned char* buf, size_t cap, int timeout_ms) {
     if (giTtyFd < 0) return -1;
-    bool lbTimer = timeout_ms > 0 && Arm_Timer(timeout_ms);
-    int64_t ltDeadline = Monotonic_Ms() + (timeout_ms > 0 ? timeout_ms : 0);
-    int liWait = lbTimer ? -1 : timeout_ms;
     for (;;) {
-        struct pollfd p[2] = {{giTtyFd, POLLIN, 0}, {giTimerFd, POLLIN, 0}};
-        int r = poll(p, lbTimer ? 2 : 1, liWait);
-        if (r < 0) {
-            if (errno != EINTR) return -1;
-            if (timeout_ms > 0 && !lbTimer) {
-                int64_t ltLeft = ltDeadline - Monotonic_Ms();
-                liWait = ltLeft > 0 ? static_cast<int>(ltLeft) : 0;
-            }
-            continue;
-        }
-        if (r == 0) return 0;
-        // Input first: a key that came with the end of the wait is read.
-        if (p[0].revents == 0) return 0;  // only the timer
+        int liEvents = Wait_For(true, timeout_ms);
+        if (liEvents <= 0) return liEvents;
         // A hang-up may come with the last bytes still readable: take them,
         // the next read sees the end.
-        if ((p[0].revents & POLLIN) == 0) return -1;
+        if ((liEvents & POLLIN) == 0) return -1;
         ssize_t n = read(giTtyFd, buf, cap);
         if (n > 0) return static_cast<long>(n);
         if (n < 0 && errno == EINTR) continue;
@@ -350,13 +409,28 @@ long Platform_Read(Console_Unit* units, size_t cap, int timeout_ms) {
 
 // ISIG: the terminal's interrupt character raises SIGINT, or comes as a
 // byte.
+// In the background the change waits for Resume: setting it there would
+// stop the game (SIGTTOU).
 void Platform_Ctrl_C_Is_Key(bool lbKey) {
     if (lbKey) {
         gRawMode.c_lflag &= ~static_cast<tcflag_t>(ISIG);
     } else {
         gRawMode.c_lflag |= ISIG;
     }
+    if (gbBackground) return;
     if (!Set_Mode(gRawMode)) Exit_Mode_Refused();
+}
+
+void Resume() {
+    gbContinued = 0;
+    if (!gbStarted || giTtyFd < 0) return;
+    if (tcgetpgrp(giTtyFd) != getpgrp()) {
+        gbBackground = true;
+        return;
+    }
+    gbBackground = false;
+    if (!Set_Mode(gRawMode)) Exit_Mode_Refused();
+    if (gbScreenTaken && !Session_Repaint()) Exit_Failed("cannot write to the terminal");
 }
 
 const Session_Backend kTerminalBackend = {
