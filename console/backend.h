@@ -16,6 +16,14 @@ void Backend_Start();
 // once, and also called on every other way out that the backend controls.
 void Backend_Stop();
 
+// Attaches save for the interrupts that end a game from outside (INT, TERM
+// and HUP on POSIX): then the program is not ended at once in the handler,
+// but the next wait or poll runs save (which may write files and messages,
+// and hand the console back itself), hands the console back and ends the
+// program by the same signal. Where a platform has no such signals it is
+// kept and never called.
+void Backend_On_Interrupt(void (*save)());
+
 // Where this build keeps the lines that outlast a run (console/storage.h),
 // for main to attach. Defined by the build's store, beside the backend.
 struct Console_Store;

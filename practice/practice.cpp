@@ -31,6 +31,7 @@ int64_t gtLastPressMs = 0;
 // The answered questions of the run.
 History_Record gsRun;
 std::string gsHistoryError;
+bool gbRecorded = false;
 
 int Text_Chars(const char* lcText) {
     return static_cast<int>(std::strlen(lcText) / 2);
@@ -71,6 +72,8 @@ Summary_Figures Practice_Summary_Figures(const History_Record& lsRun) {
 namespace {
 
 void Record_Run() {
+    if (gbRecorded) return;
+    gbRecorded = true;
     gsRun.ltWhen = Clock_Calendar_Seconds();
     Storage_Append_Line(gcHistoryName, History_Format(gsRun), gsHistoryError);
 }
@@ -216,6 +219,10 @@ bool Practice_Question_End(int liResult) {
     return true;
 }
 
+void Practice_Save_Run() {
+    if (gsRun.liQuestions > 0) Record_Run();
+}
+
 int Practice_Report(int liStatus) {
     if (gsHistoryError.empty()) return liStatus;
     std::fprintf(stderr, "rumpo: the practice run was not recorded: %s\n", gsHistoryError.c_str());
@@ -229,6 +236,7 @@ const History_Record& Practice_Run() {
 void Practice_Reset() {
     gsRun = History_Record{};
     gsHistoryError.clear();
+    gbRecorded = false;
     gcQuestion = "";
     giQuestionChars = 0;
 }

@@ -43,6 +43,10 @@ void Practice_Comment();
 // run in the history and shows the summary; returns true then.
 bool Practice_Question_End(int liResult);
 
+// Records the questions answered so far, if any and not recorded yet: for
+// a run ended from outside (an interrupt) before its last question.
+void Practice_Save_Run();
+
 // After the terminal was handed back: tells what went wrong with the
 // history, if anything, and returns the exit status (1 then, else
 // liStatus).

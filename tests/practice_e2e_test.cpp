@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "practice/history.h"
 #include "tests/kana_keys.h"
 #include "tests/pty_harness.h"
 #include "tests/screen_player.h"
@@ -120,6 +121,36 @@ TEST_F(Practice_E2E, RunOfTwoAnswersThenEscShowsTheSummaryAndStatsShowTheRun) {
     EXPECT_NE(r.out.find("Practice history: 1 run, 2 questions answered"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(std::to_string(presses) + "/"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("█"), std::string::npos) << r.out;
+}
+
+// SIGTERM (or a hang-up, or Ctrl+C) during a practice run: the questions
+// answered so far are kept in the history, the terminal is handed back,
+// and the game ends by the signal.
+TEST_F(Practice_E2E, RunEndedBySigtermKeepsItsAnsweredQuestions) {
+    Pty_Session s(Rumpo({"--practice"}));
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("a"));
+    ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && s.Find_Text("練習モード").has_value(); },
+                           kQuestionTimeoutMs))
+        << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(Keys_For_Answer(Question_On_Screen(s).c_str())));
+    ASSERT_TRUE(s.Wait_For_Text("押した数")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(" "));
+    ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && !s.Find_Text("押した数").has_value(); },
+                           kQuestionTimeoutMs))
+        << s.Screen_Dump();
+    s.Kill(SIGTERM);
+    pty::Exit_Status st = s.Wait_Exit();
+    EXPECT_TRUE(st.Killed_By(SIGTERM)) << st.Describe() << s.Screen_Dump();
+    EXPECT_EQ(s.Settings_Before(), s.Settings_Now());
+    EXPECT_FALSE(s.Alt_Screen()) << s.Screen_Dump();
+    std::ifstream history(dir_ + "/rumpo/history");
+    std::string line;
+    ASSERT_TRUE(std::getline(history, line)) << "the run was not kept";
+    History_Record r;
+    ASSERT_TRUE(History_Parse(line, r)) << line;
+    EXPECT_EQ(r.liQuestions, 1);
+    EXPECT_FALSE(std::getline(history, line)) << "one record";
 }
 
 // Under a file size limit the history's append fails: the game is not

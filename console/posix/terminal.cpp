@@ -115,8 +115,24 @@ void Die_Of(int sig) {
     raise(sig);
 }
 
+// With a saver attached (Backend_On_Interrupt), INT, TERM and HUP only
+// wake the main loop, which saves, hands the terminal back and dies of the
+// signal (Act_On_Interrupt). A second one while the first waits, or a loop
+// that never comes round to it, still ends the game here at once.
+void (*gpOnInterrupt)() = nullptr;
+volatile sig_atomic_t giPendingSignal = 0;
+
 void On_Fatal_Signal(int sig) {
     int liSavedErrno = errno;
+    if (gpOnInterrupt != nullptr && giPendingSignal == 0 && giContPipe[1] >= 0 &&
+        (sig == SIGINT || sig == SIGTERM || sig == SIGHUP)) {
+        giPendingSignal = sig;
+        if (write(giContPipe[1], "i", 1) < 0) {
+            // The pipe is full: a wake is pending already.
+        }
+        errno = liSavedErrno;
+        return;
+    }
     if (gbStarted) {
         if (gbScreenTaken && write(STDOUT_FILENO, kSessionRestore, sizeof kSessionRestore - 1) < 0) {
             // Nothing more can be done for the screen; the mode still can.
@@ -324,6 +340,14 @@ bool Arm_Timer(int) { return false; }
 // Returns the terminal's poll events, 0 when the time ran out, -1 when
 // the wait itself failed. In the background the terminal is not watched:
 // a read there would stop the game (SIGTTIN), and the keys are the shell's.
+[[noreturn]] void Act_On_Interrupt() {
+    int liSignal = giPendingSignal;
+    gpOnInterrupt();
+    Backend_Stop();
+    Die_Of(liSignal);
+    std::exit(128 + liSignal);
+}
+
 int Wait_For(bool lbInput, int timeout_ms) {
     bool lbTimer = timeout_ms > 0 && Arm_Timer(timeout_ms);
     int64_t ltDeadline = Monotonic_Ms() + (timeout_ms > 0 ? timeout_ms : 0);
@@ -357,7 +381,8 @@ int Wait_For(bool lbInput, int timeout_ms) {
             char lcDrain[16];
             while (read(giContPipe[0], lcDrain, sizeof lcDrain) > 0) {
             }
-            Resume();
+            if (giPendingSignal != 0) Act_On_Interrupt();
+            if (gbContinued) Resume();
         }
         // Input first: a key that came with the end of the wait is read.
         if (liTty >= 0 && p[liTty].revents != 0) return p[liTty].revents;
@@ -684,6 +709,10 @@ void Backend_Start() {
     Take_Over_Input();
     Session_Open(&kTerminalBackend, gEncoding, lpEncoder);
     Take_Over_Screen();
+}
+
+void Backend_On_Interrupt(void (*save)()) {
+    gpOnInterrupt = save;
 }
 
 void Backend_Stop() {

@@ -163,6 +163,9 @@ void Backend_Start() {
     Session_Probe_Width();
 }
 
+// A page is not interrupted from outside: its tab closes with it.
+void Backend_On_Interrupt(void (*)()) {}
+
 void Backend_Stop() {
     if (!gbStarted) return;
     gbStarted = false;

@@ -364,6 +364,10 @@ void Backend_Start() {
     if (!Session_Take_Screen(true) || !Session_Probe_Width()) Exit_Failed("cannot write to the console");
 }
 
+// Ctrl+C and the window's closing end the game through the console's
+// own events here, with nothing to save in between.
+void Backend_On_Interrupt(void (*)()) {}
+
 void Backend_Stop() {
     static bool lbStopping = false;
     if (!gbStarted || lbStopping) return;
