@@ -23,12 +23,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/keys.h"
@@ -59,17 +61,19 @@ const char* const kTimeUp = "残念、時間オーバーです！";
 // --- the game's clock ------------------------------------------------------
 
 // libfaketime in the game, reading its offset from a file on every clock
-// reading: Jump moves the game's clock forward while it runs. The offset
-// only grows, as a clock that goes back is a different test.
+// reading: Jump moves the game's clock while it runs. With wall_only the
+// calendar clock alone moves, as when a system's clock is set.
 class Game_Clock {
 public:
-    Game_Clock() { Write(); }
+    explicit Game_Clock(bool wall_only = false) : wall_only_(wall_only) { Write(); }
 
     static bool Available() { return kLibFaketime[0] != '\0'; }
 
     // The environment that puts the game on this clock, the monotonic
-    // clock that times its questions included.
-    std::vector<std::string> Env() const { return pty::Faketime_File_Env(kLibFaketime, file_.Path()); }
+    // clock that times its questions included unless wall_only.
+    std::vector<std::string> Env() const {
+        return pty::Faketime_File_Env(kLibFaketime, file_.Path(), wall_only_);
+    }
 
     void Jump(int seconds) {
         offset_ += seconds;
@@ -83,11 +87,12 @@ private:
         std::string lsTemp = file_.Path() + ".new";
         {
             std::ofstream out(lsTemp);
-            out << "+" << offset_ << "\n";
+            out << (offset_ < 0 ? "" : "+") << offset_ << "\n";
         }
         std::rename(lsTemp.c_str(), file_.Path().c_str());
     }
 
+    bool wall_only_;
     pty::Temp_File file_{"rumpo-clock"};
     int offset_ = 0;
 };
@@ -708,6 +713,70 @@ INSTANTIATE_TEST_SUITE_P(Signals, FatalSignalE2E,
                              if (info.param == SIGRTMIN + 3) name = "RTMIN_3";
                              return name;
                          });
+
+// The calendar clock set back an hour during the countdown and again
+// during a question: the seconds count on from where they were and the
+// question runs out of time when its limit is up, as if nothing happened.
+TEST_F(HostileE2E, CalendarClockSetBackMovesNeitherTheSecondsNorTheTimeUp) {
+    Game_Clock wall(true);
+    Run_Options o;
+    o.args = {kGame};
+    o.env = wall.Env();
+    session_.reset(new Pty_Session(o));
+    ASSERT_TRUE(S().Wait_For([&] { return Title_Shown(S()); })) << S().Screen_Dump();
+    ASSERT_TRUE(S().Type("a"));
+    ASSERT_TRUE(S().Wait_For_Text("333333333333")) << S().Screen_Dump();
+    wall.Jump(-3600);
+    ASSERT_TRUE(S().Wait_For([&] { return Playing(S()); }, kStageTimeoutMs)) << S().Screen_Dump();
+    auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(S().Wait_For_Text(" 1秒経過", kStageTimeoutMs)) << S().Screen_Dump();
+    wall.Jump(-3600);
+    ASSERT_TRUE(S().Wait_For_Text(" 3秒経過", kStageTimeoutMs)) << S().Screen_Dump();
+    ASSERT_TRUE(S().Wait_For_Text(kTimeUp, 20000)) << S().Screen_Dump();
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    EXPECT_GT(seconds, 10.5);
+    EXPECT_LT(seconds, 14.0);
+    EXPECT_EQ(S().Raw_Output().find("-"), std::string::npos) << "no negative seconds";
+    EXPECT_TRUE(S().Find_Text("12秒経過").has_value()) << S().Screen_Dump();
+    S().Kill(SIGTERM);
+    S().Wait_Exit();
+}
+
+// The calendar clock set back during a practice question: the answer's
+// time in the history is the time it really took.
+TEST_F(HostileE2E, CalendarClockSetBackKeepsAPracticeAnswersTrueTime) {
+    Game_Clock wall(true);
+    pty::Temp_Dir state("rumpo-hostile-state");
+    Run_Options o;
+    o.args = {kGame, "--practice"};
+    o.env = wall.Env();
+    o.env.push_back("XDG_STATE_HOME=" + state.Path());
+    session_.reset(new Pty_Session(o));
+    ASSERT_TRUE(S().Wait_For([&] { return Title_Shown(S()); })) << S().Screen_Dump();
+    Start_Playing();
+    if (HasFatalFailure()) return;
+    wall.Jump(-3600);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+    Answer_Right();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(S().Type(" "));
+    ASSERT_TRUE(S().Wait_For([&] { return Playing(S()) && !Comment_Shown(S()); }, kStageTimeoutMs))
+        << S().Screen_Dump();
+    ASSERT_TRUE(S().Type("\x1b"));
+    ASSERT_TRUE(S().Wait_For_Text("練習の結果")) << S().Screen_Dump();
+    ASSERT_TRUE(S().Type(" "));
+    EXPECT_TRUE(S().Wait_Exit().Exited_With(0));
+    std::ifstream in(state.Path() + "/rumpo/history");
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    std::istringstream fields(line);
+    std::string version, when;
+    long long questions = 0, ms = -1;
+    fields >> version >> when >> questions >> ms;
+    EXPECT_EQ(questions, 1);
+    EXPECT_GE(ms, 500) << line;
+    EXPECT_LT(ms, 10000) << line;
+}
 
 // Stopped during a question (SIGSTOP), the terminal taken back by a shell
 // that puts its own settings on it and writes over the screen, then

@@ -580,9 +580,11 @@ std::vector<std::string> Faketime_Env(const std::string& library, const std::str
     return env;
 }
 
-std::vector<std::string> Faketime_File_Env(const std::string& library, const std::string& timestamp_file) {
+std::vector<std::string> Faketime_File_Env(const std::string& library, const std::string& timestamp_file,
+                                           bool wall_only) {
     std::vector<std::string> env = Faketime_Base(library);
     env.insert(env.end(), {"FAKETIME_TIMESTAMP_FILE=" + timestamp_file, "FAKETIME_NO_CACHE=1"});
+    if (wall_only) env.push_back("DONT_FAKE_MONOTONIC=1");
     return env;
 }
 

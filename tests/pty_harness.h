@@ -319,6 +319,9 @@ std::vector<std::string> Faketime_Env(const std::string& library, const std::str
 // read again on every reading of the clock, so that a test can move the
 // game's clock while it runs. Only an offset: relative time-outs and timers
 // keep their real length, so a timerfd still fires.
-std::vector<std::string> Faketime_File_Env(const std::string& library, const std::string& timestamp_file);
+// With wall_only, only the wall clock: the monotonic clock stays real, as a
+// system's does when its calendar clock is set.
+std::vector<std::string> Faketime_File_Env(const std::string& library, const std::string& timestamp_file,
+                                           bool wall_only = false);
 
 }  // namespace pty
