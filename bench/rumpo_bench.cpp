@@ -66,12 +66,6 @@ const char* const kBaselineKana[9] = {"\xe3\x81\x82", "\xe3\x81\x8b", "\xe3\x81\
 
 // --- clocks and the child's accounts ---------------------------------------
 
-double Real_Now() {
-    timespec ts;
-    clock_gettime(CLOCK_REALTIME, &ts);
-    return static_cast<double>(ts.tv_sec) + ts.tv_nsec * 1e-9;
-}
-
 double Mono_Now() {
     timespec ts;
     clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -149,7 +143,7 @@ double Max(const std::vector<double>& v) { return v.empty() ? NAN : *std::max_el
 
 // Each read that brought output, with the time it came in.
 struct Chunk {
-    double real;   // CLOCK_REALTIME
+    double mono;   // CLOCK_MONOTONIC, the clock whose whole seconds the game counts
     size_t end;    // Raw_Output().size() after it
 };
 
@@ -159,7 +153,7 @@ public:
     void Note() {
         size_t n = s_.Raw_Output().size();
         if (n > seen_) {
-            chunks_.push_back({Real_Now(), n});
+            chunks_.push_back({Mono_Now(), n});
             seen_ = n;
         }
     }
@@ -190,7 +184,7 @@ public:
     // The real time of the read that brought byte offset end-1.
     double Time_Of(size_t end) const {
         for (const Chunk& c : chunks_)
-            if (c.end >= end) return c.real;
+            if (c.end >= end) return c.mono;
         return NAN;
     }
     const std::vector<Chunk>& Chunks() const { return chunks_; }
@@ -312,8 +306,7 @@ void Measure_Idle_Question(Game_Results& r) {
     // before it, the one just before its first draw.
     double start = std::floor(first);
     // Windows from the middle of a second, so the edges never race a redraw.
-    double mono_offset = Mono_Now() - Real_Now();
-    Idle_Windows(s, &w, start + 0.5 + mono_offset, kIdleWindows, r.idle);
+    Idle_Windows(s, &w, start + 0.5, kIdleWindows, r.idle);
     double up = w.Wait_Text(kTimeUpText, question_from, 5000);
     if (std::isnan(up)) {
         r.problems.push_back("no time-up" + s.Screen_Dump());
