@@ -1,8 +1,10 @@
 #include "app/options.h"
 #include "console/backend.h"
+#include "console/session.h"
 #include "console/storage.h"
 #include "game/game_hooks.h"
 #include "game/game_loop.h"
+#include "game/judge.h"
 #include "practice/practice.h"
 #include "practice/stats.h"
 
@@ -26,7 +28,11 @@ int main(int argc, char** argv) {
     if (liStatus == OPTIONS_PRACTICE) {
         Game_Attach_Hooks(&Practice_Hooks());
         Backend_On_Interrupt(Save_Practice_Run);
+    } else {
+        // Practice has no limit to lengthen.
+        Set_Time_Scale(giOptionTimeScale);
     }
+    Session_Set_No_Color(gbOptionNoColor);
     Backend_Start();
     liStatus = Rumpo_Main();
     Backend_Stop();

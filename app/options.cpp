@@ -9,6 +9,7 @@
 #include "app/options.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #ifndef RUMPO_VERSION
@@ -18,7 +19,8 @@
 namespace {
 
 const char gcUsage[] =
-    "Usage: rumpo [--practice | --stats | --help | --version]\n"
+    "Usage: rumpo [--practice | --stats | --help | --version] [--no-color]\n"
+    "             [--time-scale N]\n"
     "\n"
     "A full-screen terminal game that trains typing Japanese hiragana on a\n"
     "numeric keypad by multi-tap. Run without arguments to play.\n"
@@ -39,6 +41,12 @@ const char gcUsage[] =
     "              presses against the fewest, Esc (or the last question) ends\n"
     "              the run with a summary, and the run is added to the history\n"
     "  --stats     print the history of practice runs as plain text and exit\n"
+    "  --no-color  no colours (as when NO_COLOR is set and not empty); the lit\n"
+    "              key of the practice keypad keeps its brackets\n"
+    "  --time-scale N\n"
+    "              every time limit, and the times that earn praise, N times\n"
+    "              as long (N from 1 to 10, decimals allowed: 1.5); the rules\n"
+    "              page gives the limits in force; practice has no limit\n"
     "  -h, --help  print this help and exit\n"
     "  --version   print the version and exit\n"
     "\n"
@@ -68,28 +76,97 @@ bool Is_Stats(const char* pcArg) {
     return std::strcmp(pcArg, "--stats") == 0;
 }
 
+bool Is_Mode(const char* pcArg) {
+    return Is_Help(pcArg) || Is_Version(pcArg) || Is_Practice(pcArg) || Is_Stats(pcArg);
+}
+
+// A decimal number from 1 to 10 ("1", "1.5", "10.0"), in millionths;
+// false for anything else. Digits past the sixth decimal are dropped, but
+// still count for the range (10.0000001 is over it).
+bool Parse_Time_Scale(const char* pcText, int64_t* liMillionths) {
+    int64_t liWhole = 0;
+    int64_t liFraction = 0;
+    int liDigits = 0;
+    bool lbExtraNonZero = false;
+    const char* p = pcText;
+    if (*p < '0' || *p > '9') return false;
+    while (*p >= '0' && *p <= '9') {
+        liWhole = liWhole * 10 + (*p - '0');
+        if (liWhole > 100) return false;
+        ++p;
+    }
+    if (*p == '.') {
+        ++p;
+        if (*p < '0' || *p > '9') return false;
+        while (*p >= '0' && *p <= '9') {
+            if (liDigits < 6) {
+                liFraction = liFraction * 10 + (*p - '0');
+                ++liDigits;
+            } else if (*p != '0') {
+                lbExtraNonZero = true;
+            }
+            ++p;
+        }
+    }
+    if (*p != '\0') return false;
+    while (liDigits < 6) {
+        liFraction *= 10;
+        ++liDigits;
+    }
+    int64_t liValue = liWhole * 1000000 + liFraction;
+    if (liValue < 1000000 || liValue > 10000000 || (liValue == 10000000 && lbExtraNonZero)) return false;
+    *liMillionths = liValue;
+    return true;
+}
+
+int Usage_Error(const char* pcFormat, const char* pcArg) {
+    std::fprintf(stderr, pcFormat, pcArg);
+    std::fputs(gcUsage, stderr);
+    return 2;
+}
+
 }  // namespace
 
+bool gbOptionNoColor = false;
+int64_t giOptionTimeScale = 1000000;
+
 int Handle_Options(int argc, char** argv) {
-    if (argc <= 1) return OPTIONS_PLAY;
+    // NO_COLOR: any value but the empty one asks for no colour.
+    const char* pcNoColor = std::getenv("NO_COLOR");
+    gbOptionNoColor = pcNoColor != nullptr && pcNoColor[0] != '\0';
+    giOptionTimeScale = 1000000;
 
     // Every argument is checked before any is acted on: a typing error next
     // to --help ("--help --verison") is reported rather than hidden behind
     // the help text. The first argument that is not understood is named.
+    const char* pcMode = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (!Is_Help(argv[i]) && !Is_Version(argv[i]) && !Is_Practice(argv[i]) &&
-            !Is_Stats(argv[i])) {
-            std::fprintf(stderr, "rumpo: unrecognized argument '%s'\n", argv[i]);
-            std::fputs(gcUsage, stderr);
-            return 2;
+        const char* pcArg = argv[i];
+        if (Is_Mode(pcArg)) {
+            // The first mode decides.
+            if (pcMode == nullptr) pcMode = pcArg;
+        } else if (std::strcmp(pcArg, "--no-color") == 0) {
+            gbOptionNoColor = true;
+        } else if (std::strncmp(pcArg, "--time-scale", 12) == 0 &&
+                   (pcArg[12] == '\0' || pcArg[12] == '=')) {
+            const char* pcValue = pcArg[12] == '=' ? pcArg + 13 : nullptr;
+            if (pcValue == nullptr) {
+                if (i + 1 >= argc) return Usage_Error("rumpo: %s needs a number from 1 to 10\n", pcArg);
+                pcValue = argv[++i];
+            }
+            if (!Parse_Time_Scale(pcValue, &giOptionTimeScale)) {
+                return Usage_Error("rumpo: --time-scale takes a number from 1 to 10, not '%s'\n", pcValue);
+            }
+        } else {
+            return Usage_Error("rumpo: unrecognized argument '%s'\n", pcArg);
         }
     }
 
-    // All are understood: the first one decides.
-    if (Is_Practice(argv[1])) return OPTIONS_PRACTICE;
-    if (Is_Stats(argv[1])) return OPTIONS_STATS;
+    if (pcMode == nullptr) return OPTIONS_PLAY;
+    if (Is_Practice(pcMode)) return OPTIONS_PRACTICE;
+    if (Is_Stats(pcMode)) return OPTIONS_STATS;
     int liStatus = 0;
-    if (Is_Help(argv[1])) {
+    if (Is_Help(pcMode)) {
         std::fputs(gcUsage, stdout);
     } else {
         std::printf("rumpo %s\n", RUMPO_VERSION);

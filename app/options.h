@@ -1,10 +1,19 @@
 // The command line. Run without arguments the program is the game itself.
 #pragma once
 
+#include <cstdint>
+
 // What Handle_Options asks the program to do when it is not to end at once.
 constexpr int OPTIONS_PLAY = -1;      // the game
 constexpr int OPTIONS_PRACTICE = -2;  // the game as a practice run
 constexpr int OPTIONS_STATS = -3;     // print the history of practice runs
+
+// What the options set beside the mode, valid after Handle_Options: no
+// colour (--no-color, or NO_COLOR set and not empty), and the time limits'
+// scale in millionths (--time-scale N, N from 1 to 10: 1000000 to
+// 10000000; 1000000 without it).
+extern bool gbOptionNoColor;
+extern int64_t giOptionTimeScale;
 
 // Handles the arguments. Returns OPTIONS_PLAY, OPTIONS_PRACTICE or
 // OPTIONS_STATS, or else the exit status the program should end with

@@ -17,6 +17,7 @@ struct Output_State {
 Output_State* gpOutput = nullptr;
 
 bool gbScreenTaken = false;
+bool gbNoColor = false;
 bool gbAlternate = false;
 // Whether the terminal delivers Ctrl+C as a key now.
 bool gbCtrlCIsKey = false;
@@ -98,8 +99,14 @@ void Session_Open(const Session_Backend* backend, Output_Encoding encoding,
         gpOutput->buffer.reserve(65536);
     }
     gpOutput->translator.Open(encoding, encoder);
+    gpOutput->translator.Set_No_Color(gbNoColor);
     gbCtrlCIsKey = false;
     Console_Attach(&kSessionPlatform);
+}
+
+void Session_Set_No_Color(bool lbNoColor) {
+    gbNoColor = lbNoColor;
+    if (gpOutput != nullptr) gpOutput->translator.Set_No_Color(lbNoColor);
 }
 
 bool Session_Send(const std::string& bytes) {

@@ -54,6 +54,10 @@ constexpr char kSessionRestore[] = "\x18\x1b[m\x1b[?25h\x1b[?1049l";
 void Session_Open(const Session_Backend* backend, Output_Encoding encoding,
                   const Codeset_Encoder* encoder = nullptr);
 
+// No colour reaches the terminal from now on (Output_Translator's
+// Set_No_Color), for whoever asks for it (NO_COLOR, --no-color).
+void Session_Set_No_Color(bool lbNoColor);
+
 // Writes bytes to the terminal as they are (not the game's: no
 // translation); false when refused.
 bool Session_Send(const std::string& bytes);

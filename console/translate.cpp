@@ -1,6 +1,7 @@
 #include "console/translate.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 
 #include "console/cp932.h"
@@ -294,9 +295,51 @@ void Output_Translator::Finish_Csi(unsigned char final_byte, std::string& out) {
                   (final_byte == 'n' && Params_Are("6"));
     }
     if (!lbKnown) return;
+    if (mbNoColor && final_byte == 'm' && liLen > 0) {
+        Colorless_Sgr(lpParams, liLen, out);
+        return;
+    }
     out.append("\x1b[", 2);
     out.append(lpParams, liLen);
     out.push_back(static_cast<char>(final_byte));
+}
+
+void Output_Translator::Colorless_Sgr(const char* params, size_t len, std::string& out) {
+    std::string lsKept;
+    size_t i = 0;
+    // The parameters one by one; 38 and 48 take 5;n or 2;r;g;b after them.
+    int liSkip = 0;
+    bool lbExtended = false;
+    while (i <= len) {
+        size_t liEnd = i;
+        while (liEnd < len && params[liEnd] != ';') ++liEnd;
+        std::string lsParam(params + i, liEnd - i);
+        int v = lsParam.empty() ? 0 : std::atoi(lsParam.c_str());
+        bool lbColor = false;
+        if (liSkip > 0) {
+            lbColor = true;
+            --liSkip;
+        } else if (lbExtended) {
+            lbColor = true;
+            lbExtended = false;
+            liSkip = v == 5 ? 1 : v == 2 ? 3 : 0;
+        } else if (v == 38 || v == 48) {
+            lbColor = true;
+            lbExtended = true;
+        } else {
+            lbColor = (v >= 30 && v <= 37) || v == 39 || (v >= 40 && v <= 47) || v == 49 ||
+                      (v >= 90 && v <= 97) || (v >= 100 && v <= 107);
+        }
+        if (!lbColor) {
+            if (!lsKept.empty()) lsKept += ';';
+            lsKept += lsParam;
+        }
+        i = liEnd + 1;
+    }
+    if (lsKept.empty()) return;
+    out.append("\x1b[", 2);
+    out.append(lsKept);
+    out.push_back('m');
 }
 
 void Output_Translator::Double_Byte(unsigned char lead, unsigned char trail, std::string& out) {

@@ -70,6 +70,12 @@ public:
     void Set_Ambiguous_Width(int columns);
     int Ambiguous_Width() const { return miAmbiguousWidth; }
 
+    // No colour: every SGR parameter that sets a foreground or background
+    // colour (30-37, 39, 40-47, 49, 90-97, 100-107, and 38 and 48 with
+    // their arguments) is left out; bold and the reset stay, and a
+    // sequence left with nothing is not written at all.
+    void Set_No_Color(bool lbNoColor) { mbNoColor = lbNoColor; }
+
     // Appends the translation of bytes[0..len) to out. Appending is the only
     // allocation, and only when out has to grow.
     void Translate(const char* bytes, size_t len, std::string& out);
@@ -82,6 +88,7 @@ private:
 
     void Text_Byte(unsigned char b, std::string& out);
     void Finish_Csi(unsigned char final_byte, std::string& out);
+    void Colorless_Sgr(const char* params, size_t len, std::string& out);
     void Double_Byte(unsigned char lead, unsigned char trail, std::string& out);
     void Single_Kana(unsigned char b, std::string& out);
     bool Encode(char32_t cp, const char* utf8, size_t utf8_len, std::string& out);
@@ -90,6 +97,7 @@ private:
     Output_Encoding mEncoding = OUTPUT_UTF8;
     Codeset_Encoder mEncoder = {nullptr, nullptr};  // OUTPUT_CODESET only
     int miAmbiguousWidth = 1;
+    bool mbNoColor = false;
 
     Parse_State mState = PARSE_TEXT;
     int miPendingLead = -1;  // a lead byte waiting for its trail, or -1

@@ -1,5 +1,6 @@
 #include "game/game_state.h"
 
+#include "game/judge.h"
 #include "game/questions.h"
 
 int giLevel = 1;
@@ -19,4 +20,5 @@ void Game_State_Reset() {
     gtNowTime = 0;
     gdElapsed = 0.0;
     Question_Reset();
+    Set_Time_Scale(1000000);
 }

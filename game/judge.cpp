@@ -1,5 +1,6 @@
 #include "game/judge.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "console/keyboard.h"
@@ -12,20 +13,33 @@
 #include "game/play_screen.h"
 #include "game/questions.h"
 #include "screens/ending.h"
+#include "screens/title.h"
 
 static_assert(JUDGE_ALL_CLEAR == ENDING_ALL_CLEAR, "the ending screen knows the all-clear code");
 
 namespace {
 
 // Levels 1 and 2 share their figures; the last level has its own.
-constexpr double PRAISE_SECONDS_LV12 = 6.0;
-constexpr double PRAISE_SECONDS_LV3 = 10.0;
-constexpr double LIMIT_SECONDS_LV12 = 12.0;
-constexpr double LIMIT_SECONDS_LV3 = 20.0;
+constexpr int64_t PRAISE_SECONDS_LV12 = 6;
+constexpr int64_t PRAISE_SECONDS_LV3 = 10;
+constexpr int64_t LIMIT_SECONDS_LV12 = 12;
+constexpr int64_t LIMIT_SECONDS_LV3 = 20;
 
-void Show_Comment(double ldPraiseSeconds) {
-    const char* lcComment = gdElapsed <= ldPraiseSeconds ? SJIS("おみごと！！最短記録です")
-                                                         : SJIS("せいか～い！次行ってみよ");
+// The limits and thresholds are these times the scale, in millionths: the
+// seconds are whole, so comparing seconds times a million with the figure
+// times the scale is exact, where a product of doubles might land a hair
+// beside the whole second it means.
+constexpr int64_t SCALE_ONE = 1000000;
+int64_t giScaleMillionths = SCALE_ONE;
+
+int64_t Elapsed_Millionths() {
+    return static_cast<int64_t>(gdElapsed) * SCALE_ONE;
+}
+
+void Show_Comment(int64_t liPraiseSeconds) {
+    const char* lcComment = Elapsed_Millionths() <= liPraiseSeconds * giScaleMillionths
+                                ? SJIS("おみごと！！最短記録です")
+                                : SJIS("せいか～い！次行ってみよ");
     Clear_Screen();
     Move_Cursor(COMMENT_COLUMN, COMMENT_ROW);
     Out_Printf("%s", lcComment);
@@ -35,6 +49,16 @@ void Show_Comment(double ldPraiseSeconds) {
 }
 
 }  // namespace
+
+void Set_Time_Scale(int64_t liMillionths) {
+    giScaleMillionths = liMillionths;
+    // The rules page states the limits in force, rounded up to whole
+    // seconds.
+    auto Whole_Seconds_Up = [](int64_t liSeconds) {
+        return static_cast<int>((liSeconds * giScaleMillionths + SCALE_ONE - 1) / SCALE_ONE);
+    };
+    Rules_Set_Limits(Whole_Seconds_Up(LIMIT_SECONDS_LV12), Whole_Seconds_Up(LIMIT_SECONDS_LV3));
+}
 
 int Check_Answer(const char* lcAnswer) {
     int liResult;
@@ -70,9 +94,10 @@ int Check_Answer(const char* lcAnswer) {
 int Check_Time_Limit() {
     int liResult = TIME_OK;
     Cursor_Off();
-    double ldLimit = giLevel < LEVEL_COUNT ? LIMIT_SECONDS_LV12 : LIMIT_SECONDS_LV3;
+    int64_t liLimit = giLevel < LEVEL_COUNT ? LIMIT_SECONDS_LV12 : LIMIT_SECONDS_LV3;
     bool lbTimed = Hooks().Timed == nullptr || Hooks().Timed();
-    if (lbTimed && gdElapsed >= ldLimit) {
+    // The first whole second at or over the limit.
+    if (lbTimed && Elapsed_Millionths() >= liLimit * giScaleMillionths) {
         // Drawn over the timer's row without clearing, so the question, the
         // answer and the final count stay in view while the game waits.
         Move_Cursor(TIME_UP_COLUMN, TIME_UP_ROW);

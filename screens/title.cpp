@@ -63,9 +63,10 @@ const char* const gcRulesPage2[] = {
     SJIS("出題に関する制限事項\n"),
     SJIS("レベルは三段階、問題は各レベル10問\n"),
     SJIS("制限時間は\n"),
-    SJIS("\tレベル１では ３文字、12秒\n"),
-    SJIS("\tレベル２では ５文字、12秒\n"),
-    SJIS("\tレベル３では 10文字、20秒\n"),
+    // The three limits: formats, with the seconds in force (Rules_Set_Limits).
+    SJIS("\tレベル１では ３文字、%d秒\n"),
+    SJIS("\tレベル２では ５文字、%d秒\n"),
+    SJIS("\tレベル３では 10文字、%d秒\n"),
     SJIS("  各文字数以上押すと最初の文字に戻ります\n"),
     SJIS("※\t文字の途中で削除した時は削除した後ろの文字は全てずれる\n"),
     SJIS("※\t挿入は挿入したい所の左側までカーソルを移動してキーを打つ\n"),
@@ -83,8 +84,20 @@ void Show_Rules_Page1() {
     Out_Printf("%s", gcRulesTurn.bytes);
 }
 
+constexpr int RULES_LIMIT_LINE = 3;  // the first of the three limits' lines
+int giLimitSeconds[3] = {12, 12, 20};
+
 void Show_Rules_Page2() {
-    for (const char* lcLine : gcRulesPage2) Out_Printf("%s", lcLine);
+    int liLine = 0;
+    for (const char* lcLine : gcRulesPage2) {
+        int liLimit = liLine - RULES_LIMIT_LINE;
+        if (liLimit >= 0 && liLimit < 3) {
+            Out_Printf(lcLine, giLimitSeconds[liLimit]);
+        } else {
+            Out_Printf("%s", lcLine);
+        }
+        ++liLine;
+    }
 }
 
 }  // namespace
@@ -106,6 +119,12 @@ void Start_Gamen() {
         if (lcSentaku == 'a') break;
     }
     Clear_Screen();
+}
+
+void Rules_Set_Limits(int liLevel12Seconds, int liLevel3Seconds) {
+    giLimitSeconds[0] = liLevel12Seconds;
+    giLimitSeconds[1] = liLevel12Seconds;
+    giLimitSeconds[2] = liLevel3Seconds;
 }
 
 void Rules_Screen() {

@@ -89,6 +89,38 @@ TEST(GameE2E, RunningOutOfTimeEndsInGameOver) {
     EXPECT_TRUE(st.Exited_With(0)) << st.Describe() << s.Screen_Dump();
 }
 
+// Twice the time: the question is not up at 12 seconds but at 24, and the
+// rules page says so.
+TEST(GameE2E, TimeScaleTwoDoublesTheLimit) {
+    Run_Options o = Game_On_Fast_Clock();
+    o.args.insert(o.args.end(), {"--time-scale", "2"});
+    Pty_Session s(o);
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("b"));
+    ASSERT_TRUE(s.Wait_For_Text("次へ")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(" "));
+    ASSERT_TRUE(s.Wait_For_Text("レベル１では ３文字、24秒")) << s.Screen_Dump();
+    EXPECT_TRUE(s.Find_Text("レベル３では 10文字、40秒").has_value()) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("a"));
+    ASSERT_TRUE(s.Wait_For_Text("13秒経過", 2 * kQuestionTimeoutMs)) << s.Screen_Dump();
+    EXPECT_FALSE(s.Find_Text("残念").has_value()) << "not up at the game's own limit" << s.Screen_Dump();
+    ASSERT_TRUE(s.Wait_For_Text("残念、時間オーバーです！", 2 * kQuestionTimeoutMs)) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("24秒経過"), (Position{0, 4})) << s.Screen_Dump();
+}
+
+// A terminal that cannot place the cursor is refused before it is touched.
+TEST(GameE2E, DumbTerminalIsRefusedUntouched) {
+    Run_Options o = Game();
+    o.env = {"TERM=dumb"};
+    Pty_Session s(o);
+    pty::Exit_Status st = s.Wait_Exit();
+    EXPECT_TRUE(st.Exited_With(1)) << st.Describe() << s.Screen_Dump();
+    EXPECT_NE(s.Raw_Output().find("rumpo: TERM=dumb: this terminal cannot place the cursor"), std::string::npos)
+        << s.Screen_Dump();
+    EXPECT_EQ(s.Raw_Output().find("\x1b"), std::string::npos) << "no sequence written";
+    EXPECT_EQ(s.Settings_Now(), s.Settings_Before());
+}
+
 TEST(GameE2E, RulesBoxIsAlignedAndAOnPageTwoStartsTheCountdown) {
     Pty_Session s(Game());
     ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();

@@ -39,7 +39,7 @@ bool Starts_With(const std::string& s, const std::string& prefix) {
     return s.compare(0, prefix.size(), prefix) == 0;
 }
 
-const std::string kUsageFirstLine = "Usage: rumpo [--practice | --stats | --help | --version]\n";
+const std::string kUsageFirstLine = "Usage: rumpo [--practice | --stats | --help | --version] [--no-color]\n";
 const std::string kVersionLine = std::string("rumpo ") + RUMPO_EXPECTED_VERSION + "\n";
 
 // What one output stream must hold.
@@ -80,6 +80,10 @@ std::string Error_Start(const std::string& arg) {
     return "rumpo: unrecognized argument '" + arg + "'\n" + kUsageFirstLine;
 }
 
+std::string Scale_Error(const std::string& value) {
+    return "rumpo: --time-scale takes a number from 1 to 10, not '" + value + "'\n" + kUsageFirstLine;
+}
+
 // Every argument is checked before any is acted on, so a bad one is reported
 // wherever it stands (the first bad one is named); with only good ones the
 // first decides.
@@ -112,6 +116,18 @@ const Options_Case kCases[] = {
     {"lone_dash", {"-"}, 2, Empty(), Starts(Error_Start("-"))},
     {"end_of_options_marker", {"--"}, 2, Empty(), Starts(Error_Start("--"))},
     {"empty_argument", {""}, 2, Empty(), Starts(Error_Start(""))},
+    // The settings beside a mode: taken with any of them, in any place.
+    {"no_color_with_version", {"--no-color", "--version"}, 0, Equals(kVersionLine), Empty()},
+    {"time_scale_with_help", {"--help", "--time-scale", "1.5"}, 0, Starts(kUsageFirstLine), Empty()},
+    {"time_scale_joined", {"--time-scale=10", "--version"}, 0, Equals(kVersionLine), Empty()},
+    {"time_scale_with_practice", {"--practice", "--time-scale", "2"}, 1, Empty(), Starts("rumpo: ")},
+    {"time_scale_without_number", {"--time-scale"}, 2, Empty(),
+     Starts("rumpo: --time-scale needs a number from 1 to 10\n" + kUsageFirstLine)},
+    {"time_scale_below_one", {"--time-scale", "0.99"}, 2, Empty(), Starts(Scale_Error("0.99"))},
+    {"time_scale_above_ten", {"--time-scale", "10.0000001"}, 2, Empty(), Starts(Scale_Error("10.0000001"))},
+    {"time_scale_not_a_number", {"--time-scale", "two"}, 2, Empty(), Starts(Scale_Error("two"))},
+    {"time_scale_half_a_number", {"--time-scale=1."}, 2, Empty(), Starts(Scale_Error("1."))},
+    {"time_scale_signed", {"--time-scale", "+2"}, 2, Empty(), Starts(Scale_Error("+2"))},
 };
 
 class Options_Table : public testing::TestWithParam<Options_Case> {};

@@ -125,7 +125,9 @@ constexpr int kReapCheckMs = 20;
 
 const std::vector<std::string>& Default_Environment() {
     static const std::vector<std::string> env = {
-        "TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL", "LC_CTYPE", "LC_MESSAGES",
+        // NO_COLOR unset: a developer's or CI's own setting must not change
+        // what the tests see.
+        "TERM=xterm-256color", "LANG=C.UTF-8", "LC_ALL", "LC_CTYPE", "LC_MESSAGES", "NO_COLOR",
     };
     return env;
 }

@@ -659,6 +659,16 @@ void Restore_Mode() {
 
 // The terminal the keys come from, and the check that the screens reach one.
 void Open_Terminal() {
+    // A terminal that cannot place the cursor would show the screens as one
+    // scrolling heap of text. Unset, TERM says nothing: such a terminal
+    // is taken to be one that can.
+    const char* lcTerm = std::getenv("TERM");
+    if (lcTerm != nullptr && std::strcmp(lcTerm, "dumb") == 0) {
+        std::fprintf(stderr,
+                     "rumpo: TERM=dumb: this terminal cannot place the cursor, and the game draws its\n"
+                     "rumpo: screens by placing it; run it in a terminal that can (an xterm, say)\n");
+        std::exit(1);
+    }
     giTtyFd = open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (giTtyFd < 0 || tcgetattr(giTtyFd, &gSavedMode) != 0) {
         std::fprintf(stderr, "rumpo: no terminal to read keys from: /dev/tty: %s\n",
