@@ -128,17 +128,7 @@ TEST_F(Practice_E2E, RunOfTwoAnswersThenEscShowsTheSummaryAndStatsShowTheRun) {
 // and the game ends by the signal.
 TEST_F(Practice_E2E, RunEndedBySigtermKeepsItsAnsweredQuestions) {
     Pty_Session s(Rumpo({"--practice"}));
-    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
-    ASSERT_TRUE(s.Type("a"));
-    ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && s.Find_Text("練習モード").has_value(); },
-                           kQuestionTimeoutMs))
-        << s.Screen_Dump();
-    ASSERT_TRUE(s.Type(Keys_For_Answer(Question_On_Screen(s).c_str())));
-    ASSERT_TRUE(s.Wait_For_Text("押した数")) << s.Screen_Dump();
-    ASSERT_TRUE(s.Type(" "));
-    ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && !s.Find_Text("押した数").has_value(); },
-                           kQuestionTimeoutMs))
-        << s.Screen_Dump();
+    ASSERT_NO_FATAL_FAILURE(Answer_First_Practice_Question(s, kQuestionTimeoutMs));
     s.Kill(SIGTERM);
     pty::Exit_Status st = s.Wait_Exit();
     EXPECT_TRUE(st.Killed_By(SIGTERM)) << st.Describe() << s.Screen_Dump();
@@ -166,15 +156,7 @@ TEST_F(Practice_E2E, FileSizeLimitIsToldNotFatal) {
     // 1 kB, and the history is 4 kB already.
     o.args = {"/bin/sh", "-c", "ulimit -f 2; exec \"$0\" --practice", kGame};
     Pty_Session s(o);
-    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
-    ASSERT_TRUE(s.Type("a"));
-    ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && s.Find_Text("練習モード").has_value(); },
-                           kQuestionTimeoutMs))
-        << s.Screen_Dump();
-    ASSERT_TRUE(s.Type(Keys_For_Answer(Question_On_Screen(s).c_str())));
-    ASSERT_TRUE(s.Wait_For_Text("押した数")) << s.Screen_Dump();
-    ASSERT_TRUE(s.Type(" "));
-    ASSERT_TRUE(s.Wait_For([&] { return Playing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
+    ASSERT_NO_FATAL_FAILURE(Answer_First_Practice_Question(s, kQuestionTimeoutMs));
     ASSERT_TRUE(s.Type("\x1b"));
     ASSERT_TRUE(s.Wait_For_Text("練習の結果")) << s.Screen_Dump();
     ASSERT_TRUE(s.Type(" "));

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include "tests/kana_keys.h"
+
 std::string Utf8_To_Sjis(const std::string& utf8) {
     iconv_t cd = iconv_open("CP932", "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1)) return "";
@@ -50,4 +52,16 @@ void Check_Rules_Box_Corners(const pty::Pty_Session& s, int* top) {
 bool Playing(const pty::Pty_Session& s) {
     return s.Row_Text(0).find("レベル") != std::string::npos && !Question_On_Screen(s).empty() &&
            s.Row_Text(4).find("秒経過") != std::string::npos;
+}
+
+void Answer_First_Practice_Question(pty::Pty_Session& s, int timeout_ms) {
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！", timeout_ms)) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("a"));
+    ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && s.Find_Text("練習モード").has_value(); }, timeout_ms))
+        << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(Keys_For_Answer(Question_On_Screen(s).c_str())));
+    ASSERT_TRUE(s.Wait_For_Text("押した数", timeout_ms)) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(" "));
+    ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && !s.Find_Text("押した数").has_value(); }, timeout_ms))
+        << s.Screen_Dump();
 }

@@ -30,3 +30,9 @@ void Check_Rules_Box_Corners(const pty::Pty_Session& s, int* top = nullptr);
 
 // Play is on: the level label and a question are drawn and the timer runs.
 bool Playing(const pty::Pty_Session& s);
+
+// From the title of a practice run: starts it, answers its first question
+// and dismisses the comment, and waits for the next question. A fatal
+// failure when a step does not come within timeout_ms; call it under
+// ASSERT_NO_FATAL_FAILURE.
+void Answer_First_Practice_Question(pty::Pty_Session& s, int timeout_ms);

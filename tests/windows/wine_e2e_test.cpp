@@ -245,15 +245,7 @@ TEST(WineE2E, PracticeRunIsKeptAndStatsShowIt) {
     Run_Options o = Under_Wine("rumpo.exe", lReport);
     o.args[2] = "trap '' INT; set -o pipefail; \"$1\" \"$2\" \"$3\" \"$4\" --practice 2>\"$5\" | cat";
     Pty_Session s(o);
-    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！", kWineTimeoutMs)) << s.Screen_Dump() << lReport.All();
-    ASSERT_TRUE(s.Type("a"));
-    ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && s.Find_Text("練習モード").has_value(); },
-                           kQuestionTimeoutMs))
-        << s.Screen_Dump();
-    ASSERT_TRUE(s.Type(Keys_For_Answer(Question_On_Screen(s).c_str())));
-    ASSERT_TRUE(s.Wait_For_Text("押した数")) << s.Screen_Dump();
-    ASSERT_TRUE(s.Type(" "));
-    ASSERT_TRUE(s.Wait_For([&] { return Playing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
+    ASSERT_NO_FATAL_FAILURE(Answer_First_Practice_Question(s, kWineTimeoutMs)) << lReport.All();
     ASSERT_TRUE(s.Type("\x1b"));
     ASSERT_TRUE(s.Wait_For_Text("練習の結果")) << s.Screen_Dump();
     EXPECT_TRUE(s.Find_Text("答えた問題　　1問").has_value()) << s.Screen_Dump();
