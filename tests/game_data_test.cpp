@@ -13,6 +13,7 @@
 #include "game/kana_map.h"
 #include "game/questions.h"
 #include "tests/fake_console.h"
+#include "tests/game_driver.h"
 #include "tests/kana_keys.h"
 
 namespace {
@@ -87,7 +88,7 @@ unsigned Seed_For(int index) {
 TEST(QuestionTest, ShowQuestionDrawsLabelAndEntryPickedByRand) {
     for (int level = 1; level <= 3; ++level) {
         for (int index = 0; index < 10; ++index) {
-            fake::Start();
+            Start_Fresh();
             giLevel = level;
             srand(Seed_For(index));
             Show_Question();
@@ -99,36 +100,21 @@ TEST(QuestionTest, ShowQuestionDrawsLabelAndEntryPickedByRand) {
     }
 }
 
-// Types the keys through the console keyboard into the editor until the
-// judge ends the question.
-int Type_Into_Editor(const std::string& keys) {
-    Edit_State state{};
-    fake::Type(keys + " ");  // the space dismisses the comment
-    int result = -1;
-    bool ended = false;
-    while (!ended) {
-        state.lcKey = static_cast<char>(rumpo::_getch());
-        if (state.lcKey == static_cast<char>(224)) state.lcKey = static_cast<char>(rumpo::_getche());
-        ended = Edit_Step(state, result);
-    }
-    return result;
-}
-
 TEST(QuestionTest, EveryQuestionCanBeTypedOnTheKeypad) {
     for (int level = 1; level <= 3; ++level) {
         for (int index = 0; index < 10; ++index) {
             SCOPED_TRACE(kBank[level - 1][index]);
-            fake::Start();
+            Start_Fresh();
             giLevel = level;
-            giQuestionNo = 1;
             giQuestionIndex = index;
-            giCursorSlot = 0;
-            gdElapsed = 0;
             std::string keys = Keys_For_Answer(kBank[level - 1][index]);
             ASSERT_NE(keys, "");
-            int result = -1;
-            EXPECT_NO_THROW(result = Type_Into_Editor(keys));
-            EXPECT_EQ(result, JUDGE_NEXT);
+            Edit_State state{};
+            Edit_Result typed;
+            // The space takes the comment.
+            EXPECT_NO_THROW(typed = Type_Into_Editor(state, keys + " "));
+            EXPECT_TRUE(typed.ended);
+            EXPECT_EQ(typed.result, JUDGE_NEXT);
             EXPECT_NE(fake::Output().find(SJIS("おみごと！！最短記録です")), std::string::npos);
         }
     }

@@ -18,6 +18,7 @@
 #include "game/editor.h"
 #include "game/game_state.h"
 #include "tests/fake_console.h"
+#include "tests/game_driver.h"
 #include "tests/vterm_screen.h"
 
 namespace {
@@ -45,13 +46,10 @@ using Drawn = std::tuple<int, int, std::string>;
 class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fake::Start();
+        Start_Fresh();
         // A question none of the typed lines matches, so every Enter is
         // judged wrong and the judged line stays in place to be looked at.
         giLevel = 3;
-        giQuestionNo = 1;
-        giQuestionIndex = 0;
-        giCursorSlot = 0;
         state_ = Edit_State{};
         judged_.clear();
         draws_.clear();
@@ -105,14 +103,13 @@ protected:
         return drawn;
     }
 
-    // Hands each key to the editor and keeps the text of every line that
-    // was judged and what each key drew.
+    // Types the keys into the editor and keeps the text of every line that
+    // was judged and what each key drew. Every key must be one the editor
+    // takes, and none may end the question.
     void Press(const std::string& keys) {
-        for (char key : keys) {
-            int result = -1;
-            state_.lcKey = key;
-            bool ended = Edit_Step(state_, result);
-            EXPECT_FALSE(ended);
+        size_t steps = 0;
+        Edit_Result typed = Type_Into_Editor(state_, keys, [&](char key, int result) {
+            ++steps;
             if (result != -1) {
                 EXPECT_EQ(result, JUDGE_WRONG);
                 judged_.push_back(state_.lcAnswer);
@@ -124,7 +121,9 @@ protected:
             // Between keys the terminal's cursor rests on the current slot.
             EXPECT_EQ(screen_->Cursor(), On_Screen(3 + 2 * giCursorSlot, 3))
                 << "after key " << int(key) << " of " << keys << screen_->Dump();
-        }
+        });
+        EXPECT_FALSE(typed.ended);
+        EXPECT_EQ(steps, keys.size()) << keys;
     }
 
     // The answer row as the terminal shows it, the game's columns 3..23, in
@@ -284,12 +283,10 @@ TEST_F(EditorTest, KanaCommittedBeyondAGapIsStoredOutsideTheText) {
 TEST_F(EditorTest, ARightAnswerEmptiesTheLineAndDrawsTheNextQuestion) {
     giLevel = 1;
     giQuestionIndex = 0;  // ひたち
-    fake::Type(" ");      // for the comment
     Press("664M44");
-    state_.lcKey = '\r';
-    int result = -1;
-    EXPECT_TRUE(Edit_Step(state_, result));
-    EXPECT_EQ(result, JUDGE_NEXT);
+    Edit_Result typed = Type_Into_Editor(state_, "\r ");  // the space for the comment
+    EXPECT_TRUE(typed.ended);
+    EXPECT_EQ(typed.result, JUDGE_NEXT);
     EXPECT_EQ(std::string(state_.lcAnswer, sizeof state_.lcAnswer), std::string(22, '\0'));
     EXPECT_EQ(giCursorSlot, 0);
     EXPECT_EQ(state_.liEditState, EDIT_TYPING);

@@ -9,6 +9,7 @@
 #include "game/game_state.h"
 #include "game/judge.h"
 #include "tests/fake_console.h"
+#include "tests/game_driver.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST(JudgeTest, RightAnswers) {
     for (const Judge_Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " no " << c.question_no
                                         << " elapsed " << c.elapsed);
-        fake::Start();
+        Start_Fresh();
         giLevel = c.level;
         giQuestionNo = c.question_no;
         giQuestionIndex = c.index;
@@ -62,7 +63,7 @@ TEST(JudgeTest, RightAnswers) {
 TEST(JudgeTest, WrongAnswerOnlySwitchesTheCursorDisplay) {
     for (const char* answer : {"", SJIS("ひた"), SJIS("ひたちひ"), SJIS("へたち"), SJIS("ひたつ")}) {
         SCOPED_TRACE(answer);
-        fake::Start();
+        Start_Fresh();
         giLevel = 1;
         giQuestionNo = 4;
         giQuestionIndex = 0;  // ひたち
@@ -86,7 +87,7 @@ TEST(JudgeTest, TimeLimitIsReachedAtTwelveOrTwentySeconds) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::Message() << "level " << c.level << " elapsed " << c.elapsed);
-        fake::Start();
+        Start_Fresh();
         giLevel = c.level;
         gdElapsed = c.elapsed;
         fake::Type(" ");

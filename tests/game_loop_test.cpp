@@ -12,6 +12,7 @@
 #include "game/game_loop.h"
 #include "game/game_state.h"
 #include "tests/fake_console.h"
+#include "tests/game_driver.h"
 #include "tests/kana_keys.h"
 
 namespace {
@@ -21,17 +22,6 @@ const char* const kNormal = SJIS("せいか～い！次行ってみよ");
 const char* const kTimeUp = SJIS("\x1b[05;10H" "残念、時間オーバーです！\n");
 const char* const kAllClear = SJIS("\x1b[03;00HALL Clear!!\n\x1b[05;03H" "すばらしい！！よっ！日本一\n");
 const char kGameOver[] = "\x1b[03;05HGame Over\n";
-
-size_t Count(const std::string& hay, const std::string& needle) {
-    size_t n = 0;
-    for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) ++n;
-    return n;
-}
-
-// The question as drawn last on the top row.
-std::string Question_On_Screen() {
-    return Last_Question_Drawn(fake::Output());
-}
 
 TEST(ShowElapsedTest, SecondsRightAlignedInTwoColumnsZeroAsBlanks) {
     const struct {
@@ -44,7 +34,7 @@ TEST(ShowElapsedTest, SecondsRightAlignedInTwoColumnsZeroAsBlanks) {
         {20, 9, SJIS("\x1b[>5h\x1b[05;00H" "20秒経過" "\x1b[03;21H\x1b[>5l")},
     };
     for (const auto& c : kCases) {
-        fake::Start();
+        Start_Fresh();
         gtStartTime = Clock_Time(nullptr);
         fake::Set_Now_Ms(fake::Now_Ms() + c.seconds * 1000 + 999);
         giCursorSlot = c.slot;
@@ -55,35 +45,13 @@ TEST(ShowElapsedTest, SecondsRightAlignedInTwoColumnsZeroAsBlanks) {
     }
 }
 
-// Runs Rumpo_Main from the title with the given keys for the title and
-// `player` called whenever the game waits with nothing typed.
-struct Game_Run {
-    int status = -1;
-    bool script_ended = false;
-    std::string output;
-};
-
-Game_Run Play(const std::string& title_keys, std::function<void()> player) {
-    fake::Start();
-    fake::Type(title_keys);
-    fake::On_Idle(std::move(player));
-    Game_Run run;
-    try {
-        run.status = Rumpo_Main();
-    } catch (const fake::Script_Ended&) {
-        run.script_ended = true;
-    }
-    run.output = fake::Take_Output();
-    fake::On_Idle(nullptr);
-    return run;
-}
-
 TEST(GameTest, ThirtyRightAnswersEndInAllClear) {
     int level = 0, question_no = 0;
     int64_t dismissed_ms = 0;
     std::vector<int> levels;
     std::vector<std::string> questions;
-    Game_Run run = Play("a", [&] {
+    Start_Fresh();
+    Game_Run run = Play_Game("a", [&] {
         if (giLevel != level || giQuestionNo != question_no) {
             // A new question. Its clock starts at the end of the pause
             // that follows the comment, and the first pass comes right
@@ -130,7 +98,8 @@ TEST(GameTest, ThirtyRightAnswersEndInAllClear) {
 TEST(GameTest, RunningOutOfTimeShowsTheMessageThenGameOver) {
     int keys_sent = 0;
     int64_t time_up_after_ms = -1;
-    Game_Run run = Play("bxa", [&] {
+    Start_Fresh();
+    Game_Run run = Play_Game("bxa", [&] {
         const std::string& out = fake::Output();
         if (keys_sent == 0 && out.find(kTimeUp) != std::string::npos) {
             time_up_after_ms = fake::Now_Ms() - gtStartTime * 1000;
@@ -165,7 +134,8 @@ TEST(GameTest, RunningOutOfTimeShowsTheMessageThenGameOver) {
 
 TEST(GameTest, TimeUpDismissedWithAnArrowEndsWithoutAnotherKey) {
     bool sent = false;
-    Game_Run run = Play("a", [&] {
+    Start_Fresh();
+    Game_Run run = Play_Game("a", [&] {
         if (!sent && fake::Output().find(kTimeUp) != std::string::npos) {
             fake::Type("\x1b[C");
             sent = true;
@@ -183,7 +153,8 @@ TEST(GameTest, EnterInThePassThatReachesTheLimitIsJudgedFirst) {
     for (bool right : {true, false}) {
         SCOPED_TRACE(right ? "right answer" : "wrong answer");
         int idles = 0;
-        Game_Run run = Play("a", [&] {
+        Start_Fresh();
+        Game_Run run = Play_Game("a", [&] {
             if (idles++ == 0) {
                 std::string keys = Keys_For_Answer(right ? Question_On_Screen().c_str() : SJIS("んんん"));
                 keys.pop_back();  // Enter comes later
@@ -219,7 +190,8 @@ TEST(GameTest, ArrowKeysActLikeCapitalMAndK) {
         const char* right = variant == 0 ? "\x1b[C" : "M";
         const char* left = variant == 0 ? "\x1b[D" : "K";
         bool typed = false;
-        Game_Run run = Play("a", [&] {
+        Start_Fresh();
+        Game_Run run = Play_Game("a", [&] {
             if (!typed) {
                 fake::Type(std::string("1") + right + right + "2\r" + left + "-" + left + left +
                            right + "3\r", 1500);

@@ -22,6 +22,7 @@
 #include "practice/presses.h"
 #include "screens/keypad_panel.h"
 #include "tests/fake_console.h"
+#include "tests/game_driver.h"
 #include "tests/kana_keys.h"
 
 namespace {
@@ -97,25 +98,11 @@ TEST(FirstDifference, CharacterByCharacter) {
 // ---------------------------------------------------------------------
 // The editor driven key by key, as the loop drives it in practice.
 
-// Keys as the loop hands them to the editor: 'M' Right, 'K' Left, '\r'
-// Enter.
-void Apply(Edit_State& state, const std::string& keys) {
-    for (char key : keys) {
-        state.lcKey = key == '\r' ? 13 : key;
-        int result = 0;
-        Edit_Step(state, result);
-    }
-}
-
 struct Practice_Fixture : testing::Test {
     void SetUp() override {
-        fake::Start();
+        Start_Fresh();
         Practice_Reset();
-        Game_State_Reset();
         Game_Attach_Hooks(&Practice_Hooks());
-        giLevel = 1;
-        giQuestionNo = 1;
-        giCursorSlot = 0;
         state = Edit_State{};
     }
     void TearDown() override { Game_Attach_Hooks(nullptr); }
@@ -174,12 +161,11 @@ TEST_F(TutorTest, NextPressForEachStateOfTheLine) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.keys);
-        fake::Start();
+        Start_Fresh();
         state = Edit_State{};
-        giCursorSlot = 0;
         Question(1, std::string(c.question) == kHitachi ? 0 : 6);
         ASSERT_STREQ(Question_Text(giLevel, giQuestionIndex), c.question);
-        Apply(state, c.keys);
+        Type_Into_Editor(state, c.keys);
         Next_Press next = Next_Press_For(state, c.question);
         EXPECT_EQ(next.liHint, c.hint);
         if (c.hint == PANEL_KEY || c.hint == PANEL_AGAIN) {
@@ -222,14 +208,14 @@ TEST_F(TutorTest, PanelLightsTheKeyOfTheNextPress) {
     EXPECT_EQ(out.find("\x1b[>5h"), 0u);
 
     // After "664" the next press is Right: nothing lit but the hint says so.
-    Apply(state, "664");
+    Type_Into_Editor(state, "664");
     fake::Take_Output();
     Practice_Show_Panel(state);
     out = fake::Take_Output();
     EXPECT_EQ(out.find("\x1b[1m"), std::string::npos);
     EXPECT_NE(out.find(SJIS("次の字 ち：同じキーなので先に →")), std::string::npos);
     // '-' is lit when the next press deletes.
-    Apply(state, "M3");
+    Type_Into_Editor(state, "M3");
     fake::Take_Output();
     Practice_Show_Panel(state);
     out = fake::Take_Output();
@@ -304,10 +290,6 @@ TEST_F(TutorTest, PressesAndTimesChargedToCharactersOfAnAnswerWithCorrections) {
 // ---------------------------------------------------------------------
 // Whole practice runs through Rumpo_Main.
 
-std::string Question_On_Screen() {
-    return Last_Question_Drawn(fake::Output());
-}
-
 size_t Keys_Pressed(const std::string& keys) {
     size_t n = 0;
     for (size_t i = 0; i < keys.size(); ++i, ++n) {
@@ -324,16 +306,9 @@ struct Practice_Run_Test : Practice_Fixture {
     // waits with nothing typed. Returns Rumpo_Main's status, or -1 when the
     // script ran out.
     int Run(std::function<void()> player) {
-        fake::Type("a");
-        fake::On_Idle(std::move(player));
-        int status = -1;
-        try {
-            status = Rumpo_Main();
-        } catch (const fake::Script_Ended&) {
-        }
-        output = fake::Take_Output();
-        fake::On_Idle(nullptr);
-        return status;
+        Game_Run run = Play_Game("a", std::move(player));
+        output = run.output;
+        return run.status;
     }
 
     std::string History() const { return fake::Store_Bytes("history"); }
@@ -487,10 +462,9 @@ TEST(PlainGameTest, EscIsIgnoredLikeAnyOtherKey) {
     for (int variant = 0; variant < 2; ++variant) {
         Game_Attach_Hooks(nullptr);
         Practice_Reset();
-        fake::Start();
-        fake::Type("a");
+        Start_Fresh();
         int level = 0, question_no = 0;
-        fake::On_Idle([&] {
+        Game_Run run = Play_Game("a", [&] {
             if (giLevel != level || giQuestionNo != question_no) {
                 level = giLevel;
                 question_no = giQuestionNo;
@@ -507,9 +481,8 @@ TEST(PlainGameTest, EscIsIgnoredLikeAnyOtherKey) {
                 fake::Type(" ", 300);
             }
         });
-        EXPECT_EQ(Rumpo_Main(), 0);
-        outputs[variant] = fake::Take_Output();
-        fake::On_Idle(nullptr);
+        EXPECT_EQ(run.status, 0);
+        outputs[variant] = run.output;
     }
     EXPECT_EQ(outputs[0], outputs[1]);
     EXPECT_NE(outputs[0].find("ALL Clear!!"), std::string::npos);
