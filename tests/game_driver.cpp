@@ -1,14 +1,28 @@
 #include "tests/game_driver.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "console/keyboard.h"
 #include "game/game_loop.h"
 #include "game/game_state.h"
+#include "game/questions.h"
 
 void Start_Fresh(int64_t now_ms) {
     fake::Start(now_ms);
     Game_State_Reset();
+}
+
+void Seed_For_Question(int index) {
+    // Show_Question's pick is rand() % QUESTION_COUNT.
+    unsigned seed = 1;
+    while (true) {
+        std::srand(seed);
+        if (std::rand() % QUESTION_COUNT == index) break;
+        ++seed;
+    }
+    // The try drew the number the pick is to draw.
+    std::srand(seed);
 }
 
 Game_Run Play_Game(const std::string& title_keys, std::function<void()> player) {

@@ -17,6 +17,10 @@
 // Hooks an embedder attached stay attached.
 void Start_Fresh(int64_t now_ms = fake::kDefaultStartMs);
 
+// Seeds rand() so that the game's next pick from a level's bank is entry
+// index (0..9).
+void Seed_For_Question(int index);
+
 // How a whole game went.
 struct Game_Run {
     int status = -1;            // Rumpo_Main's; -1 when it did not return

@@ -23,6 +23,7 @@
 #include "screens/keypad_panel.h"
 #include "tests/fake_console.h"
 #include "tests/game_driver.h"
+#include "tests/game_texts.h"
 #include "tests/kana_keys.h"
 
 namespace {
@@ -377,8 +378,8 @@ TEST_F(Practice_Run_Test, EscAfterTwoAnswersShowsTheSummaryAndRecordsTheRun) {
     EXPECT_NE(output.find("\x1b[09;05H" + first_kana + SJIS("　+2回　")), std::string::npos);
     EXPECT_NE(output.find(SJIS("何かキーを押すと終わります")), std::string::npos);
     // Neither the time-up nor an ending.
-    EXPECT_EQ(output.find(SJIS("残念")), std::string::npos);
-    EXPECT_EQ(output.find("Game Over"), std::string::npos);
+    EXPECT_EQ(Count(output, texts::kTimeUp.sjis), 0u);
+    EXPECT_FALSE(texts::Drawn(texts::kGameOver, output));
 
     std::string history = History();
     ASSERT_FALSE(history.empty());
@@ -414,9 +415,9 @@ TEST_F(Practice_Run_Test, NoTimeLimit) {
     player.think_ms = 25000;
     int status = Run(std::ref(player));
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(output.find(SJIS("残念")), std::string::npos);
-    EXPECT_NE(output.find(std::string("\x1b[05;00H") + SJIS("25秒経過")), std::string::npos);
-    EXPECT_NE(output.find(std::string(SJIS("せいか～い！次行ってみよ")) + "\x1b[05;03H" + SJIS("押した数 ")),
+    EXPECT_EQ(Count(output, texts::kTimeUp.sjis), 0u);
+    EXPECT_TRUE(texts::Drawn(texts::Timer(25), output));
+    EXPECT_NE(output.find(texts::kSlowComment.sjis + "\x1b[05;03H" + SJIS("押した数 ")),
               std::string::npos);
     EXPECT_NE(output.find(SJIS("）　25.0秒")), std::string::npos);
 }
@@ -427,7 +428,7 @@ TEST_F(Practice_Run_Test, ThirtiethAnswerEndsWithTheSummaryInsteadOfTheEnding) {
     int status = Run(std::ref(player));
     EXPECT_EQ(status, 0);
     EXPECT_EQ(player.questions_seen, 30);
-    EXPECT_EQ(output.find("ALL Clear!!"), std::string::npos);
+    EXPECT_FALSE(texts::Drawn(texts::kAllClear, output));
     EXPECT_NE(output.find(SJIS("答えた問題　　30問")), std::string::npos);
     EXPECT_NE(output.find(SJIS("効率　　　　　100%")), std::string::npos);
     History_Record r;
@@ -485,7 +486,7 @@ TEST(PlainGameTest, EscIsIgnoredLikeAnyOtherKey) {
         outputs[variant] = run.output;
     }
     EXPECT_EQ(outputs[0], outputs[1]);
-    EXPECT_NE(outputs[0].find("ALL Clear!!"), std::string::npos);
+    EXPECT_TRUE(texts::Drawn(texts::kAllClear, outputs[0]));
     EXPECT_EQ(outputs[0].find(SJIS("練習")), std::string::npos);
     EXPECT_EQ(outputs[0].find(SJIS("押した数")), std::string::npos);
     EXPECT_EQ(Practice_Run().liQuestions, 0);
