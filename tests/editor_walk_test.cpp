@@ -23,6 +23,7 @@
 #include "game/kana_map.h"
 #include "game/questions.h"
 #include "tests/fake_console.h"
+#include "tests/game_driver.h"
 #include "tests/kana_keys.h"
 
 namespace {
@@ -77,7 +78,7 @@ public:
     // Plays games until the seed's keys are used up; false on the first
     // broken invariant (already reported).
     bool Run() {
-        fake::Start();
+        Start_Fresh();
         // Check_Answer waits for a key after a comment: the player presses
         // one whenever the game waits.
         fake::On_Idle([] { fake::Type(" "); });
@@ -93,9 +94,8 @@ private:
         // a later level so that wandering happens there too, as it would
         // once a player gets that far.
         int start_level = random_() % 3 == 0 ? 2 + static_cast<int>(random_() % 2) : 1;
+        Game_State_Reset();
         giLevel = start_level;
-        giQuestionNo = 1;
-        giCursorSlot = 0;
         state_ = Edit_State{};
         state_.liEditState = EDIT_TYPING;
         Show_Question();

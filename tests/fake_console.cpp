@@ -28,6 +28,7 @@ std::vector<Console_Unit> Byte_Units(const std::string& bytes) {
 
 std::deque<Input_Event> gScript;
 std::function<void()> gIdle;
+std::function<void()> gWait;
 std::function<void(int, int)> gUnclaimedReport;
 bool gInIdle = false;
 int64_t gNowMs = kDefaultStartMs;
@@ -55,7 +56,10 @@ long Take_Due(Console_Unit* units, size_t cap) {
 
 long Fake_Read(Console_Unit* units, size_t cap, int timeout_ms) {
     ++gReads;
-    if (timeout_ms != 0) ++gWaits;
+    if (timeout_ms != 0) {
+        ++gWaits;
+        if (gWait) gWait();
+    }
     if (cap == 0) {
         // No room: a sleep that leaves the input where it is.
         if (timeout_ms > 0) gNowMs += timeout_ms;
@@ -157,6 +161,7 @@ void Start(int64_t now_ms) {
     gStoreRefusal.clear();
     gScript.clear();
     gIdle = nullptr;
+    gWait = nullptr;
     gUnclaimedReport = nullptr;
     gInIdle = false;
     gNowMs = now_ms;
@@ -183,6 +188,8 @@ void Type_At(int64_t at_ms, const std::string& bytes) {
 }
 
 void On_Idle(std::function<void()> idle) { gIdle = std::move(idle); }
+
+void On_Wait(std::function<void()> wait) { gWait = std::move(wait); }
 
 void On_Unclaimed_Report(std::function<void(int row, int column)> report) {
     gUnclaimedReport = std::move(report);

@@ -43,6 +43,12 @@ void Type_At(int64_t at_ms, const std::string& bytes);
 // type its next keys. Timed pauses do not call it.
 void On_Idle(std::function<void()> idle);
 
+// Called whenever the game waits (a read with a time-out other than zero:
+// a timed pause such as the countdown's seconds, or a block for a key),
+// before the clock moves, with all that was drawn flushed: the place to
+// look at the screen as it stands while the game waits. Cleared by Start.
+void On_Wait(std::function<void()> wait);
+
 // Receives what the keyboard passes to the platform's Unclaimed_Report
 // (cursor reports nobody in the console layer asked for, such as the answer
 // to a backend's width probe). None by default.

@@ -2,17 +2,19 @@
 // question can be typed on the keypad.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "console/keyboard.h"
 #include "console/cp932.h"
+#include "console/notice.h"
 #include "console/sjis.h"
 #include "game/editor.h"
 #include "game/game_state.h"
 #include "game/kana_map.h"
 #include "game/questions.h"
 #include "tests/fake_console.h"
+#include "tests/game_driver.h"
+#include "tests/game_texts.h"
 #include "tests/kana_keys.h"
 
 namespace {
@@ -64,72 +66,46 @@ TEST(KanaKeysTest, KeysAreDerivedFromTheMap) {
     EXPECT_EQ(Keys_For_Answer("abc"), "");
 }
 
-// Level, then the ten questions by index.
-const char* const kBank[3][10] = {
-    {SJIS("ひたち"), SJIS("へ゜ん"), SJIS("へ゛ん"), SJIS("か゛む"), SJIS("みかん"), SJIS("はっと"),
-     SJIS("あたい"), SJIS("あこ゛"), SJIS("ちかん"), SJIS("きんき")},
-    {SJIS("おとこのこ"), SJIS("おんなのこ"), SJIS("しんふ゛ん"), SJIS("りょーかい"), SJIS("まんは゜い"),
-     SJIS("しゅうまい"), SJIS("さか゛みの"), SJIS("は゜っくり"), SJIS("おた゛はら"), SJIS("かれんた゛")},
-    {SJIS("た゛るまさんて゛すね"), SJIS("にほんし゛ゅうくもり"), SJIS("あさってははれるかな"),
-     SJIS("りゃんはんしは゛りよ"), SJIS("にわにはにわにわとり"), SJIS("まく゛ろいっちょーう"),
-     SJIS("てゆぅかぁみたいなぁ"), SJIS("ささと゛うそ゛こちら"), SJIS("とうきょうとまちた゛"),
-     SJIS("けいたいをおとしたー")},
-};
-
-// A seed after which rand() % 10 is index.
-unsigned Seed_For(int index) {
-    for (unsigned seed = 1;; ++seed) {
-        srand(seed);
-        if (rand() % 10 == index) return seed;
-    }
-}
-
+// The bank, the question picked by rand() and the label drawn with it,
+// as the table has them.
 TEST(QuestionTest, ShowQuestionDrawsLabelAndEntryPickedByRand) {
     for (int level = 1; level <= 3; ++level) {
-        for (int index = 0; index < 10; ++index) {
-            fake::Start();
+        for (int index = 0; index < QUESTION_COUNT; ++index) {
+            SCOPED_TRACE(testing::Message() << "level " << level << " index " << index);
+            Start_Fresh();
             giLevel = level;
-            srand(Seed_For(index));
+            Seed_For_Question(index);
             Show_Question();
             EXPECT_EQ(giQuestionIndex, index);
-            std::string expected = SJIS("\x1b[>5h\x1b[00;00H" "レベル") + std::to_string(level) +
-                                   "\x1b[00;10H" + kBank[level - 1][index] + "\x1b[>5l";
-            EXPECT_EQ(fake::Take_Output(), expected) << "level " << level << " index " << index;
+            EXPECT_EQ(Current_Question(), texts::kBank[level - 1][index]);
+            EXPECT_EQ(Question_Text(level, index), texts::kBank[level - 1][index]);
+            EXPECT_TRUE(texts::Drawn(texts::Question(level, index), fake::Take_Output()));
+            // The word goes out beside the bytes as well.
+            std::vector<fake::Notice> notices = fake::Take_Notices();
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_EQ(notices[0].kind, NOTICE_QUESTION);
+            EXPECT_EQ(notices[0].text, texts::kBank[level - 1][index]);
         }
     }
-}
-
-// Types the keys through the console keyboard into the editor until the
-// judge ends the question.
-int Type_Into_Editor(const std::string& keys) {
-    Edit_State state{};
-    fake::Type(keys + " ");  // the space dismisses the comment
-    int result = -1;
-    bool ended = false;
-    while (!ended) {
-        state.lcKey = static_cast<char>(rumpo::_getch());
-        if (state.lcKey == static_cast<char>(224)) state.lcKey = static_cast<char>(rumpo::_getche());
-        ended = Edit_Step(state, result);
-    }
-    return result;
 }
 
 TEST(QuestionTest, EveryQuestionCanBeTypedOnTheKeypad) {
     for (int level = 1; level <= 3; ++level) {
         for (int index = 0; index < 10; ++index) {
-            SCOPED_TRACE(kBank[level - 1][index]);
-            fake::Start();
+            const std::string& question = texts::kBank[level - 1][index];
+            SCOPED_TRACE(question);
+            Start_Fresh();
             giLevel = level;
-            giQuestionNo = 1;
             giQuestionIndex = index;
-            giCursorSlot = 0;
-            gdElapsed = 0;
-            std::string keys = Keys_For_Answer(kBank[level - 1][index]);
+            std::string keys = Keys_For_Answer(question.c_str());
             ASSERT_NE(keys, "");
-            int result = -1;
-            EXPECT_NO_THROW(result = Type_Into_Editor(keys));
-            EXPECT_EQ(result, JUDGE_NEXT);
-            EXPECT_NE(fake::Output().find(SJIS("おみごと！！最短記録です")), std::string::npos);
+            Edit_State state{};
+            Edit_Result typed;
+            // The space takes the comment.
+            EXPECT_NO_THROW(typed = Type_Into_Editor(state, keys + " "));
+            EXPECT_TRUE(typed.ended);
+            EXPECT_EQ(typed.result, JUDGE_NEXT);
+            EXPECT_EQ(Count(fake::Output(), texts::kFastComment.sjis), 1u);
         }
     }
 }

@@ -3,8 +3,6 @@
 // terminal (libvterm) draws the game's translated output.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -13,68 +11,39 @@
 
 #include "console/screen.h"
 #include "console/sjis.h"
-#include "console/translate.h"
-#include "console/width_probe.h"
 #include "game/editor.h"
 #include "game/game_state.h"
 #include "tests/fake_console.h"
+#include "tests/game_driver.h"
+#include "tests/game_screen.h"
+#include "tests/game_texts.h"
 #include "tests/vterm_screen.h"
 
 namespace {
 
-// The terminal the game is drawn on: the PC-98 console's 80 columns by 25
-// rows.
-constexpr int kColumns = 80;
-constexpr int kRows = 25;
-
-// The game's (column, row), as it hands them to Move_Cursor, on the screen.
-// Move_Cursor writes them unchanged into ESC [ rr ; cc H, whose cells count
-// from 1 and where a 0 means 1: the game's column 0 and column 1 are both
-// the terminal's first column, and its column 3 is the terminal's third
-// (game/play_screen.h). libvterm counts cells from 0, so the game's column 3
-// is libvterm's column 2, and the same for rows.
-vt::Position On_Screen(int column, int row) {
-    return {std::max(column, 1) - 1, std::max(row, 1) - 1};
-}
+constexpr int kColumns = Game_Screen::kColumns;
+constexpr int kRows = Game_Screen::kRows;
 
 // One stretch of cells that a step wrote: the game's column and row of its
-// first cell (On_Screen the other way: libvterm's plus one) and the text
-// written there, blanks included.
+// first cell (Game_Screen::At the other way: libvterm's plus one) and the
+// text written there, blanks included.
 using Drawn = std::tuple<int, int, std::string>;
 
 class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fake::Start();
+        Start_Fresh();
         // A question none of the typed lines matches, so every Enter is
         // judged wrong and the judged line stays in place to be looked at.
         giLevel = 3;
-        giQuestionNo = 1;
-        giQuestionIndex = 0;
-        giCursorSlot = 0;
         state_ = Edit_State{};
         judged_.clear();
         draws_.clear();
-        // The output goes out as the POSIX backend sends it to a UTF-8
-        // terminal: through the translator, whose padding of ambiguous
-        // characters is set by the width probe that libvterm answers.
-        screen_ = std::make_unique<vt::Vterm_Screen>(kColumns, kRows);
-        ASSERT_TRUE(translator_.Open(OUTPUT_UTF8));
-        std::string probe;
-        Width_Probe_Begin(translator_, probe);
-        screen_->Feed(probe);
-        int report_row = 0, report_column = 0;
-        ASSERT_EQ(std::sscanf(screen_->Take_Replies().c_str(), "\x1b[%d;%dR", &report_row, &report_column), 2);
-        ASSERT_TRUE(Width_Probe_Reply(translator_, report_row, report_column));
+        game_ = std::make_unique<Game_Screen>();
+        ASSERT_TRUE(game_->Ready());
+        screen_ = &game_->Screen();
         Move_Cursor(3, 3);  // where the game loop leaves the cursor
-        screen_->Feed(To_Terminal(fake::Take_Output()));
-    }
-
-    // The game's bytes as the terminal gets them.
-    std::string To_Terminal(const std::string& game_bytes) {
-        std::string terminal_bytes;
-        translator_.Translate(game_bytes.data(), game_bytes.size(), terminal_bytes);
-        return terminal_bytes;
+        game_->Draw(fake::Take_Output());
     }
 
     // What the terminal bytes of one step write, wherever they write it:
@@ -105,37 +74,39 @@ protected:
         return drawn;
     }
 
-    // Hands each key to the editor and keeps the text of every line that
-    // was judged and what each key drew.
+    // Types the keys into the editor and keeps the text of every line that
+    // was judged and what each key drew. Every key must be one the editor
+    // takes, and none may end the question.
     void Press(const std::string& keys) {
-        for (char key : keys) {
-            int result = -1;
-            state_.lcKey = key;
-            bool ended = Edit_Step(state_, result);
-            EXPECT_FALSE(ended);
+        size_t steps = 0;
+        Edit_Result typed = Type_Into_Editor(state_, keys, [&](char key, int result) {
+            ++steps;
             if (result != -1) {
                 EXPECT_EQ(result, JUDGE_WRONG);
                 judged_.push_back(state_.lcAnswer);
             }
             last_step_ = fake::Take_Output();
-            std::string terminal_bytes = To_Terminal(last_step_);
+            std::string terminal_bytes = game_->To_Terminal(last_step_);
             draws_.push_back(Drawn_By(terminal_bytes));
             screen_->Feed(terminal_bytes);
             // Between keys the terminal's cursor rests on the current slot.
-            EXPECT_EQ(screen_->Cursor(), On_Screen(3 + 2 * giCursorSlot, 3))
+            EXPECT_EQ(screen_->Cursor(), Game_Screen::At(3 + 2 * giCursorSlot, 3))
                 << "after key " << int(key) << " of " << keys << screen_->Dump();
-        }
+        });
+        EXPECT_FALSE(typed.ended);
+        EXPECT_EQ(steps, keys.size()) << keys;
     }
 
     // The answer row as the terminal shows it, the game's columns 3..23, in
     // UTF-8 with trailing blanks dropped.
     std::string Row() const {
-        return screen_->Row_Text(On_Screen(3, 3).row, On_Screen(3, 3).column, On_Screen(23, 3).column);
+        const vt::Position first = Game_Screen::At(3, 3), last = Game_Screen::At(23, 3);
+        return screen_->Row_Text(first.row, first.column, last.column);
     }
 
     Edit_State state_;
-    Output_Translator translator_;
-    std::unique_ptr<vt::Vterm_Screen> screen_;
+    std::unique_ptr<Game_Screen> game_;
+    vt::Vterm_Screen* screen_ = nullptr;  // game_'s
     std::vector<std::string> judged_;
     std::vector<std::vector<Drawn>> draws_;  // one list for each key pressed
     std::string last_step_;                  // the game's bytes for the last key
@@ -284,12 +255,10 @@ TEST_F(EditorTest, KanaCommittedBeyondAGapIsStoredOutsideTheText) {
 TEST_F(EditorTest, ARightAnswerEmptiesTheLineAndDrawsTheNextQuestion) {
     giLevel = 1;
     giQuestionIndex = 0;  // ひたち
-    fake::Type(" ");      // for the comment
     Press("664M44");
-    state_.lcKey = '\r';
-    int result = -1;
-    EXPECT_TRUE(Edit_Step(state_, result));
-    EXPECT_EQ(result, JUDGE_NEXT);
+    Edit_Result typed = Type_Into_Editor(state_, "\r ");  // the space for the comment
+    EXPECT_TRUE(typed.ended);
+    EXPECT_EQ(typed.result, JUDGE_NEXT);
     EXPECT_EQ(std::string(state_.lcAnswer, sizeof state_.lcAnswer), std::string(22, '\0'));
     EXPECT_EQ(giCursorSlot, 0);
     EXPECT_EQ(state_.liEditState, EDIT_TYPING);
@@ -297,7 +266,7 @@ TEST_F(EditorTest, ARightAnswerEmptiesTheLineAndDrawsTheNextQuestion) {
     EXPECT_EQ(state_.liPressCount, 0);
     EXPECT_EQ(state_.lcCandidate[0], 0);
     std::string out = fake::Take_Output();
-    EXPECT_NE(out.find(SJIS("\x1b[00;00H" "レベル1" "\x1b[00;10H")), std::string::npos) << out;
+    EXPECT_TRUE(texts::Drawn(texts::Question(1, giQuestionIndex), out)) << out;
 }
 
 }  // namespace

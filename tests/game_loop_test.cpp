@@ -3,79 +3,39 @@
 // player.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "console/clock.h"
 #include "console/sjis.h"
+#include "game/editor.h"
+#include "game/game_hooks.h"
 #include "game/game_loop.h"
 #include "game/game_state.h"
 #include "tests/fake_console.h"
+#include "tests/game_driver.h"
+#include "tests/game_texts.h"
 #include "tests/kana_keys.h"
 
 namespace {
 
-const char* const kFast = SJIS("おみごと！！最短記録です");
-const char* const kNormal = SJIS("せいか～い！次行ってみよ");
-const char* const kTimeUp = SJIS("\x1b[05;10H" "残念、時間オーバーです！\n");
-const char* const kAllClear = SJIS("\x1b[03;00HALL Clear!!\n\x1b[05;03H" "すばらしい！！よっ！日本一\n");
-const char kGameOver[] = "\x1b[03;05HGame Over\n";
+// The texts a test looks for in a whole game's output.
+const std::string& Fast() { return texts::kFastComment.sjis; }
+const std::string& Slow() { return texts::kSlowComment.sjis; }
+const std::string& Time_Up() { return texts::kTimeUp.sjis; }
+std::string Timer(int seconds) { return texts::Timer(seconds)[0].sjis; }
 
-size_t Count(const std::string& hay, const std::string& needle) {
-    size_t n = 0;
-    for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) ++n;
-    return n;
-}
-
-// The question as drawn last on the top row.
-std::string Question_On_Screen() {
-    return Last_Question_Drawn(fake::Output());
-}
-
-TEST(ShowElapsedTest, SecondsRightAlignedInTwoColumnsZeroAsBlanks) {
-    const struct {
-        int seconds, slot;
-        const char* bytes;
-    } kCases[] = {
-        {0, 0, SJIS("\x1b[>5h\x1b[05;00H" "  秒経過" "\x1b[03;03H\x1b[>5l")},
-        {5, 0, SJIS("\x1b[>5h\x1b[05;00H" " 5秒経過" "\x1b[03;03H\x1b[>5l")},
-        {12, 4, SJIS("\x1b[>5h\x1b[05;00H" "12秒経過" "\x1b[03;11H\x1b[>5l")},
-        {20, 9, SJIS("\x1b[>5h\x1b[05;00H" "20秒経過" "\x1b[03;21H\x1b[>5l")},
-    };
-    for (const auto& c : kCases) {
-        fake::Start();
+TEST(ShowElapsedTest, WholeSecondsSinceTheQuestionsClockStarted) {
+    for (int seconds : {0, 5, 12, 20}) {
+        SCOPED_TRACE(seconds);
+        Start_Fresh();
         gtStartTime = Clock_Time(nullptr);
-        fake::Set_Now_Ms(fake::Now_Ms() + c.seconds * 1000 + 999);
-        giCursorSlot = c.slot;
+        fake::Set_Now_Ms(fake::Now_Ms() + seconds * 1000 + 999);
         Show_Elapsed();
-        EXPECT_EQ(fake::Take_Output(), c.bytes);
-        EXPECT_EQ(gdElapsed, c.seconds);
-        EXPECT_EQ(gtNowTime, gtStartTime + c.seconds);
+        EXPECT_EQ(Count(fake::Take_Output(), Timer(seconds)), 1u);
+        EXPECT_EQ(gdElapsed, seconds);
+        EXPECT_EQ(gtNowTime, gtStartTime + seconds);
     }
-}
-
-// Runs Rumpo_Main from the title with the given keys for the title and
-// `player` called whenever the game waits with nothing typed.
-struct Game_Run {
-    int status = -1;
-    bool script_ended = false;
-    std::string output;
-};
-
-Game_Run Play(const std::string& title_keys, std::function<void()> player) {
-    fake::Start();
-    fake::Type(title_keys);
-    fake::On_Idle(std::move(player));
-    Game_Run run;
-    try {
-        run.status = Rumpo_Main();
-    } catch (const fake::Script_Ended&) {
-        run.script_ended = true;
-    }
-    run.output = fake::Take_Output();
-    fake::On_Idle(nullptr);
-    return run;
 }
 
 TEST(GameTest, ThirtyRightAnswersEndInAllClear) {
@@ -83,7 +43,8 @@ TEST(GameTest, ThirtyRightAnswersEndInAllClear) {
     int64_t dismissed_ms = 0;
     std::vector<int> levels;
     std::vector<std::string> questions;
-    Game_Run run = Play("a", [&] {
+    Start_Fresh();
+    Game_Run run = Play_Game("a", [&] {
         if (giLevel != level || giQuestionNo != question_no) {
             // A new question. Its clock starts at the end of the pause
             // that follows the comment, and the first pass comes right
@@ -113,30 +74,31 @@ TEST(GameTest, ThirtyRightAnswersEndInAllClear) {
     const size_t kBytes[3] = {6, 10, 20};
     ASSERT_EQ(questions.size(), levels.size());
     for (size_t i = 0; i < questions.size(); ++i) EXPECT_EQ(questions[i].size(), kBytes[levels[i] - 1]);
-    EXPECT_EQ(Count(run.output, kFast), 15u);
-    EXPECT_EQ(Count(run.output, kNormal), 14u);
-    EXPECT_EQ(Count(run.output, SJIS("\x1b[00;00H" "レベル2")), 10u);
-    EXPECT_EQ(Count(run.output, SJIS("\x1b[00;00H" "レベル3")), 10u);
-    EXPECT_EQ(Count(run.output, kTimeUp), 0u);
-    // The last answer, with the cursor on slot 9, goes from the timer
-    // straight to the ending without a comment.
-    size_t last_pass = run.output.rfind(SJIS("秒経過"));
-    ASSERT_NE(last_pass, std::string::npos);
-    EXPECT_EQ(run.output.substr(last_pass),
-              SJIS("秒経過\x1b[03;21H\x1b[>5l\x1b[>5h\x1b[2J\x1b[>5l\x1b[2J\x1b[>5h\x1b[2J") +
-                  std::string(kAllClear));
+    EXPECT_EQ(Count(run.output, Fast()), 15u);
+    EXPECT_EQ(Count(run.output, Slow()), 14u);
+    // Each question under its level's label.
+    for (int l = 1; l <= 3; ++l) EXPECT_EQ(Count(run.output, texts::Question(l, 0)[0].sjis), 10u) << l;
+    EXPECT_EQ(Count(run.output, Time_Up()), 0u);
+    // The last answer goes from its question straight to the ending,
+    // without a comment.
+    size_t last_question = run.output.rfind(questions.back());
+    ASSERT_NE(last_question, std::string::npos);
+    std::string after = run.output.substr(last_question);
+    EXPECT_EQ(Count(after, Fast()) + Count(after, Slow()), 0u);
+    EXPECT_TRUE(texts::Drawn(texts::kAllClear, after));
 }
 
 TEST(GameTest, RunningOutOfTimeShowsTheMessageThenGameOver) {
     int keys_sent = 0;
     int64_t time_up_after_ms = -1;
-    Game_Run run = Play("bxa", [&] {
+    Start_Fresh();
+    Game_Run run = Play_Game("bxa", [&] {
         const std::string& out = fake::Output();
-        if (keys_sent == 0 && out.find(kTimeUp) != std::string::npos) {
+        if (keys_sent == 0 && Count(out, Time_Up()) != 0) {
             time_up_after_ms = fake::Now_Ms() - gtStartTime * 1000;
         }
-        if ((keys_sent == 0 && out.find(kTimeUp) != std::string::npos) ||
-            (keys_sent == 1 && out.find(kGameOver) != std::string::npos)) {
+        if ((keys_sent == 0 && Count(out, Time_Up()) != 0) ||
+            (keys_sent == 1 && texts::Drawn(texts::kGameOver, out))) {
             fake::Type(" ", 500);
             ++keys_sent;
         }
@@ -146,27 +108,31 @@ TEST(GameTest, RunningOutOfTimeShowsTheMessageThenGameOver) {
     EXPECT_EQ(keys_sent, 2);
     // On the twelfth second itself, not once the thirteenth begins.
     EXPECT_EQ(time_up_after_ms, 12000);
-    // From the rules straight into the countdown.
-    EXPECT_NE(run.output.find(SJIS("ください\n\x1b[2J\x1b[2J\x1b[2J\x1b[>5h\x1b[1m\x1b[31m")), std::string::npos);
+    // From the rules straight into the countdown: the title and each page
+    // once, the first digit after page 2.
+    EXPECT_EQ(Count(run.output, texts::kTitle[0].sjis), 1u);
+    EXPECT_EQ(Count(run.output, texts::kRulesPage1[0].sjis), 1u);
+    size_t rules_end = 0;
+    ASSERT_NE(texts::Find(texts::kRulesPage2, run.output, 0, &rules_end), std::string::npos);
+    EXPECT_TRUE(texts::Drawn(texts::kCountdown[0].lines, run.output, rules_end));
     // The timer counts 0 (blank), 1, ... 12, one pass a second, and the
     // message comes in the pass that shows 12.
-    std::vector<std::string> shown;
-    for (size_t at = run.output.find("\x1b[05;00H"); at != std::string::npos;
-         at = run.output.find("\x1b[05;00H", at + 1)) {
-        shown.push_back(run.output.substr(at + 8, 2));
+    texts::Screen counts;
+    for (int s = 0; s <= 12; ++s) {
+        EXPECT_EQ(Count(run.output, Timer(s)), 1u) << s;
+        counts.push_back(texts::Timer(s)[0]);
     }
-    std::vector<std::string> expected = {"  "};
-    for (int s = 1; s <= 12; ++s) expected.push_back(s < 10 ? " " + std::to_string(s) : std::to_string(s));
-    EXPECT_EQ(shown, expected);
-    EXPECT_NE(run.output.find(SJIS("12秒経過\x1b[03;03H\x1b[>5l\x1b[>5h") + std::string(kTimeUp)),
-              std::string::npos);
-    EXPECT_EQ(Count(run.output, kGameOver), 1u);
+    EXPECT_TRUE(texts::Drawn(counts, run.output));
+    EXPECT_EQ(Count(run.output, Timer(13)), 0u);
+    EXPECT_GT(run.output.find(Time_Up()), run.output.find(Timer(12)));
+    EXPECT_EQ(Count(run.output, texts::kGameOver[0].sjis), 1u);
 }
 
 TEST(GameTest, TimeUpDismissedWithAnArrowEndsWithoutAnotherKey) {
     bool sent = false;
-    Game_Run run = Play("a", [&] {
-        if (!sent && fake::Output().find(kTimeUp) != std::string::npos) {
+    Start_Fresh();
+    Game_Run run = Play_Game("a", [&] {
+        if (!sent && Count(fake::Output(), Time_Up()) != 0) {
             fake::Type("\x1b[C");
             sent = true;
         }
@@ -174,7 +140,7 @@ TEST(GameTest, TimeUpDismissedWithAnArrowEndsWithoutAnotherKey) {
     EXPECT_TRUE(sent);
     EXPECT_FALSE(run.script_ended);
     EXPECT_EQ(run.status, 0);
-    EXPECT_NE(run.output.find(kGameOver), std::string::npos);
+    EXPECT_TRUE(texts::Drawn(texts::kGameOver, run.output));
 }
 
 // Level 1, first question: the answer typed early, its Enter in the pass
@@ -183,7 +149,8 @@ TEST(GameTest, EnterInThePassThatReachesTheLimitIsJudgedFirst) {
     for (bool right : {true, false}) {
         SCOPED_TRACE(right ? "right answer" : "wrong answer");
         int idles = 0;
-        Game_Run run = Play("a", [&] {
+        Start_Fresh();
+        Game_Run run = Play_Game("a", [&] {
             if (idles++ == 0) {
                 std::string keys = Keys_For_Answer(right ? Question_On_Screen().c_str() : SJIS("んんん"));
                 keys.pop_back();  // Enter comes later
@@ -198,28 +165,46 @@ TEST(GameTest, EnterInThePassThatReachesTheLimitIsJudgedFirst) {
         });
         EXPECT_FALSE(run.script_ended);
         EXPECT_EQ(run.status, 0);
-        // Three kana typed: the cursor rests on slot 2 when Enter comes.
-        const std::string pass = SJIS("12秒経過\x1b[03;07H\x1b[>5l");
+        // No pass of either question comes past 12 seconds: the pass that
+        // shows 12 ends the first one, with the comment for the right
+        // answer and with the time-up for the wrong one.
+        EXPECT_EQ(Count(run.output, Timer(13)), 0u);
+        size_t pass = run.output.find(Timer(12));
+        ASSERT_NE(pass, std::string::npos);
+        size_t comment = run.output.find(Slow(), pass);
+        size_t time_up = run.output.find(Time_Up(), pass);
+        EXPECT_NE(time_up, std::string::npos);
         if (right) {
-            EXPECT_NE(run.output.find(pass + "\x1b[>5h\x1b[2J\x1b[03;03H" + kNormal), std::string::npos);
-            EXPECT_LT(run.output.find(kNormal), run.output.find(kTimeUp));  // the next question's
+            EXPECT_LT(comment, time_up);  // the next question's
+            EXPECT_EQ(Count(run.output, Fast()), 0u);
         } else {
-            EXPECT_NE(run.output.find(pass + "\x1b[>5h\x1b[>5l\x1b[>5h" + kTimeUp), std::string::npos);
-            EXPECT_EQ(Count(run.output, kNormal), 0u);
+            EXPECT_EQ(Count(run.output, Slow()) + Count(run.output, Fast()), 0u);
         }
     }
+}
+
+// The line as the editor left it after its latest step that went on with
+// the question, kept by a hook: the plain game in every other way.
+Edit_State gLastEdit;
+void Keep_Edit(const Edit_State& state) {
+    gLastEdit = state;
 }
 
 // The same keys with the arrows sent as the terminal's arrow keys or as the
 // capitals M and K: an arrow acts in the pass it is read in, so both runs
 // draw the same bytes.
 TEST(GameTest, ArrowKeysActLikeCapitalMAndK) {
+    static Game_Hooks watch = {};
+    watch.After_Edit = Keep_Edit;
     std::string outputs[2];
     for (int variant = 0; variant < 2; ++variant) {
         const char* right = variant == 0 ? "\x1b[C" : "M";
         const char* left = variant == 0 ? "\x1b[D" : "K";
         bool typed = false;
-        Game_Run run = Play("a", [&] {
+        Start_Fresh();
+        gLastEdit = Edit_State{};
+        Game_Attach_Hooks(&watch);
+        Game_Run run = Play_Game("a", [&] {
             if (!typed) {
                 fake::Type(std::string("1") + right + right + "2\r" + left + "-" + left + left +
                            right + "3\r", 1500);
@@ -228,14 +213,15 @@ TEST(GameTest, ArrowKeysActLikeCapitalMAndK) {
                 fake::Type(" ", 100);
             }
         });
+        Game_Attach_Hooks(nullptr);
         EXPECT_EQ(run.status, 0);
         outputs[variant] = run.output;
+        // Right past the end, '-' closing the gap, and an append after
+        // Left: the line ends as あかさ with the cursor on slot 2.
+        EXPECT_STREQ(gLastEdit.lcAnswer, SJIS("あかさ")) << variant;
+        EXPECT_EQ(giCursorSlot, 2) << variant;
     }
     EXPECT_EQ(outputs[0], outputs[1]);
-    // Right past the end, '-' closing the gap, and an append after Left:
-    // the row ends as あかさ with the cursor on slot 2.
-    EXPECT_NE(outputs[0].find(SJIS("\x1b[03;03H" "あか" "\x1b[03;05H")), std::string::npos);
-    EXPECT_NE(outputs[0].find(SJIS("\x1b[03;07H" "さ" "\x1b[03;07H")), std::string::npos);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@
 //   only after its keys were due fails the test instead of playing a
 //   different game;
 // - the player reads the questions off the output, and knows the game only
-//   through Rumpo_Main, the fake console and the keypad map (kana_keys.h).
+//   through Rumpo_Main (played by game_driver.h), the fake console and the
+//   keypad map (kana_keys.h).
 //
 // This file holds ASCII only, so it compiles the same whatever the game's
 // texts are turned into Shift_JIS by.
@@ -43,8 +44,8 @@
 #include <string>
 #include <vector>
 
-#include "game/game_loop.h"
 #include "tests/fake_console.h"
+#include "tests/game_driver.h"
 #include "tests/kana_keys.h"
 
 namespace {
@@ -304,22 +305,21 @@ const Golden_Game kGames[] = {
     {"editing", fake::kDefaultStartMs + 86400000, Editing, kGameOver, 4, 2},
 };
 
-struct Game_Run {
-    int status = -1;
-    bool script_ended = false;
+// How a scripted game went, and how many of its moves were made.
+struct Golden_Run {
+    Game_Run game;
     size_t moves_done = 0;
-    std::string output;
 };
 
 // Plays the script from the title: at every wait with nothing typed, the
 // next moves whose cues are on screen schedule their keys.
-Game_Run Play(const Golden_Game& game) {
+Golden_Run Play(const Golden_Game& game) {
     const std::vector<Move> moves = game.script();
-    Game_Run run;
+    Golden_Run run;
     size_t looked_from = 0;  // where the next cue is looked for
     int64_t last_key_ms = game.start_ms;
-    fake::Start(game.start_ms);
-    fake::On_Idle([&] {
+    Start_Fresh(game.start_ms);
+    run.game = Play_Game("", [&] {
         while (run.moves_done < moves.size()) {
             const Move& move = moves[run.moves_done];
             const std::string& out = fake::Output();
@@ -345,20 +345,7 @@ Game_Run Play(const Golden_Game& game) {
             return;
         }
     });
-    try {
-        run.status = Rumpo_Main();
-    } catch (const fake::Script_Ended&) {
-        run.script_ended = true;
-    }
-    fake::On_Idle(nullptr);
-    run.output = fake::Take_Output();
     return run;
-}
-
-size_t Count(const std::string& hay, const std::string& needle) {
-    size_t n = 0;
-    for (size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) ++n;
-    return n;
 }
 
 // The texts that follow the comment's cue, each up to the next sequence.
@@ -426,13 +413,14 @@ class GoldenGame : public ::testing::TestWithParam<Golden_Game> {};
 
 TEST_P(GoldenGame, OutputMatchesTheRecording) {
     const Golden_Game& game = GetParam();
-    Game_Run run = Play(game);
+    Golden_Run played = Play(game);
+    const Game_Run& run = played.game;
 
     // The script plays the game it is meant to, so that a recording never
     // holds some other game.
     EXPECT_FALSE(run.script_ended) << "the game waited for a key the script never typed";
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.moves_done, game.script().size()) << "moves whose cue never showed";
+    EXPECT_EQ(played.moves_done, game.script().size()) << "moves whose cue never showed";
     EXPECT_EQ(Count(run.output, game.ending), 1u);
     EXPECT_EQ(Count(run.output, game.ending == kAllClear ? kGameOver : kAllClear), 0u);
     EXPECT_EQ(Count(run.output, kComment), static_cast<size_t>(game.comments));

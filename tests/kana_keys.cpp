@@ -18,10 +18,3 @@ std::string Keys_For_Answer(const char* sjis) {
     keys += "\r";
     return keys;
 }
-
-std::string Last_Question_Drawn(const std::string& output) {
-    size_t at = output.rfind("\x1b[00;10H");
-    if (at == std::string::npos) return "";
-    at += 8;
-    return output.substr(at, output.find('\x1b', at) - at);
-}

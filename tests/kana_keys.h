@@ -14,7 +14,3 @@
 // between two kana of the same key so that the second starts a new run,
 // and Enter (CR) at the end. Empty when some character cannot be typed.
 std::string Keys_For_Answer(const char* sjis);
-
-// The question as drawn last on the top row (column 10, row 0) in the
-// game's output stream: what a scripted player reads before it types.
-std::string Last_Question_Drawn(const std::string& output);

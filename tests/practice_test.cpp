@@ -23,6 +23,8 @@
 #include "practice/presses.h"
 #include "screens/keypad_panel.h"
 #include "tests/fake_console.h"
+#include "tests/game_driver.h"
+#include "tests/game_texts.h"
 #include "tests/kana_keys.h"
 
 namespace {
@@ -98,25 +100,11 @@ TEST(FirstDifference, CharacterByCharacter) {
 // ---------------------------------------------------------------------
 // The editor driven key by key, as the loop drives it in practice.
 
-// Keys as the loop hands them to the editor: 'M' Right, 'K' Left, '\r'
-// Enter.
-void Apply(Edit_State& state, const std::string& keys) {
-    for (char key : keys) {
-        state.lcKey = key == '\r' ? 13 : key;
-        int result = 0;
-        Edit_Step(state, result);
-    }
-}
-
 struct Practice_Fixture : testing::Test {
     void SetUp() override {
-        fake::Start();
+        Start_Fresh();
         Practice_Reset();
-        Game_State_Reset();
         Game_Attach_Hooks(&Practice_Hooks());
-        giLevel = 1;
-        giQuestionNo = 1;
-        giCursorSlot = 0;
         state = Edit_State{};
     }
     void TearDown() override { Game_Attach_Hooks(nullptr); }
@@ -180,12 +168,11 @@ TEST_F(TutorTest, NextPressForEachStateOfTheLine) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.keys);
-        fake::Start();
+        Start_Fresh();
         state = Edit_State{};
-        giCursorSlot = 0;
         Question(1, std::string(c.question) == kHitachi ? 0 : 6);
         ASSERT_STREQ(Question_Text(giLevel, giQuestionIndex), c.question);
-        Apply(state, c.keys);
+        Type_Into_Editor(state, c.keys);
         Next_Press next = Next_Press_For(state, c.question);
         EXPECT_EQ(next.liHint, c.hint);
         if (c.hint == PANEL_KEY || c.hint == PANEL_AGAIN) {
@@ -283,14 +270,14 @@ TEST_F(TutorTest, PanelLightsTheKeyOfTheNextPress) {
     EXPECT_EQ(out.find("\x1b[>5h"), 0u);
 
     // After "664" the next press is Right: nothing lit but the hint says so.
-    Apply(state, "664");
+    Type_Into_Editor(state, "664");
     fake::Take_Output();
     Practice_Show_Panel(state);
     out = fake::Take_Output();
     EXPECT_EQ(out.find("\x1b[1m"), std::string::npos);
     EXPECT_NE(out.find(SJIS("次の字 ち：同じキーなので先に →")), std::string::npos);
     // '-' is lit when the next press deletes.
-    Apply(state, "M3");
+    Type_Into_Editor(state, "M3");
     fake::Take_Output();
     Practice_Show_Panel(state);
     out = fake::Take_Output();
@@ -365,10 +352,6 @@ TEST_F(TutorTest, PressesAndTimesChargedToCharactersOfAnAnswerWithCorrections) {
 // ---------------------------------------------------------------------
 // Whole practice runs through Rumpo_Main.
 
-std::string Question_On_Screen() {
-    return Last_Question_Drawn(fake::Output());
-}
-
 size_t Keys_Pressed(const std::string& keys) {
     size_t n = 0;
     for (size_t i = 0; i < keys.size(); ++i, ++n) {
@@ -385,16 +368,9 @@ struct Practice_Run_Test : Practice_Fixture {
     // waits with nothing typed. Returns Rumpo_Main's status, or -1 when the
     // script ran out.
     int Run(std::function<void()> player) {
-        fake::Type("a");
-        fake::On_Idle(std::move(player));
-        int status = -1;
-        try {
-            status = Rumpo_Main();
-        } catch (const fake::Script_Ended&) {
-        }
-        output = fake::Take_Output();
-        fake::On_Idle(nullptr);
-        return status;
+        Game_Run run = Play_Game("a", std::move(player));
+        output = run.output;
+        return run.status;
     }
 
     std::string History() const { return fake::Store_Bytes("history"); }
@@ -463,8 +439,8 @@ TEST_F(Practice_Run_Test, EscAfterTwoAnswersShowsTheSummaryAndRecordsTheRun) {
     EXPECT_NE(output.find("\x1b[09;05H" + first_kana + SJIS("　+2回　")), std::string::npos);
     EXPECT_NE(output.find(SJIS("何かキーを押すと終わります")), std::string::npos);
     // Neither the time-up nor an ending.
-    EXPECT_EQ(output.find(SJIS("残念")), std::string::npos);
-    EXPECT_EQ(output.find("Game Over"), std::string::npos);
+    EXPECT_EQ(Count(output, texts::kTimeUp.sjis), 0u);
+    EXPECT_FALSE(texts::Drawn(texts::kGameOver, output));
 
     std::string history = History();
     ASSERT_FALSE(history.empty());
@@ -500,9 +476,9 @@ TEST_F(Practice_Run_Test, NoTimeLimit) {
     player.think_ms = 25000;
     int status = Run(std::ref(player));
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(output.find(SJIS("残念")), std::string::npos);
-    EXPECT_NE(output.find(std::string("\x1b[05;00H") + SJIS("25秒経過")), std::string::npos);
-    EXPECT_NE(output.find(std::string(SJIS("せいか～い！次行ってみよ")) + "\x1b[05;03H" + SJIS("押した数 ")),
+    EXPECT_EQ(Count(output, texts::kTimeUp.sjis), 0u);
+    EXPECT_TRUE(texts::Drawn(texts::Timer(25), output));
+    EXPECT_NE(output.find(texts::kSlowComment.sjis + "\x1b[05;03H" + SJIS("押した数 ")),
               std::string::npos);
     EXPECT_NE(output.find(SJIS("）　25.0秒")), std::string::npos);
 }
@@ -513,7 +489,7 @@ TEST_F(Practice_Run_Test, ThirtiethAnswerEndsWithTheSummaryInsteadOfTheEnding) {
     int status = Run(std::ref(player));
     EXPECT_EQ(status, 0);
     EXPECT_EQ(player.questions_seen, 30);
-    EXPECT_EQ(output.find("ALL Clear!!"), std::string::npos);
+    EXPECT_FALSE(texts::Drawn(texts::kAllClear, output));
     EXPECT_NE(output.find(SJIS("答えた問題　　30問")), std::string::npos);
     EXPECT_NE(output.find(SJIS("効率　　　　　100%")), std::string::npos);
     History_Record r;
@@ -548,10 +524,9 @@ TEST(PlainGameTest, EscIsIgnoredLikeAnyOtherKey) {
     for (int variant = 0; variant < 2; ++variant) {
         Game_Attach_Hooks(nullptr);
         Practice_Reset();
-        fake::Start();
-        fake::Type("a");
+        Start_Fresh();
         int level = 0, question_no = 0;
-        fake::On_Idle([&] {
+        Game_Run run = Play_Game("a", [&] {
             if (giLevel != level || giQuestionNo != question_no) {
                 level = giLevel;
                 question_no = giQuestionNo;
@@ -568,12 +543,11 @@ TEST(PlainGameTest, EscIsIgnoredLikeAnyOtherKey) {
                 fake::Type(" ", 300);
             }
         });
-        EXPECT_EQ(Rumpo_Main(), 0);
-        outputs[variant] = fake::Take_Output();
-        fake::On_Idle(nullptr);
+        EXPECT_EQ(run.status, 0);
+        outputs[variant] = run.output;
     }
     EXPECT_EQ(outputs[0], outputs[1]);
-    EXPECT_NE(outputs[0].find("ALL Clear!!"), std::string::npos);
+    EXPECT_TRUE(texts::Drawn(texts::kAllClear, outputs[0]));
     EXPECT_EQ(outputs[0].find(SJIS("練習")), std::string::npos);
     EXPECT_EQ(outputs[0].find(SJIS("押した数")), std::string::npos);
     EXPECT_EQ(Practice_Run().liQuestions, 0);
