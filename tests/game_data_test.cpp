@@ -80,11 +80,13 @@ TEST(QuestionTest, ShowQuestionDrawsLabelAndEntryPickedByRand) {
             EXPECT_EQ(Current_Question(), texts::kBank[level - 1][index]);
             EXPECT_EQ(Question_Text(level, index), texts::kBank[level - 1][index]);
             EXPECT_TRUE(texts::Drawn(texts::Question(level, index), fake::Take_Output()));
-            // The word goes out beside the bytes as well.
+            // The screen and its word go out beside the bytes as well.
             std::vector<fake::Notice> notices = fake::Take_Notices();
-            ASSERT_EQ(notices.size(), 1u);
-            EXPECT_EQ(notices[0].kind, NOTICE_QUESTION);
-            EXPECT_EQ(notices[0].text, texts::kBank[level - 1][index]);
+            ASSERT_EQ(notices.size(), 2u);
+            EXPECT_EQ(notices[0].kind, NOTICE_SCREEN);
+            EXPECT_EQ(notices[0].value, NOTICE_SCREEN_QUESTION);
+            EXPECT_EQ(notices[1].kind, NOTICE_QUESTION);
+            EXPECT_EQ(notices[1].text, texts::kBank[level - 1][index]);
         }
     }
 }

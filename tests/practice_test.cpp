@@ -206,7 +206,7 @@ TEST_F(TutorTest, FollowingTheTutorFromAnyStateReachesTheRightAnswer) {
             // A right Enter would end the question before the tutor has a say.
             if (key == '\r' && std::string(line) == question) continue;
             walked += key;
-            Apply(state, std::string(1, key));
+            Type_Into_Editor(state, std::string(1, key));
         }
         bool judged_right = false;
         for (int step = 0; step < 80 && !judged_right; ++step) {
@@ -232,7 +232,7 @@ TEST_F(TutorTest, FollowingTheTutorFromAnyStateReachesTheRightAnswer) {
             }
             ASSERT_FALSE(keys.empty()) << "hint " << next.liHint << " after " << walked;
             walked += keys;
-            Apply(state, keys);
+            Type_Into_Editor(state, keys);
         }
         EXPECT_TRUE(judged_right) << "the tutor led nowhere after " << walked;
     }
