@@ -12,11 +12,16 @@ namespace {
 // Raw bytes from the platform not yet decoded. Room for the longest sequence
 // the decoder keeps open, with the ESC that makes it an Alt key in front: a
 // buffer full of an open sequence could otherwise neither take the byte
-// that decides it nor be decided before its escape time-out.
+// that decides it nor be decided before its time-out.
 constexpr size_t kInputCapacity = kMaxSequenceBytes + 1;
 unsigned char gcInput[kInputCapacity];
 size_t giInputLen = 0;
 int64_t gtLastArrivalMs = 0;  // when the newest of those bytes came in
+// The waited time at which the bytes left undecoded are decided, as the
+// decoder last said (a lone ESC waits less than a begun sequence). The
+// short one when it has not said: a wait that ends too early only decodes
+// once more.
+int giDecideAtMs = kEscapeTimeoutMs;
 
 // Decoded key codes not yet handed out: the held second code of a two-code
 // key, and keys that arrived together (a paste, a fast typist). A ring; a
@@ -90,15 +95,19 @@ void Deliver_Report(int row, int column) {
 // with finish set (a decoded key came after it) it is decided at once.
 void Decode_Input(bool finish) {
     size_t liDone = 0;
-    int liWaitedMs = kEscapeTimeoutMs;
+    int liWaitedMs = kSequenceTimeoutMs;
     if (!finish) {
         int64_t ltWaitedMs = Console().Now_Ms() - gtLastArrivalMs;
-        liWaitedMs = ltWaitedMs > kEscapeTimeoutMs ? kEscapeTimeoutMs
-                                                   : static_cast<int>(ltWaitedMs);
+        liWaitedMs = ltWaitedMs > kSequenceTimeoutMs ? kSequenceTimeoutMs
+                                                     : static_cast<int>(ltWaitedMs);
     }
+    giDecideAtMs = kEscapeTimeoutMs;
     while (liDone < giInputLen && !Codes_Full()) {
         Decoded_Key k = Decode_Key(gcInput + liDone, giInputLen - liDone, liWaitedMs);
-        if (k.result == DECODE_NEED_MORE) break;
+        if (k.result == DECODE_NEED_MORE) {
+            giDecideAtMs = k.decide_at_ms;
+            break;
+        }
         if (k.result == DECODE_KEY) {
             Push_Code(k.codes[0]);
             if (k.count == 2) Push_Code(k.codes[1], kHeldCode);
@@ -156,7 +165,7 @@ void Take_Input(int timeout_ms) {
 // (or when it could not be decoded anyway, the codes being full).
 int Escape_Wait_Ms() {
     if (giInputLen == 0 || Codes_Full()) return -1;
-    int64_t left = gtLastArrivalMs + kEscapeTimeoutMs - Console().Now_Ms();
+    int64_t left = gtLastArrivalMs + giDecideAtMs - Console().Now_Ms();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -226,6 +235,7 @@ void Keyboard_Expect_Report() {
 void Keyboard_Reset() {
     giInputLen = 0;
     gtLastArrivalMs = 0;
+    giDecideAtMs = kEscapeTimeoutMs;
     giCodeHead = 0;
     giCodeCount = 0;
     giCodesQueued = 0;

@@ -7,9 +7,17 @@
 
 #include <cstddef>
 
-// How long a sequence cut short may wait for the rest of its bytes before it
-// is decided: a lone ESC is then the Escape key, anything else is dropped.
+// How long bytes that may still become a key wait for the rest before they
+// are decided. A lone ESC (or ESC ESC) waits kEscapeTimeoutMs and is then
+// the Escape key: Esc ends a practice run and must answer at once, and a
+// terminal sends the bytes of one key together, so 50 ms is ample on a
+// local line. Once a sequence has begun (ESC [ or ESC O, with or without
+// the ESC of Alt in front) it is no Escape any more, and a slow link (ssh
+// over a busy network, a serial line) may well split it, so it waits
+// kSequenceTimeoutMs for the rest; then it is dropped. A UTF-8 character
+// cut short keeps the short wait.
 constexpr int kEscapeTimeoutMs = 50;
+constexpr int kSequenceTimeoutMs = 500;
 
 // A sequence still open after this many bytes is dropped without waiting
 // for the rest. Terminals send nothing near this long for a key; the bound
@@ -32,6 +40,9 @@ struct Decoded_Key {
     int count;        // DECODE_KEY: 1 or 2
     int row;          // DECODE_REPORT
     int column;       // DECODE_REPORT
+    // DECODE_NEED_MORE: the waited time at which these bytes are decided,
+    // kEscapeTimeoutMs or kSequenceTimeoutMs.
+    int decide_at_ms;
 };
 
 // The code given for a character typed outside ASCII (a UTF-8 character, as
@@ -41,9 +52,11 @@ constexpr int kForeignCharCode = 0xFF;
 
 // Decodes the first key at buf[0..len). len must be at least 1. waited_ms is
 // how long these bytes have waited without more arriving; once it reaches
-// kEscapeTimeoutMs an incomplete sequence is decided instead of waiting, so
-// DECODE_NEED_MORE never comes back then. Every other answer consumes at
-// least one byte.
+// the answer's decide_at_ms (kEscapeTimeoutMs for a lone ESC or a UTF-8
+// character cut short, kSequenceTimeoutMs for a begun sequence) the bytes
+// are decided instead of waiting, so DECODE_NEED_MORE never comes back at
+// kSequenceTimeoutMs or later. Every other answer consumes at least one
+// byte.
 //
 // What comes out:
 // - printable ASCII and control bytes are their own codes (Tab 9,
@@ -54,7 +67,7 @@ constexpr int kForeignCharCode = 0xFF;
 //   (Ctrl and Alt give the PC keyboard's codes for the navigation block;
 //   F keys keep theirs under any modifier); the application keypad as the
 //   characters of its keys;
-// - a lone ESC, once the time-out has passed, is the Escape key (27); ESC
+// - a lone ESC, once its short time-out has passed, is the Escape key (27); ESC
 //   before a key sequence is Alt on that key; ESC and a printable character
 //   (Alt+x) is one kForeignCharCode key; ESC before a control byte is
 //   Escape, and the control byte is a key of its own;
@@ -63,5 +76,6 @@ constexpr int kForeignCharCode = 0xFF;
 // - ESC [ row ; column R with a row of 2 or more is DECODE_REPORT;
 // - any other well-formed sequence (mouse, focus, paste markers, replies)
 //   is dropped whole; one cut short by a byte that cannot belong to it is
-//   dropped up to that byte, which is decoded afresh.
+//   dropped up to that byte, which is decoded afresh; one still open at its
+//   time-out is dropped, and what comes later is decoded afresh.
 Decoded_Key Decode_Key(const unsigned char* buf, size_t len, int waited_ms);

@@ -78,7 +78,8 @@ std::vector<int> Reference_Codes(const uint8_t* data, size_t size, bool* long_se
     while (done < size) {
         Decoded_Key k = Decode_Key(data + done, size - done, waited);
         if (k.result == DECODE_NEED_MORE) {
-            waited = kEscapeTimeoutMs;
+            FUZZ_CHECK(waited < kSequenceTimeoutMs, "waits on after the time-out");
+            waited = kSequenceTimeoutMs;
             continue;
         }
         if (k.result == DECODE_KEY) {
@@ -160,8 +161,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (in_time && i + n < size && data[i + n - 1] == '\r' && data[i + n] == '\n') ++n;
         gChunks.push_back({at, std::vector<unsigned char>(data + i, data + i + n)});
         i += n;
-        at += static_cast<int64_t>(in_time ? random.Below(kEscapeTimeoutMs)
-                                           : random.Below(4 * kEscapeTimeoutMs));
+        // Out of time, the gaps reach past either time-out: a lone ESC's and
+        // a begun sequence's.
+        size_t gap_below = !in_time ? (random.Below(2) == 0 ? 4 * kEscapeTimeoutMs
+                                                             : 2 * kSequenceTimeoutMs)
+                                    : kEscapeTimeoutMs;
+        at += static_cast<int64_t>(random.Below(gap_below));
     }
 
     Console_Attach(&kFuzzPlatform);

@@ -1,8 +1,9 @@
 // The key decoder over arbitrary bytes. Decode_Key is called the way the
 // keyboard calls it, from the first undecoded byte on, and every answer is
 // checked against its contract: what it consumes, which codes can come out
-// of which bytes, and that a decision once taken does not change when more
-// bytes arrive in time, so how the input is cut into reads does not matter.
+// of which bytes, how long it waits, and that a decision once taken does
+// not change when more bytes arrive in time, so how the input is cut into
+// reads does not matter.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -24,7 +25,14 @@ bool Same(const Decoded_Key& a, const Decoded_Key& b) {
         }
     }
     if (a.result == DECODE_REPORT) return a.row == b.row && a.column == b.column;
+    if (a.result == DECODE_NEED_MORE) return a.decide_at_ms == b.decide_at_ms;
     return true;
+}
+
+// ESC [ or ESC O, alone or behind the ESC of Alt: a sequence has begun.
+bool Sequence_Begun(const unsigned char* b, size_t n) {
+    if (n >= 2 && b[0] == kEsc && (b[1] == '[' || b[1] == 'O')) return true;
+    return n >= 3 && b[0] == kEsc && b[1] == kEsc && (b[2] == '[' || b[2] == 'O');
 }
 
 // ESC [ digits ; digits R: the only bytes a report may come from.
@@ -46,9 +54,15 @@ void Check_Answer(const unsigned char* buf, size_t len, int waited_ms, const Dec
                    k.result == DECODE_REPORT || k.result == DECODE_DROPPED,
                "result %d", k.result);
     if (k.result == DECODE_NEED_MORE) {
-        FUZZ_CHECK(waited_ms < kEscapeTimeoutMs, "waits on after %d ms", waited_ms);
+        // Only a begun sequence waits the long time-out; a lone ESC and a
+        // UTF-8 character cut short wait the short one.
+        int decide_at_ms = Sequence_Begun(buf, len) ? kSequenceTimeoutMs : kEscapeTimeoutMs;
+        FUZZ_CHECK(k.decide_at_ms == decide_at_ms, "decided at %d ms, not %d", k.decide_at_ms,
+                   decide_at_ms);
+        FUZZ_CHECK(waited_ms < k.decide_at_ms, "waits on after %d ms", waited_ms);
         FUZZ_CHECK(k.consumed == 0, "NEED_MORE consumed %zu", k.consumed);
         FUZZ_CHECK(buf[0] == kEsc || buf[0] >= 0x80, "waits on byte 0x%02x", buf[0]);
+        FUZZ_CHECK(len <= kMaxSequenceBytes, "waits on %zu bytes", len);
         return;
     }
     FUZZ_CHECK(k.consumed >= 1 && k.consumed <= len, "consumed %zu of %zu", k.consumed, len);
@@ -179,16 +193,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             FUZZ_CHECK(Same(shorter, k), "at byte %zu: %zu bytes decide %d/%zu, %zu bytes %d/%zu",
                        done, n, shorter.result, shorter.consumed, left, k.result, k.consumed);
         }
-        if (k.result == DECODE_NEED_MORE) break;
-        // What is decided in time stays the same once the time-out passed.
-        Decoded_Key late = Decode(p, left, kEscapeTimeoutMs);
-        FUZZ_CHECK(Same(late, k), "at byte %zu the time-out changes %d/%zu into %d/%zu", done,
-                   k.result, k.consumed, late.result, late.consumed);
+        if (k.result == DECODE_NEED_MORE) {
+            // Between the two time-outs only a begun sequence still waits.
+            Decoded_Key between = Decode(p, left, kEscapeTimeoutMs);
+            FUZZ_CHECK((between.result == DECODE_NEED_MORE) == (k.decide_at_ms == kSequenceTimeoutMs),
+                       "at byte %zu, after the short time-out %d/%zu", done, between.result,
+                       between.consumed);
+            break;
+        }
+        // What is decided in time stays the same once either time-out passed.
+        for (int waited_ms : {kEscapeTimeoutMs, kSequenceTimeoutMs}) {
+            Decoded_Key late = Decode(p, left, waited_ms);
+            FUZZ_CHECK(Same(late, k), "at byte %zu waiting %d ms changes %d/%zu into %d/%zu", done,
+                       waited_ms, k.result, k.consumed, late.result, late.consumed);
+        }
         Add_Events(k, whole);
         done += k.consumed;
     }
     bool capped = false;
-    Decode_Available(all, &done, kEscapeTimeoutMs, whole, &capped);
+    Decode_Available(all, &done, kSequenceTimeoutMs, whole, &capped);
     FUZZ_CHECK(done == size, "%zu bytes left after the time-out", size - done);
 
     // The same bytes in reads of random sizes, each in time. A cut between
@@ -205,7 +228,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += n;
         Decode_Available(buf, &done, 0, pieces, &capped);
     }
-    Decode_Available(buf, &done, kEscapeTimeoutMs, pieces, &capped);
+    Decode_Available(buf, &done, kSequenceTimeoutMs, pieces, &capped);
     FUZZ_CHECK(capped || Same_Events(pieces, whole), "%zu events in pieces, %zu at once", pieces.size(),
                whole.size());
     return 0;
