@@ -186,19 +186,24 @@ const Key_Sequence* Find_Sequence(const char* sequence) {
 }
 
 Decoded_Key Key(int code, size_t consumed) {
-    return {DECODE_KEY, consumed, {code, 0}, 1, 0, 0, 0};
+    return {DECODE_KEY, consumed, {code, 0}, 1, 0, 0, 0, TAIL_NONE};
 }
 
 Decoded_Key Dropped(size_t consumed) {
-    return {DECODE_DROPPED, consumed, {0, 0}, 0, 0, 0, 0};
+    return {DECODE_DROPPED, consumed, {0, 0}, 0, 0, 0, 0, TAIL_NONE};
+}
+
+// The first kMaxSequenceBytes bytes of a sequence that has not ended there.
+Decoded_Key Overlong(Sequence_Tail tail) {
+    return {DECODE_DROPPED, kMaxSequenceBytes, {0, 0}, 0, 0, 0, 0, tail};
 }
 
 Decoded_Key Need_More(int decide_at_ms) {
-    return {DECODE_NEED_MORE, 0, {0, 0}, 0, 0, 0, decide_at_ms};
+    return {DECODE_NEED_MORE, 0, {0, 0}, 0, 0, 0, decide_at_ms, TAIL_NONE};
 }
 
 Decoded_Key Report(int row, int column, size_t consumed) {
-    return {DECODE_REPORT, consumed, {0, 0}, 0, row, column, 0};
+    return {DECODE_REPORT, consumed, {0, 0}, 0, row, column, 0, TAIL_NONE};
 }
 
 // The codes of a table entry under the modifiers held. Alt (or Meta, which
@@ -210,7 +215,7 @@ Decoded_Key Entry_Key(const Key_Sequence& entry, int modifiers, size_t consumed)
                              : (liBits & kCtrl)        ? entry.key.ctrl
                                                        : entry.key.plain;
     if (lCodes.lead == kOneCode) return Key(lCodes.code, consumed);
-    return {DECODE_KEY, consumed, {lCodes.lead, lCodes.code}, 2, 0, 0, 0};
+    return {DECODE_KEY, consumed, {lCodes.lead, lCodes.code}, 2, 0, 0, 0, TAIL_NONE};
 }
 
 // The modifier bits of an xterm modifier parameter (1 or none: no
@@ -313,6 +318,13 @@ Sequence_Match Other_Match(Decoded_Key decoded) {
     return {Sequence_Match::OTHER, nullptr, 0, decoded};
 }
 
+// A sequence is looked at no further than kMaxSequenceBytes: one that has
+// not ended by then is overlong whatever follows, so that the answer is the
+// same whether the rest is already in the buffer or comes in later reads.
+size_t Scan_Len(size_t len) {
+    return len < kMaxSequenceBytes ? len : kMaxSequenceBytes;
+}
+
 Sequence_Match Sequence_Needs_More() {
     return {Sequence_Match::NEED_MORE, nullptr, 0, Need_More(kSequenceTimeoutMs)};
 }
@@ -331,10 +343,11 @@ Sequence_Match Match_Csi(const unsigned char* buf, size_t len, bool timed_out) {
         if (len < 6) return timed_out ? Other_Match(Dropped(len)) : Sequence_Needs_More();
         return Other_Match(Dropped(6));
     }
-    Scan lScan = Scan_Csi(buf, len);
+    Scan lScan = Scan_Csi(buf, Scan_Len(len));
     if (lScan.state == SCAN_CUT) return Other_Match(Dropped(lScan.end));
     if (lScan.state == SCAN_OPEN) {
-        if (timed_out || lScan.end >= kMaxSequenceBytes) return Other_Match(Dropped(lScan.end));
+        if (lScan.end >= kMaxSequenceBytes) return Other_Match(Overlong(TAIL_CSI));
+        if (timed_out) return Other_Match(Dropped(lScan.end));
         return Sequence_Needs_More();
     }
     size_t liEnd = lScan.end;
@@ -378,10 +391,11 @@ Sequence_Match Match_Csi(const unsigned char* buf, size_t len, bool timed_out) {
 }
 
 Sequence_Match Match_Ss3(const unsigned char* buf, size_t len, bool timed_out) {
-    Scan lScan = Scan_Ss3(buf, len);
+    Scan lScan = Scan_Ss3(buf, Scan_Len(len));
     if (lScan.state == SCAN_CUT) return Other_Match(Dropped(lScan.end));
     if (lScan.state == SCAN_OPEN) {
-        if (timed_out || lScan.end >= kMaxSequenceBytes) return Other_Match(Dropped(lScan.end));
+        if (lScan.end >= kMaxSequenceBytes) return Other_Match(Overlong(TAIL_SS3));
+        if (timed_out) return Other_Match(Dropped(lScan.end));
         return Sequence_Needs_More();
     }
     size_t liEnd = lScan.end;
@@ -480,4 +494,19 @@ Decoded_Key Decode_Key(const unsigned char* buf, size_t len, int waited_ms) {
     if (c == 0) return Dropped(1);     // Ctrl+Space: 0 is a lead code only
     if (c < 0x80) return Key(c, 1);
     return Decode_Utf8(buf, len, waited_ms >= kEscapeTimeoutMs);
+}
+
+Skipped_Tail Skip_Sequence_Tail(Sequence_Tail tail, const unsigned char* buf, size_t len) {
+    if (tail == TAIL_NONE) return {0, true};
+    // The same bytes as Scan_Csi and Scan_Ss3 take, from where the decoder
+    // stopped looking.
+    unsigned char lcFirstFinal = tail == TAIL_CSI ? 0x40 : 0x20;
+    for (size_t i = 0; i < len; ++i) {
+        unsigned char c = buf[i];
+        bool lbGoesOn = tail == TAIL_CSI ? (c >= 0x20 && c <= 0x3F) : (c >= '0' && c <= ';');
+        if (lbGoesOn) continue;
+        if (c >= lcFirstFinal && c <= 0x7E) return {i + 1, true};
+        return {i, true};
+    }
+    return {len, false};
 }

@@ -19,12 +19,24 @@
 constexpr int kEscapeTimeoutMs = 50;
 constexpr int kSequenceTimeoutMs = 500;
 
-// A sequence still open after this many bytes is dropped without waiting
-// for the rest. Terminals send nothing near this long for a key; the bound
-// keeps one that never ends from filling the keyboard's input buffer, which
-// holds at least this much, so a long sequence is dropped whole however the
-// reads cut it.
+// A sequence whose final byte is not among its first kMaxSequenceBytes
+// bytes is overlong: it is dropped at that many bytes without waiting for
+// the rest, and the rest, when it comes, is no key either (see
+// Skip_Sequence_Tail). Terminals send nothing near this long for a key; the
+// bound keeps one that never ends from filling the keyboard's input buffer,
+// which holds at least this much, so how the reads cut a long sequence does
+// not change what it gives.
 constexpr size_t kMaxSequenceBytes = 256;
+
+// What is still to come of a sequence dropped as overlong, and what its
+// remaining bytes look like: a CSI's parameter and intermediate bytes
+// (0x20..0x3F) up to its final byte (0x40..0x7E), or an SS3's modifier
+// digits ('0'..';') up to the one character it shifts (0x20..0x7E).
+enum Sequence_Tail {
+    TAIL_NONE,
+    TAIL_CSI,
+    TAIL_SS3,
+};
 
 enum Decode_Result {
     DECODE_NEED_MORE,  // the bytes begin a sequence that is not complete yet
@@ -43,6 +55,9 @@ struct Decoded_Key {
     // DECODE_NEED_MORE: the waited time at which these bytes are decided,
     // kEscapeTimeoutMs or kSequenceTimeoutMs.
     int decide_at_ms;
+    // DECODE_DROPPED: an overlong sequence whose rest is still to come and
+    // is to be discarded with Skip_Sequence_Tail; TAIL_NONE otherwise.
+    Sequence_Tail tail;
 };
 
 // The code given for a character typed outside ASCII (a UTF-8 character, as
@@ -77,5 +92,23 @@ constexpr int kForeignCharCode = 0xFF;
 // - any other well-formed sequence (mouse, focus, paste markers, replies)
 //   is dropped whole; one cut short by a byte that cannot belong to it is
 //   dropped up to that byte, which is decoded afresh; one still open at its
-//   time-out is dropped, and what comes later is decoded afresh.
+//   time-out is dropped, and what comes later is decoded afresh;
+// - an overlong sequence is dropped at kMaxSequenceBytes bytes with its
+//   tail set, whether or not its final byte is already in the buffer.
 Decoded_Key Decode_Key(const unsigned char* buf, size_t len, int waited_ms);
+
+struct Skipped_Tail {
+    size_t consumed;  // bytes of the buffer that belong to the tail
+    bool ended;       // the tail is over: its final byte was among them, or
+                      // buf[consumed] cannot belong to it and is decoded afresh
+};
+
+// Discards the rest of a sequence that Decode_Key dropped as overlong, from
+// buf[0..len) (len may be 0): its continuation bytes up to and including
+// its final byte. Without the end in the buffer everything is consumed and
+// the caller goes on skipping in the bytes that come next; a byte that
+// cannot belong to the sequence (a control byte, ESC, a byte above 0x7E)
+// ends the skip before it, as it cuts any sequence short. A caller that
+// sees no byte for kSequenceTimeoutMs stops skipping: the sequence was cut
+// short by the time-out.
+Skipped_Tail Skip_Sequence_Tail(Sequence_Tail tail, const unsigned char* buf, size_t len);

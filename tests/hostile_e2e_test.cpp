@@ -404,7 +404,10 @@ TEST_F(HostileE2E, LongOpenSequencesCostNoMoreCpuThanShortOnes) {
         << "CPU for " << kInputs << " long inputs: " << ltLongNs / 1000 << " us, for as many short: "
         << ltShortNs / 1000 << " us";
 
-    // The title still takes its keys.
+    // The title still takes its keys. The last long input was overlong:
+    // the rest of it is discarded up to its final byte, and a 'b' would be
+    // that byte, until no byte has come for the sequence time-out.
+    S().Wait_For([] { return false; }, kSequenceTimeoutMs + 200);
     ASSERT_TRUE(S().Type("b"));
     ASSERT_TRUE(S().Wait_For_Text(kRulesPage1)) << S().Screen_Dump();
     S().Kill(SIGTERM);

@@ -311,16 +311,24 @@ TEST_F(KeyboardTest, SequenceCutShortByTheTimeOutLeavesLaterKeysAlone) {
     EXPECT_EQ(fake::Now_Ms(), kSecond + kSequenceTimeoutMs + 150);
 }
 
-// The codes the decoder gives for bytes that arrive together: what the
-// keyboard must give however the bytes are cut into reads, as long as no
-// part waits out its time-out.
+// The codes the decoder gives for bytes that arrive together, the tail of
+// an overlong sequence discarded: what the keyboard must give however the
+// bytes are cut into reads, as long as no part waits out its time-out.
 std::vector<int> Decoder_Codes(const std::string& bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     std::vector<int> codes;
     size_t done = 0;
+    Sequence_Tail tail = TAIL_NONE;
     while (done < bytes.size()) {
+        if (tail != TAIL_NONE) {
+            Skipped_Tail s = Skip_Sequence_Tail(tail, p + done, bytes.size() - done);
+            done += s.consumed;
+            if (s.ended) tail = TAIL_NONE;
+            continue;
+        }
         Decoded_Key k = Decode_Key(p + done, bytes.size() - done, kSequenceTimeoutMs);
         if (k.result == DECODE_KEY) codes.insert(codes.end(), k.codes, k.codes + k.count);
+        if (k.result == DECODE_DROPPED) tail = k.tail;
         done += k.consumed;
     }
     return codes;
@@ -392,6 +400,57 @@ TEST_F(KeyboardTest, EscapeBeforeASlowSequenceIsStillTheEscapeKey) {
     EXPECT_EQ(Read_Game_Key(), (std::vector<int>{224, 75}));
     EXPECT_EQ(fake::Now_Ms(), kSecond + 170);
 }
+
+// A sequence longer than the decoder keeps is dropped whole, however the
+// reads cut it and however slowly its rest comes: none of its digits turn
+// into kana, and the key after it comes through.
+TEST_F(KeyboardTest, OverlongSequenceGivesNoKeyAndTheNextKeyComesThrough) {
+    const std::string k300(300, '1');
+    struct Piece {
+        std::string bytes;
+        int64_t after_ms;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Piece> pieces;
+        std::vector<int> codes;
+    };
+    const std::vector<Case> kCases = {
+        {"at once", {{ESC "[" + k300 + "C", 0}, {"1", 10}}, {'1'}},
+        {"with the 1", {{ESC "[" + k300 + "C" "1", 0}}, {'1'}},
+        {"in reads of 100", {{ESC "[" + k300.substr(0, 98), 0}, {k300.substr(98, 100), 20},
+                             {k300.substr(198) + "C", 20}, {"1", 20}}, {'1'}},
+        {"its final byte late", {{ESC "[" + k300, 0}, {"C", 300}, {"1", 10}}, {'1'}},
+        {"its rest late", {{ESC "[" + k300.substr(0, 254), 0}, {k300.substr(254) + "C", 400},
+                           {"1", 10}}, {'1'}},
+        {"with a modifier", {{ESC "[" + k300 + ";5C" "1", 0}}, {'1'}},
+        {"SS3", {{ESC "O" + k300 + "C", 0}, {"1", 10}}, {'1'}},
+        {"behind Alt", {{ESC ESC "[" + k300 + "C", 0}, {"1", 10}}, {27, '1'}},
+        {"cut short by Enter", {{ESC "[" + k300 + "\r" "1", 0}}, {13, '1'}},
+        {"then a sequence", {{ESC "[" + k300 + ESC "[D", 0}}, {224, 75}},
+        // Its rest never comes: after the sequence time-out the next key
+        // is new input, even one that would have gone on with it.
+        {"never ended", {{ESC "[" + k300, 0}, {"1", kSequenceTimeoutMs + 10}}, {'1'}},
+    };
+    for (const Case& c : kCases) {
+        fake::Start();
+        std::string lsAll;
+        for (const Piece& p : c.pieces) {
+            fake::Type(p.bytes, p.after_ms);
+            lsAll += p.bytes;
+        }
+        std::vector<int> lCodes;
+        try {
+            for (;;) lCodes.push_back(rumpo::_getch());
+        } catch (const fake::Script_Ended&) {
+        }
+        EXPECT_EQ(lCodes, c.codes) << c.what;
+        if (std::string(c.what) != "never ended") {
+            EXPECT_EQ(lCodes, Decoder_Codes(lsAll)) << c.what << ": as the decoder gives it whole";
+        }
+    }
+}
+
 
 TEST_F(KeyboardTest, OnlyAReadThatWaitsIsABlockingRead) {
     fake::Type("5");

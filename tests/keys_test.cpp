@@ -18,11 +18,13 @@ namespace {
 constexpr int kForeign = kForeignCharCode;
 
 // What decoding a whole buffer gave, calling Decode_Key the way the keyboard
-// does: from the first undecoded byte, until it asks for more or all is used.
+// does: from the first undecoded byte, until it asks for more or all is used,
+// and discarding the tail of an overlong sequence as the keyboard does.
 struct Decoded {
     std::vector<int> codes;                   // the keys' codes, in order
     std::vector<std::pair<int, int>> reports; // (row, column)
     size_t left = 0;                          // bytes left waiting for more
+    bool in_tail = false;                     // an overlong sequence's tail goes on
 };
 
 // ESC [ or ESC O, alone or behind the ESC of Alt: a sequence has begun.
@@ -35,8 +37,18 @@ Decoded Decode_All(const std::string& bytes, int waited_ms) {
     Decoded r;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     size_t done = 0;
+    Sequence_Tail tail = TAIL_NONE;
     while (done < bytes.size()) {
         size_t len = bytes.size() - done;
+        if (tail != TAIL_NONE) {
+            Skipped_Tail s = Skip_Sequence_Tail(tail, p + done, len);
+            EXPECT_LE(s.consumed, len);
+            EXPECT_TRUE(s.ended || s.consumed == len) << "a tail stopped short without ending";
+            if (s.consumed > len) break;
+            done += s.consumed;
+            if (s.ended) tail = TAIL_NONE;
+            continue;
+        }
         Decoded_Key k = Decode_Key(p + done, len, waited_ms);
         if (k.result == DECODE_NEED_MORE) {
             EXPECT_LT(waited_ms, k.decide_at_ms) << "waits on after its time-out";
@@ -47,6 +59,12 @@ Decoded Decode_All(const std::string& bytes, int waited_ms) {
             EXPECT_EQ(k.consumed, 0u);
             r.left = len;
             break;
+        }
+        if (k.result == DECODE_DROPPED && k.tail != TAIL_NONE) {
+            EXPECT_EQ(k.consumed, kMaxSequenceBytes) << "an overlong sequence dropped short";
+            tail = k.tail;
+        } else {
+            EXPECT_EQ(k.tail, TAIL_NONE);
         }
         EXPECT_GE(k.consumed, 1u);
         EXPECT_LE(k.consumed, len);
@@ -67,6 +85,7 @@ Decoded Decode_All(const std::string& bytes, int waited_ms) {
         }
         done += k.consumed;
     }
+    r.in_tail = tail != TAIL_NONE;
     return r;
 }
 
@@ -431,6 +450,88 @@ TEST(DecodeKey, SequenceSplitOnASlowLinkWaitsAndIsOneKey) {
     EXPECT_EQ(r.codes, std::vector<int>{'1'});
     EXPECT_EQ(r.left, 2u);
     EXPECT_EQ(Codes("1" ESC "[1;5C" "1"), (std::vector<int>{'1', 224, 116, '1'}));
+}
+
+TEST(DecodeKey, OverlongSequenceIsDroppedWithAllItsRest) {
+    const std::string k300(300, '1');
+    const std::vector<Key_Case> kCases = {
+        {ESC "[" + k300 + "C" "1", {'1'}},
+        {ESC "[" + k300 + ";5C" "1", {'1'}},
+        {ESC "[<" + k300 + "M" "12", {'1', '2'}},
+        {ESC "[" + k300 + " q" "1", {'1'}},           // an intermediate byte on the way
+        {ESC "O" + k300 + "C" "1", {'1'}},
+        {ESC ESC "[" + k300 + "C" "1", {27, '1'}},    // the Alt prefix is Escape
+        {ESC "[" + k300 + "\r" "1", {13, '1'}},       // cut short: CR is a key
+        {ESC "[" + k300 + ESC "[D", {224, 75}},
+        {ESC "O" + k300 + "\t", {9}},
+        // The bound: a final byte within kMaxSequenceBytes ends a key, one
+        // byte later the sequence is overlong, leading zeros or not.
+        {ESC "[" + std::string(kMaxSequenceBytes - 6, '0') + "1;5C", {224, 116}},
+        {ESC "[" + std::string(kMaxSequenceBytes - 5, '0') + "1;5C" "1", {'1'}},
+        {ESC "O" + std::string(kMaxSequenceBytes - 3, '0') + "A", {224, 72}},
+        {ESC "O" + std::string(kMaxSequenceBytes - 2, '0') + "A" "1", {'1'}},
+    };
+    Expect_Codes(kCases);
+
+    // Dropped at the bound even with its final byte in the buffer, so that
+    // how the reads cut it does not matter; the decoder says what is left.
+    struct Drop_Case {
+        std::string bytes;
+        Sequence_Tail tail;
+    };
+    const Drop_Case kDrops[] = {
+        {ESC "[" + k300 + "C", TAIL_CSI},
+        {ESC "[" + std::string(kMaxSequenceBytes - 2, '1'), TAIL_CSI},
+        {ESC "O" + k300 + "C", TAIL_SS3},
+    };
+    for (const Drop_Case& c : kDrops) {
+        Decoded_Key k = Decode_Key(reinterpret_cast<const unsigned char*>(c.bytes.data()),
+                                   c.bytes.size(), 0);
+        EXPECT_EQ(k.result, DECODE_DROPPED) << Shown(c.bytes);
+        EXPECT_EQ(k.consumed, kMaxSequenceBytes) << Shown(c.bytes);
+        EXPECT_EQ(k.tail, c.tail) << Shown(c.bytes);
+    }
+    // An overlong sequence whose end never comes leaves its tail open.
+    Decoded r = Decode_All(ESC "[" + k300, kSequenceTimeoutMs);
+    EXPECT_TRUE(r.codes.empty());
+    EXPECT_TRUE(r.in_tail);
+}
+
+TEST(DecodeKey, TailOfAnOverlongSequenceEndsAtItsFinalByteOrWhereItIsCut) {
+    struct Tail_Case {
+        Sequence_Tail tail;
+        std::string bytes;
+        size_t consumed;
+        bool ended;
+    };
+    const Tail_Case kCases[] = {
+        {TAIL_CSI, "", 0, false},
+        {TAIL_CSI, "123", 3, false},
+        {TAIL_CSI, " !/0;?", 6, false},     // 0x20..0x3F all go on
+        {TAIL_CSI, "1;5C1", 4, true},       // the final byte is the tail's
+        {TAIL_CSI, "@5", 1, true},
+        {TAIL_CSI, "~5", 1, true},
+        {TAIL_CSI, "12m", 3, true},
+        {TAIL_CSI, "12\r5", 2, true},       // cut short: CR is no part of it
+        {TAIL_CSI, "12" ESC "[D", 2, true},
+        {TAIL_CSI, "\x7f", 0, true},
+        {TAIL_CSI, "1\xC3\xA9", 1, true},
+        {TAIL_CSI, "\x00"s, 0, true},
+        {TAIL_SS3, "", 0, false},
+        {TAIL_SS3, "55;", 3, false},        // modifier digits go on
+        {TAIL_SS3, "5C1", 2, true},
+        {TAIL_SS3, ";<", 2, true},          // one character ends it
+        {TAIL_SS3, " 5", 1, true},
+        {TAIL_SS3, "\t", 0, true},
+        {TAIL_SS3, ESC, 0, true},
+        {TAIL_NONE, "1;5C", 0, true},
+    };
+    for (const Tail_Case& c : kCases) {
+        Skipped_Tail lSkipped = Skip_Sequence_Tail(
+            c.tail, reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size());
+        EXPECT_EQ(lSkipped.consumed, c.consumed) << c.tail << " " << Shown(c.bytes);
+        EXPECT_EQ(lSkipped.ended, c.ended) << c.tail << " " << Shown(c.bytes);
+    }
 }
 
 TEST(DecodeKey, WhatArrivesAfterADroppedPartIsAKeyOfItsOwn) {
