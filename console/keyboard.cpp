@@ -12,11 +12,19 @@ namespace {
 // Raw bytes from the platform not yet decoded. Room for the longest sequence
 // the decoder keeps open, with the ESC that makes it an Alt key in front: a
 // buffer full of an open sequence could otherwise neither take the byte
-// that decides it nor be decided before its escape time-out.
+// that decides it nor be decided before its time-out.
 constexpr size_t kInputCapacity = kMaxSequenceBytes + 1;
 unsigned char gcInput[kInputCapacity];
 size_t giInputLen = 0;
 int64_t gtLastArrivalMs = 0;  // when the newest of those bytes came in
+// The waited time at which the bytes left undecoded are decided, as the
+// decoder last said (a lone ESC waits less than a begun sequence). The
+// short one when it has not said: a wait that ends too early only decodes
+// once more.
+int giDecideAtMs = kEscapeTimeoutMs;
+// The rest of an overlong sequence the decoder dropped, still to be
+// discarded as it arrives, so that none of its bytes become keys.
+Sequence_Tail gTail = TAIL_NONE;
 
 // Decoded key codes not yet handed out: the held second code of a two-code
 // key, and keys that arrived together (a paste, a fast typist). A ring; a
@@ -87,18 +95,31 @@ void Deliver_Report(int row, int column) {
 
 // Decodes the buffered bytes into key codes as far as they can be decided.
 // An incomplete sequence stays until more bytes come or its time runs out;
-// with finish set (a decoded key came after it) it is decided at once.
+// with finish set (a decoded key came after it) it is decided at once, and
+// so is the tail of an overlong one.
 void Decode_Input(bool finish) {
     size_t liDone = 0;
-    int liWaitedMs = kEscapeTimeoutMs;
+    int liWaitedMs = kSequenceTimeoutMs;
     if (!finish) {
         int64_t ltWaitedMs = Console().Now_Ms() - gtLastArrivalMs;
-        liWaitedMs = ltWaitedMs > kEscapeTimeoutMs ? kEscapeTimeoutMs
-                                                   : static_cast<int>(ltWaitedMs);
+        liWaitedMs = ltWaitedMs > kSequenceTimeoutMs ? kSequenceTimeoutMs
+                                                     : static_cast<int>(ltWaitedMs);
     }
-    while (liDone < giInputLen && !Codes_Full()) {
+    giDecideAtMs = kEscapeTimeoutMs;
+    // A tail gives no codes, so it is skipped even while the codes are full.
+    while (liDone < giInputLen && (gTail != TAIL_NONE || !Codes_Full())) {
+        if (gTail != TAIL_NONE) {
+            Skipped_Tail lSkipped = Skip_Sequence_Tail(gTail, gcInput + liDone, giInputLen - liDone);
+            liDone += lSkipped.consumed;
+            if (lSkipped.ended) gTail = TAIL_NONE;
+            continue;
+        }
         Decoded_Key k = Decode_Key(gcInput + liDone, giInputLen - liDone, liWaitedMs);
-        if (k.result == DECODE_NEED_MORE) break;
+        if (k.result == DECODE_NEED_MORE) {
+            giDecideAtMs = k.decide_at_ms;
+            break;
+        }
+        if (k.result == DECODE_DROPPED) gTail = k.tail;
         if (k.result == DECODE_KEY) {
             Push_Code(k.codes[0]);
             if (k.count == 2) Push_Code(k.codes[1], kHeldCode);
@@ -109,6 +130,7 @@ void Decode_Input(bool finish) {
     }
     giInputLen -= liDone;
     std::memmove(gcInput, gcInput + liDone, giInputLen);
+    if (finish && giInputLen == 0) gTail = TAIL_NONE;
 }
 
 void Take_Unit(Console_Unit unit) {
@@ -146,6 +168,13 @@ void Take_Input(int timeout_ms) {
         Console().Input_Gone();
         std::abort();  // Input_Gone never returns
     }
+    // The tail of an overlong sequence that no byte followed for the
+    // sequence time-out was cut short there: what comes now is new input.
+    // (While a tail is pending the buffer is empty: Decode_Input skips it
+    // to the last byte.)
+    if (n > 0 && gTail != TAIL_NONE && Console().Now_Ms() - gtLastArrivalMs >= kSequenceTimeoutMs) {
+        gTail = TAIL_NONE;
+    }
     size_t liBytes = giInputLen;
     for (long i = 0; i < n; ++i) Take_Unit(lUnits[i]);
     if (giInputLen > liBytes) gtLastArrivalMs = Console().Now_Ms();
@@ -153,10 +182,12 @@ void Take_Input(int timeout_ms) {
 }
 
 // How long an incomplete sequence may still wait, or -1 when there is none
-// (or when it could not be decoded anyway, the codes being full).
+// (or when it could not be decoded anyway, the codes being full). A tail
+// being skipped needs no wake-up: the next bytes to come tell by their
+// arrival whether it timed out.
 int Escape_Wait_Ms() {
     if (giInputLen == 0 || Codes_Full()) return -1;
-    int64_t left = gtLastArrivalMs + kEscapeTimeoutMs - Console().Now_Ms();
+    int64_t left = gtLastArrivalMs + giDecideAtMs - Console().Now_Ms();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -231,6 +262,8 @@ void Keyboard_Expect_Report() {
 void Keyboard_Reset() {
     giInputLen = 0;
     gtLastArrivalMs = 0;
+    giDecideAtMs = kEscapeTimeoutMs;
+    gTail = TAIL_NONE;
     giCodeHead = 0;
     giCodeCount = 0;
     giCodesQueued = 0;

@@ -186,19 +186,24 @@ const Key_Sequence* Find_Sequence(const char* sequence) {
 }
 
 Decoded_Key Key(int code, size_t consumed) {
-    return {DECODE_KEY, consumed, {code, 0}, 1, 0, 0};
+    return {DECODE_KEY, consumed, {code, 0}, 1, 0, 0, 0, TAIL_NONE};
 }
 
 Decoded_Key Dropped(size_t consumed) {
-    return {DECODE_DROPPED, consumed, {0, 0}, 0, 0, 0};
+    return {DECODE_DROPPED, consumed, {0, 0}, 0, 0, 0, 0, TAIL_NONE};
 }
 
-Decoded_Key Need_More() {
-    return {DECODE_NEED_MORE, 0, {0, 0}, 0, 0, 0};
+// The first kMaxSequenceBytes bytes of a sequence that has not ended there.
+Decoded_Key Overlong(Sequence_Tail tail) {
+    return {DECODE_DROPPED, kMaxSequenceBytes, {0, 0}, 0, 0, 0, 0, tail};
+}
+
+Decoded_Key Need_More(int decide_at_ms) {
+    return {DECODE_NEED_MORE, 0, {0, 0}, 0, 0, 0, decide_at_ms, TAIL_NONE};
 }
 
 Decoded_Key Report(int row, int column, size_t consumed) {
-    return {DECODE_REPORT, consumed, {0, 0}, 0, row, column};
+    return {DECODE_REPORT, consumed, {0, 0}, 0, row, column, 0, TAIL_NONE};
 }
 
 // The codes of a table entry under the modifiers held. Alt (or Meta, which
@@ -210,7 +215,7 @@ Decoded_Key Entry_Key(const Key_Sequence& entry, int modifiers, size_t consumed)
                              : (liBits & kCtrl)        ? entry.key.ctrl
                                                        : entry.key.plain;
     if (lCodes.lead == kOneCode) return Key(lCodes.code, consumed);
-    return {DECODE_KEY, consumed, {lCodes.lead, lCodes.code}, 2, 0, 0};
+    return {DECODE_KEY, consumed, {lCodes.lead, lCodes.code}, 2, 0, 0, 0, TAIL_NONE};
 }
 
 // The modifier bits of an xterm modifier parameter (1 or none: no
@@ -313,11 +318,21 @@ Sequence_Match Other_Match(Decoded_Key decoded) {
     return {Sequence_Match::OTHER, nullptr, 0, decoded};
 }
 
+// A sequence is looked at no further than kMaxSequenceBytes: one that has
+// not ended by then is overlong whatever follows, so that the answer is the
+// same whether the rest is already in the buffer or comes in later reads.
+size_t Scan_Len(size_t len) {
+    return len < kMaxSequenceBytes ? len : kMaxSequenceBytes;
+}
+
+Sequence_Match Sequence_Needs_More() {
+    return {Sequence_Match::NEED_MORE, nullptr, 0, Need_More(kSequenceTimeoutMs)};
+}
+
 Sequence_Match Match_Csi(const unsigned char* buf, size_t len, bool timed_out) {
-    const Sequence_Match kNeedMore{Sequence_Match::NEED_MORE, nullptr, 0, Need_More()};
     if (buf[2] == '[') {
         // Linux console F1..F5: ESC [ [ and one letter.
-        if (len < 4) return timed_out ? Other_Match(Dropped(len)) : kNeedMore;
+        if (len < 4) return timed_out ? Other_Match(Dropped(len)) : Sequence_Needs_More();
         if (buf[3] < 0x20 || buf[3] > 0x7E) return Other_Match(Dropped(3));
         char lcSequence[] = {'[', '[', static_cast<char>(buf[3]), '\0'};
         return Entry_Match(lcSequence, 0, 4);
@@ -325,14 +340,15 @@ Sequence_Match Match_Csi(const unsigned char* buf, size_t len, bool timed_out) {
     if (buf[2] == 'M') {
         // X10 mouse report: ESC [ M and three raw bytes (button, column,
         // row), which may be anything.
-        if (len < 6) return timed_out ? Other_Match(Dropped(len)) : kNeedMore;
+        if (len < 6) return timed_out ? Other_Match(Dropped(len)) : Sequence_Needs_More();
         return Other_Match(Dropped(6));
     }
-    Scan lScan = Scan_Csi(buf, len);
+    Scan lScan = Scan_Csi(buf, Scan_Len(len));
     if (lScan.state == SCAN_CUT) return Other_Match(Dropped(lScan.end));
     if (lScan.state == SCAN_OPEN) {
-        if (timed_out || lScan.end >= kMaxSequenceBytes) return Other_Match(Dropped(lScan.end));
-        return kNeedMore;
+        if (lScan.end >= kMaxSequenceBytes) return Other_Match(Overlong(TAIL_CSI));
+        if (timed_out) return Other_Match(Dropped(lScan.end));
+        return Sequence_Needs_More();
     }
     size_t liEnd = lScan.end;
     unsigned char lcFinal = buf[liEnd - 1];
@@ -375,11 +391,12 @@ Sequence_Match Match_Csi(const unsigned char* buf, size_t len, bool timed_out) {
 }
 
 Sequence_Match Match_Ss3(const unsigned char* buf, size_t len, bool timed_out) {
-    Scan lScan = Scan_Ss3(buf, len);
+    Scan lScan = Scan_Ss3(buf, Scan_Len(len));
     if (lScan.state == SCAN_CUT) return Other_Match(Dropped(lScan.end));
     if (lScan.state == SCAN_OPEN) {
-        if (timed_out || lScan.end >= kMaxSequenceBytes) return Other_Match(Dropped(lScan.end));
-        return {Sequence_Match::NEED_MORE, nullptr, 0, Need_More()};
+        if (lScan.end >= kMaxSequenceBytes) return Other_Match(Overlong(TAIL_SS3));
+        if (timed_out) return Other_Match(Dropped(lScan.end));
+        return Sequence_Needs_More();
     }
     size_t liEnd = lScan.end;
     Parameters lParams = Parse_Parameters(buf + 2, liEnd - 3);
@@ -389,28 +406,33 @@ Sequence_Match Match_Ss3(const unsigned char* buf, size_t len, bool timed_out) {
     return Entry_Match(lcSequence, Modifier_Bits(liLast), liEnd);
 }
 
-// buf[0] == ESC and buf[1] is '[' or 'O'.
-Sequence_Match Match_Sequence(const unsigned char* buf, size_t len, bool timed_out) {
+// buf[0] == ESC and buf[1] is '[' or 'O': a sequence has begun, and it waits
+// the long time-out for its rest.
+Sequence_Match Match_Sequence(const unsigned char* buf, size_t len, int waited_ms) {
+    bool timed_out = waited_ms >= kSequenceTimeoutMs;
     if (len == 2) {
-        if (!timed_out) return {Sequence_Match::NEED_MORE, nullptr, 0, Need_More()};
+        if (!timed_out) return Sequence_Needs_More();
         // Nothing followed: Alt+[ or Alt+O typed by itself.
         return {Sequence_Match::OTHER, nullptr, 0, Key(kForeignCharCode, 2)};
     }
     return buf[1] == '[' ? Match_Csi(buf, len, timed_out) : Match_Ss3(buf, len, timed_out);
 }
 
-Decoded_Key Decode_Escape(const unsigned char* buf, size_t len, bool timed_out) {
-    if (len == 1) return timed_out ? Key(27, 1) : Need_More();
+Decoded_Key Decode_Escape(const unsigned char* buf, size_t len, int waited_ms) {
+    // Until a byte that begins a sequence follows, ESC may be the Escape key
+    // and gets only the short wait.
+    bool lbEscapeTimedOut = waited_ms >= kEscapeTimeoutMs;
+    if (len == 1) return lbEscapeTimedOut ? Key(27, 1) : Need_More(kEscapeTimeoutMs);
     unsigned char c = buf[1];
-    if (c == '[' || c == 'O') return Match_Sequence(buf, len, timed_out).decoded;
+    if (c == '[' || c == 'O') return Match_Sequence(buf, len, waited_ms).decoded;
     if (c == kEsc) {
         // Terminals that send Alt as a leading ESC do so for key sequences
         // too: ESC ESC [D is Alt+Left. Any other ESC ESC is the Escape key
         // twice (or Alt+Escape, which the console has no code for).
-        if (len == 2) return timed_out ? Key(27, 1) : Need_More();
+        if (len == 2) return lbEscapeTimedOut ? Key(27, 1) : Need_More(kEscapeTimeoutMs);
         if (buf[2] == '[' || buf[2] == 'O') {
-            Sequence_Match lRest = Match_Sequence(buf + 1, len - 1, timed_out);
-            if (lRest.kind == Sequence_Match::NEED_MORE) return Need_More();
+            Sequence_Match lRest = Match_Sequence(buf + 1, len - 1, waited_ms);
+            if (lRest.kind == Sequence_Match::NEED_MORE) return lRest.decoded;
             if (lRest.kind == Sequence_Match::ENTRY) {
                 return Entry_Key(*lRest.entry, lRest.modifiers | kAlt, lRest.decoded.consumed + 1);
             }
@@ -449,7 +471,7 @@ Decoded_Key Decode_Utf8(const unsigned char* buf, size_t len, bool timed_out) {
         return Dropped(1);  // a stray continuation byte, C0, C1 or F5..FF
     }
     for (size_t i = 1; i <= liFollow; ++i) {
-        if (i == len) return timed_out ? Dropped(i) : Need_More();
+        if (i == len) return timed_out ? Dropped(i) : Need_More(kEscapeTimeoutMs);
         unsigned char c = buf[i];
         if (c < lcLow || c > lcHigh) return Dropped(i);
         lcLow = 0x80;
@@ -461,9 +483,8 @@ Decoded_Key Decode_Utf8(const unsigned char* buf, size_t len, bool timed_out) {
 }  // namespace
 
 Decoded_Key Decode_Key(const unsigned char* buf, size_t len, int waited_ms) {
-    bool lbTimedOut = waited_ms >= kEscapeTimeoutMs;
     unsigned char c = buf[0];
-    if (c == kEsc) return Decode_Escape(buf, len, lbTimedOut);
+    if (c == kEsc) return Decode_Escape(buf, len, waited_ms);
     if (c == '\r') {
         // Enter is CR; CR LF that came in together (a paste of a line) is
         // one Enter too. A CR is not held back to see whether LF follows.
@@ -472,5 +493,20 @@ Decoded_Key Decode_Key(const unsigned char* buf, size_t len, int waited_ms) {
     if (c == '\n') return Key(13, 1);  // tmux and some setups send LF for Enter
     if (c == 0) return Dropped(1);     // Ctrl+Space: 0 is a lead code only
     if (c < 0x80) return Key(c, 1);
-    return Decode_Utf8(buf, len, lbTimedOut);
+    return Decode_Utf8(buf, len, waited_ms >= kEscapeTimeoutMs);
+}
+
+Skipped_Tail Skip_Sequence_Tail(Sequence_Tail tail, const unsigned char* buf, size_t len) {
+    if (tail == TAIL_NONE) return {0, true};
+    // The same bytes as Scan_Csi and Scan_Ss3 take, from where the decoder
+    // stopped looking.
+    unsigned char lcFirstFinal = tail == TAIL_CSI ? 0x40 : 0x20;
+    for (size_t i = 0; i < len; ++i) {
+        unsigned char c = buf[i];
+        bool lbGoesOn = tail == TAIL_CSI ? (c >= 0x20 && c <= 0x3F) : (c >= '0' && c <= ';');
+        if (lbGoesOn) continue;
+        if (c >= lcFirstFinal && c <= 0x7E) return {i + 1, true};
+        return {i, true};
+    }
+    return {len, false};
 }

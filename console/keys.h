@@ -7,16 +7,36 @@
 
 #include <cstddef>
 
-// How long a sequence cut short may wait for the rest of its bytes before it
-// is decided: a lone ESC is then the Escape key, anything else is dropped.
+// How long bytes that may still become a key wait for the rest before they
+// are decided. A lone ESC (or ESC ESC) waits kEscapeTimeoutMs and is then
+// the Escape key: Esc ends a practice run and must answer at once, and a
+// terminal sends the bytes of one key together, so 50 ms is ample on a
+// local line. Once a sequence has begun (ESC [ or ESC O, with or without
+// the ESC of Alt in front) it is no Escape any more, and a slow link (ssh
+// over a busy network, a serial line) may well split it, so it waits
+// kSequenceTimeoutMs for the rest; then it is dropped. A UTF-8 character
+// cut short keeps the short wait.
 constexpr int kEscapeTimeoutMs = 50;
+constexpr int kSequenceTimeoutMs = 500;
 
-// A sequence still open after this many bytes is dropped without waiting
-// for the rest. Terminals send nothing near this long for a key; the bound
-// keeps one that never ends from filling the keyboard's input buffer, which
-// holds at least this much, so a long sequence is dropped whole however the
-// reads cut it.
+// A sequence whose final byte is not among its first kMaxSequenceBytes
+// bytes is overlong: it is dropped at that many bytes without waiting for
+// the rest, and the rest, when it comes, is no key either (see
+// Skip_Sequence_Tail). Terminals send nothing near this long for a key; the
+// bound keeps one that never ends from filling the keyboard's input buffer,
+// which holds at least this much, so how the reads cut a long sequence does
+// not change what it gives.
 constexpr size_t kMaxSequenceBytes = 256;
+
+// What is still to come of a sequence dropped as overlong, and what its
+// remaining bytes look like: a CSI's parameter and intermediate bytes
+// (0x20..0x3F) up to its final byte (0x40..0x7E), or an SS3's modifier
+// digits ('0'..';') up to the one character it shifts (0x20..0x7E).
+enum Sequence_Tail {
+    TAIL_NONE,
+    TAIL_CSI,
+    TAIL_SS3,
+};
 
 enum Decode_Result {
     DECODE_NEED_MORE,  // the bytes begin a sequence that is not complete yet
@@ -32,6 +52,12 @@ struct Decoded_Key {
     int count;        // DECODE_KEY: 1 or 2
     int row;          // DECODE_REPORT
     int column;       // DECODE_REPORT
+    // DECODE_NEED_MORE: the waited time at which these bytes are decided,
+    // kEscapeTimeoutMs or kSequenceTimeoutMs.
+    int decide_at_ms;
+    // DECODE_DROPPED: an overlong sequence whose rest is still to come and
+    // is to be discarded with Skip_Sequence_Tail; TAIL_NONE otherwise.
+    Sequence_Tail tail;
 };
 
 // The code given for a character typed outside ASCII (a UTF-8 character, as
@@ -41,9 +67,11 @@ constexpr int kForeignCharCode = 0xFF;
 
 // Decodes the first key at buf[0..len). len must be at least 1. waited_ms is
 // how long these bytes have waited without more arriving; once it reaches
-// kEscapeTimeoutMs an incomplete sequence is decided instead of waiting, so
-// DECODE_NEED_MORE never comes back then. Every other answer consumes at
-// least one byte.
+// the answer's decide_at_ms (kEscapeTimeoutMs for a lone ESC or a UTF-8
+// character cut short, kSequenceTimeoutMs for a begun sequence) the bytes
+// are decided instead of waiting, so DECODE_NEED_MORE never comes back at
+// kSequenceTimeoutMs or later. Every other answer consumes at least one
+// byte.
 //
 // What comes out:
 // - printable ASCII and control bytes are their own codes (Tab 9,
@@ -54,7 +82,7 @@ constexpr int kForeignCharCode = 0xFF;
 //   (Ctrl and Alt give the PC keyboard's codes for the navigation block;
 //   F keys keep theirs under any modifier); the application keypad as the
 //   characters of its keys;
-// - a lone ESC, once the time-out has passed, is the Escape key (27); ESC
+// - a lone ESC, once its short time-out has passed, is the Escape key (27); ESC
 //   before a key sequence is Alt on that key; ESC and a printable character
 //   (Alt+x) is one kForeignCharCode key; ESC before a control byte is
 //   Escape, and the control byte is a key of its own;
@@ -63,5 +91,24 @@ constexpr int kForeignCharCode = 0xFF;
 // - ESC [ row ; column R with a row of 2 or more is DECODE_REPORT;
 // - any other well-formed sequence (mouse, focus, paste markers, replies)
 //   is dropped whole; one cut short by a byte that cannot belong to it is
-//   dropped up to that byte, which is decoded afresh.
+//   dropped up to that byte, which is decoded afresh; one still open at its
+//   time-out is dropped, and what comes later is decoded afresh;
+// - an overlong sequence is dropped at kMaxSequenceBytes bytes with its
+//   tail set, whether or not its final byte is already in the buffer.
 Decoded_Key Decode_Key(const unsigned char* buf, size_t len, int waited_ms);
+
+struct Skipped_Tail {
+    size_t consumed;  // bytes of the buffer that belong to the tail
+    bool ended;       // the tail is over: its final byte was among them, or
+                      // buf[consumed] cannot belong to it and is decoded afresh
+};
+
+// Discards the rest of a sequence that Decode_Key dropped as overlong, from
+// buf[0..len) (len may be 0): its continuation bytes up to and including
+// its final byte. Without the end in the buffer everything is consumed and
+// the caller goes on skipping in the bytes that come next; a byte that
+// cannot belong to the sequence (a control byte, ESC, a byte above 0x7E)
+// ends the skip before it, as it cuts any sequence short. A caller that
+// sees no byte for kSequenceTimeoutMs stops skipping: the sequence was cut
+// short by the time-out.
+Skipped_Tail Skip_Sequence_Tail(Sequence_Tail tail, const unsigned char* buf, size_t len);

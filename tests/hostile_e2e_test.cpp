@@ -404,14 +404,18 @@ TEST_F(HostileE2E, LongOpenSequencesCostNoMoreCpuThanShortOnes) {
     // is dropped at once.
     long long ltLongNs = lCpu_Of_Inputs(kMaxSequenceBytes - 6, kMaxSequenceBytes - 2);
     ASSERT_GE(ltLongNs, 0) << "the long inputs were not all decided" << S().Screen_Dump();
-    // A spin until each time-out costs 20 x 50 ms of CPU where the machine
-    // has it, still hundreds of milliseconds on a loaded one; what the game
-    // does for the inputs costs well under a millisecond each.
+    // A spin until each time-out costs 20 x 500 ms of CPU where the machine
+    // has it (a begun sequence waits kSequenceTimeoutMs), still hundreds of
+    // milliseconds on a loaded one; what the game does for the inputs costs
+    // well under a millisecond each.
     EXPECT_LT(ltLongNs, 2 * ltShortNs + 50000000LL)
         << "CPU for " << kInputs << " long inputs: " << ltLongNs / 1000 << " us, for as many short: "
         << ltShortNs / 1000 << " us";
 
-    // The title still takes its keys.
+    // The title still takes its keys. The last long input was overlong:
+    // the rest of it is discarded up to its final byte, and a 'b' would be
+    // that byte, until no byte has come for the sequence time-out.
+    S().Wait_For([] { return false; }, kSequenceTimeoutMs + 200);
     ASSERT_TRUE(S().Type("b"));
     ASSERT_TRUE(S().Wait_For_Text(kRulesPage1)) << S().Screen_Dump();
     S().Kill(SIGTERM);

@@ -306,10 +306,151 @@ TEST_F(KeyboardTest, SequenceSplitAcrossReadsIsStillOneKey) {
 
 TEST_F(KeyboardTest, SequenceCutShortByTheTimeOutLeavesLaterKeysAlone) {
     fake::Type(ESC "[1;5");
-    fake::Type("K", 200);
+    fake::Type("K", kSequenceTimeoutMs + 150);
     EXPECT_EQ(rumpo::_getch(), 75);
-    EXPECT_EQ(fake::Now_Ms(), kSecond + 200);
+    EXPECT_EQ(fake::Now_Ms(), kSecond + kSequenceTimeoutMs + 150);
 }
+
+// The codes the decoder gives for bytes that arrive together, the tail of
+// an overlong sequence discarded: what the keyboard must give however the
+// bytes are cut into reads, as long as no part waits out its time-out.
+std::vector<int> Decoder_Codes(const std::string& bytes) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::vector<int> codes;
+    size_t done = 0;
+    Sequence_Tail tail = TAIL_NONE;
+    while (done < bytes.size()) {
+        if (tail != TAIL_NONE) {
+            Skipped_Tail s = Skip_Sequence_Tail(tail, p + done, bytes.size() - done);
+            done += s.consumed;
+            if (s.ended) tail = TAIL_NONE;
+            continue;
+        }
+        Decoded_Key k = Decode_Key(p + done, bytes.size() - done, kSequenceTimeoutMs);
+        if (k.result == DECODE_KEY) codes.insert(codes.end(), k.codes, k.codes + k.count);
+        if (k.result == DECODE_DROPPED) tail = k.tail;
+        done += k.consumed;
+    }
+    return codes;
+}
+
+// One key's codes, the second one of either lead (224 or 0) included.
+std::vector<int> Read_Key_Codes() {
+    std::vector<int> codes{rumpo::_getch()};
+    if (codes[0] == 224 || codes[0] == 0) codes.push_back(rumpo::_getche());
+    return codes;
+}
+
+// Every code the game can read now, without waiting for more input.
+std::vector<int> Codes_Waiting() {
+    std::vector<int> codes;
+    while (rumpo::_kbhit() != 0) codes.push_back(rumpo::_getch());
+    return codes;
+}
+
+// A slow link (ssh over a busy network) splits what the terminal sent in
+// one write; the pause is longer than a lone Escape's wait but the sequence
+// has begun, so it waits for the rest and is one key. The hostile tester's
+// case first: Ctrl+Right cut after ESC [ between two presses of 1 typed
+// いなあ instead of い.
+TEST_F(KeyboardTest, SequenceSplitOnASlowLinkIsStillOneKey) {
+    struct Case {
+        std::string before, first, rest, after;
+        int64_t pause_ms;
+        std::vector<std::vector<int>> keys;  // as the game reads them
+    };
+    const std::vector<Case> kCases = {
+        {"1", ESC "[", "1;5C", "1", 80, {{'1'}, {224, 116}, {'1'}}},
+        {"1", ESC "[", "1;5C", "1", kSequenceTimeoutMs - 1, {{'1'}, {224, 116}, {'1'}}},
+        {"1", ESC "[1", ";5C", "1", 80, {{'1'}, {224, 116}, {'1'}}},
+        {"1", ESC "[1;5", "C", "1", 300, {{'1'}, {224, 116}, {'1'}}},
+        {"", ESC "O", "C", "2", 80, {{224, 77}, {'2'}}},
+        {"", ESC "[", "3~", "", 200, {{224, 83}}},
+        {"", ESC ESC "[", "D", "3", 80, {{0, 155}, {'3'}}},
+        {"", ESC "[<0;1", "0;5M", "4", 80, {{'4'}}},  // a mouse report: nothing
+        {"", ESC "[", "12;34R", "5", 80, {{'5'}}},     // a report nobody asked for
+    };
+    for (const Case& c : kCases) {
+        fake::Start();
+        fake::Type(c.before);
+        fake::Type(c.first, 10);
+        fake::Type(c.rest, c.pause_ms);
+        fake::Type(c.after, 10);
+        std::vector<int> lAll;
+        for (const std::vector<int>& key : c.keys) {
+            std::vector<int> lRead = Read_Key_Codes();
+            EXPECT_EQ(lRead, key) << c.first.substr(1) << " | " << c.rest << " after " << c.pause_ms;
+            lAll.insert(lAll.end(), lRead.begin(), lRead.end());
+        }
+        EXPECT_EQ(lAll, Decoder_Codes(c.before + c.first + c.rest + c.after))
+            << c.first.substr(1) << " | " << c.rest << ": as the decoder gives it unsplit";
+        EXPECT_EQ(Codes_Waiting(), std::vector<int>{}) << c.first.substr(1) << " | " << c.rest;
+        EXPECT_THROW(rumpo::_getch(), fake::Script_Ended) << "nothing more comes";
+    }
+}
+
+// A lone Escape still answers after the short wait, also right before a
+// sequence: the practice run ends at once when Esc is pressed.
+TEST_F(KeyboardTest, EscapeBeforeASlowSequenceIsStillTheEscapeKey) {
+    fake::Type(ESC, 10);
+    fake::Type(ESC "[", 80);
+    fake::Type("D", 80);
+    EXPECT_EQ(rumpo::_getch(), 27);
+    EXPECT_EQ(fake::Now_Ms(), kSecond + 10 + kEscapeTimeoutMs);
+    EXPECT_EQ(Read_Game_Key(), (std::vector<int>{224, 75}));
+    EXPECT_EQ(fake::Now_Ms(), kSecond + 170);
+}
+
+// A sequence longer than the decoder keeps is dropped whole, however the
+// reads cut it and however slowly its rest comes: none of its digits turn
+// into kana, and the key after it comes through.
+TEST_F(KeyboardTest, OverlongSequenceGivesNoKeyAndTheNextKeyComesThrough) {
+    const std::string k300(300, '1');
+    struct Piece {
+        std::string bytes;
+        int64_t after_ms;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Piece> pieces;
+        std::vector<int> codes;
+    };
+    const std::vector<Case> kCases = {
+        {"at once", {{ESC "[" + k300 + "C", 0}, {"1", 10}}, {'1'}},
+        {"with the 1", {{ESC "[" + k300 + "C" "1", 0}}, {'1'}},
+        {"in reads of 100", {{ESC "[" + k300.substr(0, 98), 0}, {k300.substr(98, 100), 20},
+                             {k300.substr(198) + "C", 20}, {"1", 20}}, {'1'}},
+        {"its final byte late", {{ESC "[" + k300, 0}, {"C", 300}, {"1", 10}}, {'1'}},
+        {"its rest late", {{ESC "[" + k300.substr(0, 254), 0}, {k300.substr(254) + "C", 400},
+                           {"1", 10}}, {'1'}},
+        {"with a modifier", {{ESC "[" + k300 + ";5C" "1", 0}}, {'1'}},
+        {"SS3", {{ESC "O" + k300 + "C", 0}, {"1", 10}}, {'1'}},
+        {"behind Alt", {{ESC ESC "[" + k300 + "C", 0}, {"1", 10}}, {27, '1'}},
+        {"cut short by Enter", {{ESC "[" + k300 + "\r" "1", 0}}, {13, '1'}},
+        {"then a sequence", {{ESC "[" + k300 + ESC "[D", 0}}, {224, 75}},
+        // Its rest never comes: after the sequence time-out the next key
+        // is new input, even one that would have gone on with it.
+        {"never ended", {{ESC "[" + k300, 0}, {"1", kSequenceTimeoutMs + 10}}, {'1'}},
+    };
+    for (const Case& c : kCases) {
+        fake::Start();
+        std::string lsAll;
+        for (const Piece& p : c.pieces) {
+            fake::Type(p.bytes, p.after_ms);
+            lsAll += p.bytes;
+        }
+        std::vector<int> lCodes;
+        try {
+            for (;;) lCodes.push_back(rumpo::_getch());
+        } catch (const fake::Script_Ended&) {
+        }
+        EXPECT_EQ(lCodes, c.codes) << c.what;
+        if (std::string(c.what) != "never ended") {
+            EXPECT_EQ(lCodes, Decoder_Codes(lsAll)) << c.what << ": as the decoder gives it whole";
+        }
+    }
+}
+
 
 // Ctrl+C is a key from a key read on, waiting or not, and stays one
 // between reads (a Ctrl+C typed ahead is a key there too), until the game
@@ -428,17 +569,17 @@ TEST_F(KeyboardTest, KeysTypedDuringThePauseAreKeptAndDoNotEndIt) {
 
 TEST_F(KeyboardTest, LongOpenSequenceAndFullBuffersSleepInsteadOfSpinning) {
     // The longest sequence the decoder keeps open, behind the ESC of the
-    // Alt form, still fits the raw buffer; its escape time-out is slept,
-    // not polled, and then decides it: Escape (the Alt prefix), the rest
+    // Alt form, still fits the raw buffer; its time-out is slept, not
+    // polled, and then decides it: Escape (the Alt prefix), the rest
     // dropped. The clock moves only when the keyboard waits, so a spin
     // would never get there.
     std::string lsOpen = ESC ESC "[";
     lsOpen += std::string(kMaxSequenceBytes - 3, '1');
     fake::Type(lsOpen);
-    fake::Type("5", 400);
+    fake::Type("5", kSequenceTimeoutMs + 400);
     int liReads = fake::Read_Count();
     EXPECT_EQ(rumpo::_getch(), 27);
-    EXPECT_EQ(fake::Now_Ms(), kSecond + kEscapeTimeoutMs);
+    EXPECT_EQ(fake::Now_Ms(), kSecond + kSequenceTimeoutMs);
     EXPECT_EQ(rumpo::_getch(), '5');
     EXPECT_LE(fake::Read_Count() - liReads, 6);
 

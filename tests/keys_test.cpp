@@ -18,25 +18,53 @@ namespace {
 constexpr int kForeign = kForeignCharCode;
 
 // What decoding a whole buffer gave, calling Decode_Key the way the keyboard
-// does: from the first undecoded byte, until it asks for more or all is used.
+// does: from the first undecoded byte, until it asks for more or all is used,
+// and discarding the tail of an overlong sequence as the keyboard does.
 struct Decoded {
     std::vector<int> codes;                   // the keys' codes, in order
     std::vector<std::pair<int, int>> reports; // (row, column)
     size_t left = 0;                          // bytes left waiting for more
+    bool in_tail = false;                     // an overlong sequence's tail goes on
 };
+
+// ESC [ or ESC O, alone or behind the ESC of Alt: a sequence has begun.
+bool Sequence_Begun(const unsigned char* p, size_t len) {
+    if (len >= 2 && p[0] == 0x1b && (p[1] == '[' || p[1] == 'O')) return true;
+    return len >= 3 && p[0] == 0x1b && p[1] == 0x1b && (p[2] == '[' || p[2] == 'O');
+}
 
 Decoded Decode_All(const std::string& bytes, int waited_ms) {
     Decoded r;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     size_t done = 0;
+    Sequence_Tail tail = TAIL_NONE;
     while (done < bytes.size()) {
         size_t len = bytes.size() - done;
+        if (tail != TAIL_NONE) {
+            Skipped_Tail s = Skip_Sequence_Tail(tail, p + done, len);
+            EXPECT_LE(s.consumed, len);
+            EXPECT_TRUE(s.ended || s.consumed == len) << "a tail stopped short without ending";
+            if (s.consumed > len) break;
+            done += s.consumed;
+            if (s.ended) tail = TAIL_NONE;
+            continue;
+        }
         Decoded_Key k = Decode_Key(p + done, len, waited_ms);
         if (k.result == DECODE_NEED_MORE) {
-            EXPECT_LT(waited_ms, kEscapeTimeoutMs) << "waits on after the time-out";
+            EXPECT_LT(waited_ms, k.decide_at_ms) << "waits on after its time-out";
+            // The long wait is a begun sequence's only; anything else that
+            // waits (a lone ESC, a UTF-8 character cut short) gets the short.
+            EXPECT_EQ(k.decide_at_ms, Sequence_Begun(p + done, len) ? kSequenceTimeoutMs
+                                                                   : kEscapeTimeoutMs);
             EXPECT_EQ(k.consumed, 0u);
             r.left = len;
             break;
+        }
+        if (k.result == DECODE_DROPPED && k.tail != TAIL_NONE) {
+            EXPECT_EQ(k.consumed, kMaxSequenceBytes) << "an overlong sequence dropped short";
+            tail = k.tail;
+        } else {
+            EXPECT_EQ(k.tail, TAIL_NONE);
         }
         EXPECT_GE(k.consumed, 1u);
         EXPECT_LE(k.consumed, len);
@@ -57,12 +85,13 @@ Decoded Decode_All(const std::string& bytes, int waited_ms) {
         }
         done += k.consumed;
     }
+    r.in_tail = tail != TAIL_NONE;
     return r;
 }
 
-// Decoded once everything has waited out the time-out.
+// Decoded once everything has waited out the longer time-out.
 std::vector<int> Codes(const std::string& bytes) {
-    return Decode_All(bytes, kEscapeTimeoutMs).codes;
+    return Decode_All(bytes, kSequenceTimeoutMs).codes;
 }
 
 std::string Shown(const std::string& bytes) {
@@ -88,9 +117,15 @@ struct Key_Case {
 
 void Expect_Codes(const std::vector<Key_Case>& cases) {
     for (const Key_Case& c : cases) {
-        Decoded r = Decode_All(c.bytes, kEscapeTimeoutMs);
+        Decoded r = Decode_All(c.bytes, kSequenceTimeoutMs);
         EXPECT_EQ(r.codes, c.codes) << Shown(c.bytes);
         EXPECT_TRUE(r.reports.empty()) << Shown(c.bytes);
+        // After the short time-out everything is decided that is no begun
+        // sequence (a lone Escape above all), and decided the same.
+        Decoded early = Decode_All(c.bytes, kEscapeTimeoutMs);
+        if (early.left == 0) {
+            EXPECT_EQ(early.codes, c.codes) << Shown(c.bytes) << " after the short time-out";
+        }
         // The codes must not depend on the bytes having waited: a complete
         // sequence is decided at once.
         Decoded fresh = Decode_All(c.bytes, 0);
@@ -281,39 +316,221 @@ TEST(DecodeKey, IncompleteSequenceWaitsThenIsDecided) {
         std::string bytes;
         std::vector<int> before;  // decoded at once
         size_t left;              // bytes then waiting for more
-        std::vector<int> after;   // all decoded once the time-out has passed
+        int decided_ms;           // the time-out that decides them
+        std::vector<int> after;   // all decoded once that time-out has passed
     };
+    constexpr int kShort = kEscapeTimeoutMs;
+    constexpr int kLong = kSequenceTimeoutMs;
     const Partial_Case kCases[] = {
-        {ESC, {}, 1, {27}},
-        {"5" ESC, {'5'}, 1, {'5', 27}},
-        {ESC ESC, {}, 2, {27, 27}},
-        {ESC "[", {}, 2, {kForeign}},
-        {ESC "O", {}, 2, {kForeign}},
-        {ESC ESC "[", {}, 3, {27, kForeign}},
-        {ESC "[1", {}, 3, {}},
-        {ESC "[1;5", {}, 5, {}},
-        {ESC "[15;2", {}, 6, {}},
-        {ESC "O5", {}, 3, {}},
-        {ESC "[[", {}, 3, {}},
-        {ESC "[M !", {}, 5, {}},
-        {ESC ESC "[1;3", {}, 6, {27}},
-        {"K" ESC "[", {75}, 2, {75, kForeign}},
-        {"\xC3", {}, 1, {}},
-        {"\xE3\x81", {}, 2, {}},
-        {"\xF0\x9F\x98", {}, 3, {}},
-        {"\r\xE3", {13}, 1, {13}},
+        {ESC, {}, 1, kShort, {27}},
+        {"5" ESC, {'5'}, 1, kShort, {'5', 27}},
+        {ESC ESC, {}, 2, kShort, {27, 27}},
+        {ESC "[", {}, 2, kLong, {kForeign}},
+        {ESC "O", {}, 2, kLong, {kForeign}},
+        {ESC ESC "[", {}, 3, kLong, {27, kForeign}},
+        {ESC "[1", {}, 3, kLong, {}},
+        {ESC "[1;5", {}, 5, kLong, {}},
+        {ESC "[15;2", {}, 6, kLong, {}},
+        {ESC "O5", {}, 3, kLong, {}},
+        {ESC "[[", {}, 3, kLong, {}},
+        {ESC "[M !", {}, 5, kLong, {}},
+        {ESC ESC "[1;3", {}, 6, kLong, {27}},
+        {"K" ESC "[", {75}, 2, kLong, {75, kForeign}},
+        {"\xC3", {}, 1, kShort, {}},
+        {"\xE3\x81", {}, 2, kShort, {}},
+        {"\xF0\x9F\x98", {}, 3, kShort, {}},
+        {"\r\xE3", {13}, 1, kShort, {13}},
     };
     for (const Partial_Case& c : kCases) {
-        for (int waited : {0, kEscapeTimeoutMs - 1}) {
+        for (int waited : {0, kEscapeTimeoutMs - 1, kEscapeTimeoutMs, kSequenceTimeoutMs - 1}) {
+            if (waited >= c.decided_ms) continue;
             Decoded r = Decode_All(c.bytes, waited);
             EXPECT_EQ(r.codes, c.before) << Shown(c.bytes) << " waited " << waited;
             EXPECT_EQ(r.left, c.left) << Shown(c.bytes) << " waited " << waited;
         }
-        for (int waited : {kEscapeTimeoutMs, 60000}) {
+        for (int waited : {c.decided_ms, kSequenceTimeoutMs, 60000}) {
             Decoded r = Decode_All(c.bytes, waited);
             EXPECT_EQ(r.codes, c.after) << Shown(c.bytes) << " waited " << waited;
             EXPECT_EQ(r.left, 0u) << Shown(c.bytes);
         }
+    }
+}
+
+TEST(DecodeKey, BegunSequenceWaitsTheLongTimeOutALoneEscapeTheShort) {
+    struct Wait_Case {
+        std::string bytes;
+        int waited_ms;
+        Decode_Result result;  // what comes of the bytes then
+        size_t consumed;       // and how many it takes (0 while they wait)
+    };
+    const Wait_Case kCases[] = {
+        // Begun sequences wait up to the long time-out, then are decided.
+        {ESC "[", kEscapeTimeoutMs - 1, DECODE_NEED_MORE, 0},
+        {ESC "[", kEscapeTimeoutMs, DECODE_NEED_MORE, 0},
+        {ESC "[", kSequenceTimeoutMs - 1, DECODE_NEED_MORE, 0},
+        {ESC "[", kSequenceTimeoutMs, DECODE_KEY, 2},  // Alt+[
+        {ESC "O", kEscapeTimeoutMs, DECODE_NEED_MORE, 0},
+        {ESC "O", kSequenceTimeoutMs - 1, DECODE_NEED_MORE, 0},
+        {ESC "O", kSequenceTimeoutMs, DECODE_KEY, 2},
+        {ESC "[1;5", kEscapeTimeoutMs - 1, DECODE_NEED_MORE, 0},
+        {ESC "[1;5", kEscapeTimeoutMs, DECODE_NEED_MORE, 0},
+        {ESC "[1;5", kSequenceTimeoutMs - 1, DECODE_NEED_MORE, 0},
+        {ESC "[1;5", kSequenceTimeoutMs, DECODE_DROPPED, 5},
+        {ESC "O5", kEscapeTimeoutMs, DECODE_NEED_MORE, 0},
+        {ESC "O5", kSequenceTimeoutMs, DECODE_DROPPED, 3},
+        {ESC "[[", kEscapeTimeoutMs, DECODE_NEED_MORE, 0},
+        {ESC "[[", kSequenceTimeoutMs, DECODE_DROPPED, 3},
+        {ESC "[M !", kSequenceTimeoutMs - 1, DECODE_NEED_MORE, 0},
+        {ESC "[M !", kSequenceTimeoutMs, DECODE_DROPPED, 5},
+        // Behind the ESC of Alt too; what is decided then is that ESC.
+        {ESC ESC "[", kEscapeTimeoutMs, DECODE_NEED_MORE, 0},
+        {ESC ESC "[", kSequenceTimeoutMs - 1, DECODE_NEED_MORE, 0},
+        {ESC ESC "[", kSequenceTimeoutMs, DECODE_KEY, 1},
+        {ESC ESC "[1;3", kEscapeTimeoutMs, DECODE_NEED_MORE, 0},
+        {ESC ESC "[1;3", kSequenceTimeoutMs, DECODE_KEY, 1},
+        // A lone ESC (or two) is Escape after the short time-out.
+        {ESC, kEscapeTimeoutMs - 1, DECODE_NEED_MORE, 0},
+        {ESC, kEscapeTimeoutMs, DECODE_KEY, 1},
+        {ESC, kSequenceTimeoutMs - 1, DECODE_KEY, 1},
+        {ESC ESC, kEscapeTimeoutMs - 1, DECODE_NEED_MORE, 0},
+        {ESC ESC, kEscapeTimeoutMs, DECODE_KEY, 1},
+        // So is a UTF-8 character cut short.
+        {"\xE3\x81", kEscapeTimeoutMs - 1, DECODE_NEED_MORE, 0},
+        {"\xE3\x81", kEscapeTimeoutMs, DECODE_DROPPED, 2},
+    };
+    for (const Wait_Case& c : kCases) {
+        Decoded_Key k = Decode_Key(reinterpret_cast<const unsigned char*>(c.bytes.data()),
+                                   c.bytes.size(), c.waited_ms);
+        EXPECT_EQ(k.result, c.result) << Shown(c.bytes) << " waited " << c.waited_ms;
+        EXPECT_EQ(k.consumed, c.consumed) << Shown(c.bytes) << " waited " << c.waited_ms;
+        if (k.result == DECODE_NEED_MORE) {
+            bool lbBegun = c.bytes.find_first_of("[O") != std::string::npos;
+            EXPECT_EQ(k.decide_at_ms, lbBegun ? kSequenceTimeoutMs : kEscapeTimeoutMs)
+                << Shown(c.bytes);
+        }
+        if (k.result == DECODE_KEY && c.bytes[1] == '\x1b') {
+            EXPECT_EQ(k.codes[0], 27) << Shown(c.bytes) << ": the Alt prefix is Escape";
+        }
+    }
+    EXPECT_EQ(kEscapeTimeoutMs, 50);
+    EXPECT_EQ(kSequenceTimeoutMs, 500);
+}
+
+TEST(DecodeKey, SequenceSplitOnASlowLinkWaitsAndIsOneKey) {
+    // Each sequence cut after every byte from its second on: the first part
+    // has waited 80 ms, a slow link's pause, when the rest comes. A cut
+    // after the first byte leaves a lone ESC, which the short time-out has
+    // decided by then: Escape must answer at once.
+    const std::string kSequences[] = {
+        ESC "[1;5C", ESC "[C", ESC "OA", ESC "[3~", ESC "[24;2~", ESC "O5C",
+        ESC ESC "[D", ESC ESC "[1;5D", ESC "[12;34R", ESC "[<0;10;5M",
+    };
+    constexpr int kSlowLinkMs = 80;
+    for (const std::string& lsWhole : kSequences) {
+        const auto* p = reinterpret_cast<const unsigned char*>(lsWhole.data());
+        Decoded_Key lAtOnce = Decode_Key(p, lsWhole.size(), 0);
+        ASSERT_NE(lAtOnce.result, DECODE_NEED_MORE) << Shown(lsWhole);
+        EXPECT_EQ(lAtOnce.consumed, lsWhole.size()) << Shown(lsWhole);
+        for (size_t liCut = 2; liCut < lsWhole.size(); ++liCut) {
+            std::string lsFirst = lsWhole.substr(0, liCut);
+            if (lsFirst == ESC ESC) continue;  // no sequence begun yet: see below
+            Decoded_Key k = Decode_Key(p, liCut, kSlowLinkMs);
+            EXPECT_EQ(k.result, DECODE_NEED_MORE) << Shown(lsFirst) << " of " << Shown(lsWhole);
+        }
+        // Once the rest is there, waiting has changed nothing.
+        Decoded_Key lLate = Decode_Key(p, lsWhole.size(), kSlowLinkMs);
+        EXPECT_EQ(lLate.result, lAtOnce.result) << Shown(lsWhole);
+        EXPECT_EQ(lLate.consumed, lAtOnce.consumed) << Shown(lsWhole);
+        EXPECT_EQ(Decode_Key(p, 1, kSlowLinkMs).result, DECODE_KEY) << Shown(lsWhole);
+        EXPECT_EQ(Decode_Key(p, 1, kSlowLinkMs).codes[0], 27) << Shown(lsWhole);
+    }
+    // The cut the hostile tester found: Ctrl+Right after ESC [, between two
+    // presses of 1, is one key and no kana.
+    Decoded r = Decode_All("1" ESC "[", kSlowLinkMs);
+    EXPECT_EQ(r.codes, std::vector<int>{'1'});
+    EXPECT_EQ(r.left, 2u);
+    EXPECT_EQ(Codes("1" ESC "[1;5C" "1"), (std::vector<int>{'1', 224, 116, '1'}));
+}
+
+TEST(DecodeKey, OverlongSequenceIsDroppedWithAllItsRest) {
+    const std::string k300(300, '1');
+    const std::vector<Key_Case> kCases = {
+        {ESC "[" + k300 + "C" "1", {'1'}},
+        {ESC "[" + k300 + ";5C" "1", {'1'}},
+        {ESC "[<" + k300 + "M" "12", {'1', '2'}},
+        {ESC "[" + k300 + " q" "1", {'1'}},           // an intermediate byte on the way
+        {ESC "O" + k300 + "C" "1", {'1'}},
+        {ESC ESC "[" + k300 + "C" "1", {27, '1'}},    // the Alt prefix is Escape
+        {ESC "[" + k300 + "\r" "1", {13, '1'}},       // cut short: CR is a key
+        {ESC "[" + k300 + ESC "[D", {224, 75}},
+        {ESC "O" + k300 + "\t", {9}},
+        // The bound: a final byte within kMaxSequenceBytes ends a key, one
+        // byte later the sequence is overlong, leading zeros or not.
+        {ESC "[" + std::string(kMaxSequenceBytes - 6, '0') + "1;5C", {224, 116}},
+        {ESC "[" + std::string(kMaxSequenceBytes - 5, '0') + "1;5C" "1", {'1'}},
+        {ESC "O" + std::string(kMaxSequenceBytes - 3, '0') + "A", {224, 72}},
+        {ESC "O" + std::string(kMaxSequenceBytes - 2, '0') + "A" "1", {'1'}},
+    };
+    Expect_Codes(kCases);
+
+    // Dropped at the bound even with its final byte in the buffer, so that
+    // how the reads cut it does not matter; the decoder says what is left.
+    struct Drop_Case {
+        std::string bytes;
+        Sequence_Tail tail;
+    };
+    const Drop_Case kDrops[] = {
+        {ESC "[" + k300 + "C", TAIL_CSI},
+        {ESC "[" + std::string(kMaxSequenceBytes - 2, '1'), TAIL_CSI},
+        {ESC "O" + k300 + "C", TAIL_SS3},
+    };
+    for (const Drop_Case& c : kDrops) {
+        Decoded_Key k = Decode_Key(reinterpret_cast<const unsigned char*>(c.bytes.data()),
+                                   c.bytes.size(), 0);
+        EXPECT_EQ(k.result, DECODE_DROPPED) << Shown(c.bytes);
+        EXPECT_EQ(k.consumed, kMaxSequenceBytes) << Shown(c.bytes);
+        EXPECT_EQ(k.tail, c.tail) << Shown(c.bytes);
+    }
+    // An overlong sequence whose end never comes leaves its tail open.
+    Decoded r = Decode_All(ESC "[" + k300, kSequenceTimeoutMs);
+    EXPECT_TRUE(r.codes.empty());
+    EXPECT_TRUE(r.in_tail);
+}
+
+TEST(DecodeKey, TailOfAnOverlongSequenceEndsAtItsFinalByteOrWhereItIsCut) {
+    struct Tail_Case {
+        Sequence_Tail tail;
+        std::string bytes;
+        size_t consumed;
+        bool ended;
+    };
+    const Tail_Case kCases[] = {
+        {TAIL_CSI, "", 0, false},
+        {TAIL_CSI, "123", 3, false},
+        {TAIL_CSI, " !/0;?", 6, false},     // 0x20..0x3F all go on
+        {TAIL_CSI, "1;5C1", 4, true},       // the final byte is the tail's
+        {TAIL_CSI, "@5", 1, true},
+        {TAIL_CSI, "~5", 1, true},
+        {TAIL_CSI, "12m", 3, true},
+        {TAIL_CSI, "12\r5", 2, true},       // cut short: CR is no part of it
+        {TAIL_CSI, "12" ESC "[D", 2, true},
+        {TAIL_CSI, "\x7f", 0, true},
+        {TAIL_CSI, "1\xC3\xA9", 1, true},
+        {TAIL_CSI, "\x00"s, 0, true},
+        {TAIL_SS3, "", 0, false},
+        {TAIL_SS3, "55;", 3, false},        // modifier digits go on
+        {TAIL_SS3, "5C1", 2, true},
+        {TAIL_SS3, ";<", 2, true},          // one character ends it
+        {TAIL_SS3, " 5", 1, true},
+        {TAIL_SS3, "\t", 0, true},
+        {TAIL_SS3, ESC, 0, true},
+        {TAIL_NONE, "1;5C", 0, true},
+    };
+    for (const Tail_Case& c : kCases) {
+        Skipped_Tail lSkipped = Skip_Sequence_Tail(
+            c.tail, reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size());
+        EXPECT_EQ(lSkipped.consumed, c.consumed) << c.tail << " " << Shown(c.bytes);
+        EXPECT_EQ(lSkipped.ended, c.ended) << c.tail << " " << Shown(c.bytes);
     }
 }
 
@@ -344,13 +561,16 @@ TEST(DecodeKey, AnyBytesAreConsumedAndNeverWaitedOnAfterTheTimeOut) {
         lsBuf.assign(1, static_cast<char>(a));
         Decode_All(lsBuf, 0);
         Decode_All(lsBuf, kEscapeTimeoutMs);
+        EXPECT_EQ(Decode_All(lsBuf, kSequenceTimeoutMs).left, 0u) << Shown(lsBuf);
         for (int b = 0; b < 256; ++b) {
             lsBuf.assign({static_cast<char>(a), static_cast<char>(b)});
             Decode_All(lsBuf, 0);
             Decode_All(lsBuf, kEscapeTimeoutMs);
+            EXPECT_EQ(Decode_All(lsBuf, kSequenceTimeoutMs).left, 0u) << Shown(lsBuf);
             lsBuf.assign({'\x1b', static_cast<char>(a), static_cast<char>(b)});
             Decode_All(lsBuf, 0);
             Decode_All(lsBuf, kEscapeTimeoutMs);
+            EXPECT_EQ(Decode_All(lsBuf, kSequenceTimeoutMs).left, 0u) << Shown(lsBuf);
         }
     }
     const char kAlphabet[] = "\x1b\x1b\x1b[[[OO;;0123456789~^$@<?RMDAPH\r\n\xC3\xE3\x81\xA9\xF0\x9F \x7f";
@@ -365,6 +585,7 @@ TEST(DecodeKey, AnyBytesAreConsumedAndNeverWaitedOnAfterTheTimeOut) {
         Decoded r = Decode_All(lsBuf, 0);
         EXPECT_LE(r.left, kMaxSequenceBytes) << Shown(lsBuf);
         Decode_All(lsBuf, kEscapeTimeoutMs);
+        EXPECT_EQ(Decode_All(lsBuf, kSequenceTimeoutMs).left, 0u) << Shown(lsBuf);
         if (testing::Test::HasFailure()) break;
     }
 }

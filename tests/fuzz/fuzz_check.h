@@ -25,12 +25,6 @@
 
 namespace fuzz {
 
-// The decoder gives up on a sequence still open after this many bytes and
-// decodes what follows it afresh; the keyboard's buffer holds that much, so
-// only for a sequence this long does it matter where the reads are cut, and
-// the fuzzers leave such sequences out of their comparisons.
-constexpr size_t kSequenceCap = kMaxSequenceBytes;
-
 inline uint64_t Hash(const uint8_t* data, size_t size) {
     uint64_t h = 1469598103934665603ull;
     for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 1099511628211ull;

@@ -5,7 +5,8 @@
 // (_kbhit is true) and comes at once, without blocking and without echo,
 // from the next read of any kind. When the pieces arrive within the escape
 // time-out, the codes read are exactly those the decoder gives for the
-// whole input at once.
+// whole input at once, overlong sequences included: their tails are
+// discarded however the reads cut them.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -68,23 +69,30 @@ const Console_Platform kFuzzPlatform = {
 };
 
 // The decoder over all the bytes at once, in time, then timed out, as key
-// codes; reports are nobody's here and give none. Sets *long_sequence when
-// some sequence comes near the decoder's cap, where reads cut into it may
-// change what it gives.
-std::vector<int> Reference_Codes(const uint8_t* data, size_t size, bool* long_sequence) {
+// codes, the tails of overlong sequences discarded; reports are nobody's
+// here and give none.
+std::vector<int> Reference_Codes(const uint8_t* data, size_t size) {
     std::vector<int> codes;
     size_t done = 0;
     int waited = 0;
+    Sequence_Tail tail = TAIL_NONE;
     while (done < size) {
+        if (tail != TAIL_NONE) {
+            Skipped_Tail skipped = Skip_Sequence_Tail(tail, data + done, size - done);
+            done += skipped.consumed;
+            if (skipped.ended) tail = TAIL_NONE;
+            continue;
+        }
         Decoded_Key k = Decode_Key(data + done, size - done, waited);
         if (k.result == DECODE_NEED_MORE) {
-            waited = kEscapeTimeoutMs;
+            FUZZ_CHECK(waited < kSequenceTimeoutMs, "waits on after the time-out");
+            waited = kSequenceTimeoutMs;
             continue;
         }
         if (k.result == DECODE_KEY) {
             for (int i = 0; i < k.count; ++i) codes.push_back(k.codes[i]);
         }
-        if (data[done] == 0x1b && k.consumed + 1 >= fuzz::kSequenceCap) *long_sequence = true;
+        tail = k.tail;
         done += k.consumed;
     }
     return codes;
@@ -160,8 +168,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (in_time && i + n < size && data[i + n - 1] == '\r' && data[i + n] == '\n') ++n;
         gChunks.push_back({at, std::vector<unsigned char>(data + i, data + i + n)});
         i += n;
-        at += static_cast<int64_t>(in_time ? random.Below(kEscapeTimeoutMs)
-                                           : random.Below(4 * kEscapeTimeoutMs));
+        // Out of time, the gaps reach past either time-out: a lone ESC's and
+        // a begun sequence's, and a tail's.
+        size_t gap_below = !in_time ? (random.Below(2) == 0 ? 4 * kEscapeTimeoutMs
+                                                             : 2 * kSequenceTimeoutMs)
+                                    : kEscapeTimeoutMs;
+        at += static_cast<int64_t>(random.Below(gap_below));
     }
 
     Console_Attach(&kFuzzPlatform);
@@ -179,9 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     FUZZ_CHECK(giNext == gChunks.size(), "input left unread");
     if (in_time) {
-        bool long_sequence = false;
-        std::vector<int> expected = Reference_Codes(data, size, &long_sequence);
-        FUZZ_CHECK(long_sequence || reader.codes == expected, "%zu codes read, %zu decoded at once",
+        std::vector<int> expected = Reference_Codes(data, size);
+        FUZZ_CHECK(reader.codes == expected, "%zu codes read, %zu decoded at once",
                    reader.codes.size(), expected.size());
     }
     Out_Discard();
