@@ -12,8 +12,12 @@
 namespace {
 
 // Bounds of what one run can hold, with room to spare; a number beyond
-// them is no record of this program.
-constexpr int64_t HISTORY_NUMBER_MAX = 1000000000000LL;
+// them is no record of this program. One bound for every count and every
+// number of milliseconds of the line, the run's and each character's
+// alike: 10^9 is some eleven days of one run, and no wider than the
+// columns --stats gives these figures, which a larger number would push
+// out of line.
+constexpr int64_t HISTORY_NUMBER_MAX = 1000000000LL;
 constexpr int64_t HISTORY_QUESTIONS_MAX = LEVEL_COUNT * QUESTIONS_PER_LEVEL;
 
 void Append_Utf8(char32_t liCodePoint, std::string& lsOut) {

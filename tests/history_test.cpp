@@ -116,14 +116,32 @@ TEST(HistoryRecord, LinesThatAreNoRecord) {
         "1 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100\r",   // a carriage return
         "1 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100 ",
         "1 2026-12-20T00:00:05Z 1 99999999999999 2 2 か:2:2:100",
+        // One past 10^9, the bound of every count and every time of a line.
+        "1 2026-12-20T00:00:05Z 1 1000000001 2 2 か:2:2:1000000001",      // the time
+        "1 2026-12-20T00:00:05Z 1 100 1000000001 2 か:1000000001:2:100",  // presses
+        "1 2026-12-20T00:00:05Z 1 100 2 1000000001 か:2:1000000001:100",  // shortest
+        // Characters within it whose sum is not: the run's figure is past it.
+        "1 2026-12-20T00:00:05Z 1 1000000001 2 2 か:1:1:600000000 き:1:1:400000001",
+        "1 2026-12-20T00:00:05Z 1 100 1000000001 2 か:600000000:1:50 き:400000001:1:50",
+        "1 2026-12-20T00:00:05Z 1 100 2 1000000001 か:1:600000000:50 き:1:400000001:50",
+        "1 2026-12-20T00:00:05Z 1 0001000000001 2 2 か:2:2:0001000000001",  // the same, zero-padded
         "\x7f\x45\x4c\x46\x02\x01\x01",
     };
     for (const char* line : kBad) {
         History_Record r;
         EXPECT_FALSE(History_Parse(line, r)) << line;
     }
-    History_Record r;
-    EXPECT_TRUE(History_Parse("1 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100", r));
+    const char* const kGood[] = {
+        "1 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100",
+        // 10^9 itself, in every field.
+        "1 2026-12-20T00:00:05Z 1 1000000000 1000000000 1000000000 か:1000000000:1000000000:1000000000",
+        "1 2026-12-20T00:00:05Z 1 1000000000 1000000000 1000000000 か:999999999:1:1 き:1:999999999:999999999",
+    };
+    for (const char* line : kGood) {
+        History_Record r;
+        EXPECT_TRUE(History_Parse(line, r)) << line;
+        EXPECT_EQ(History_Format(r), line);
+    }
 }
 
 // Every character the keypad gives has a code point of its own and goes
