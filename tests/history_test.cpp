@@ -2,6 +2,7 @@
 // file (where it lives, what is made, a cut last line, two writers at once,
 // a place that cannot be written), and `rumpo --stats` reading it.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -251,6 +252,32 @@ TEST_F(Store_Test, WithoutXdgStateHomeUnderHome) {
         EXPECT_EQ(Mode(dir + "/home/.local"), 0700u);
         EXPECT_EQ(Mode(dir + "/home/.local/state/rumpo"), 0700u);
         EXPECT_FALSE(std::filesystem::exists("relative")) << "a relative XDG_STATE_HOME is ignored";
+    }
+}
+
+// A relative HOME is no more a home than a relative XDG_STATE_HOME: the
+// password database's is used, never a directory under wherever the program
+// was started.
+TEST_F(Store_Test, RelativeHomeIsNoHome) {
+    const struct passwd* user = getpwuid(geteuid());
+    ASSERT_NE(user, nullptr);
+    ASSERT_EQ(user->pw_dir[0], '/') << user->pw_dir;
+    const std::string expected = std::string(user->pw_dir) + "/.local/state/rumpo/history";
+    for (const char* home : {static_cast<const char*>(nullptr), "", "relhome", "./relhome", "relhome/"}) {
+        SCOPED_TRACE(home ? home : "(unset)");
+        if (home) {
+            setenv("HOME", home, 1);
+        } else {
+            unsetenv("HOME");
+        }
+        for (const char* xdg : {static_cast<const char*>(nullptr), "relative/state"}) {
+            if (xdg) {
+                setenv("XDG_STATE_HOME", xdg, 1);
+            } else {
+                unsetenv("XDG_STATE_HOME");
+            }
+            EXPECT_EQ(Storage_Location("history"), expected);
+        }
     }
 }
 

@@ -17,18 +17,26 @@
 
 namespace {
 
+bool Absolute(const char* lcPath) {
+    return lcPath != nullptr && lcPath[0] == '/';
+}
+
 bool State_Directory(std::string& lsDir, std::string& lsError) {
     const char* lcState = std::getenv("XDG_STATE_HOME");
-    if (lcState != nullptr && lcState[0] == '/') {
+    if (Absolute(lcState)) {
         lsDir = std::string(lcState) + "/rumpo";
         return true;
     }
+    // A relative HOME would put the history wherever the program happens to
+    // be started; like a relative XDG_STATE_HOME it is no home, and the
+    // password database knows the real one. The effective user's: the one
+    // whose files these are and are checked to be.
     const char* lcHome = std::getenv("HOME");
-    if (lcHome == nullptr || lcHome[0] == '\0') {
-        struct passwd* lpUser = getpwuid(getuid());
+    if (!Absolute(lcHome)) {
+        struct passwd* lpUser = getpwuid(geteuid());
         lcHome = lpUser != nullptr ? lpUser->pw_dir : nullptr;
     }
-    if (lcHome == nullptr || lcHome[0] == '\0') {
+    if (!Absolute(lcHome)) {
         lsError = "no home directory to keep the history in (set HOME or XDG_STATE_HOME)";
         return false;
     }
