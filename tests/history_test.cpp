@@ -1,6 +1,8 @@
 // The practice history: the record's line and what is not one, the store's
 // file (where it lives, what is made, a cut last line, two writers at once,
-// a place that cannot be written), and `rumpo --stats` reading it.
+// a place that cannot be written, what another user could have put in the
+// way), and `rumpo --stats` reading it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -368,6 +370,268 @@ TEST_F(Store_Test, PlaceThatCannotBeWritten) {
     EXPECT_NE(error.find(dir + "/state/rumpo/history: Is a directory"), std::string::npos) << error;
     EXPECT_FALSE(Storage_Read_Lines("history", 64, [](const std::string&) { return true; }, nullptr, error));
     EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+}
+
+// ---------------------------------------------------------------------
+// What another user, or a mistake, can put where the history goes: a FIFO,
+// a device behind a link, a directory that is not the user's or that
+// anyone may write to. Each is refused with its path, at once, by a run's
+// append and by --stats alike, and nothing is written into it.
+
+struct Store_Layout_Test : Store_Test {
+    const std::string rumpo = dir + "/state/rumpo";
+    const std::string history = rumpo + "/history";
+    const std::string me = "uid " + std::to_string(geteuid());
+
+    void Make_Dir(const std::string& path, mode_t mode) {
+        std::filesystem::create_directories(path);
+        ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;  // whatever the umask
+    }
+    void Make_File(const std::string& path, mode_t mode, const std::string& text) {
+        Write_File(path, text);
+        ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+    }
+    void Link(const std::string& target, const std::string& link) {
+        ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0) << link;
+    }
+    void Give_Away(const std::string& path) {
+        ASSERT_EQ(lchown(path.c_str(), kOtherUid, static_cast<gid_t>(-1)), 0) << path;
+    }
+
+    // --stats as a user runs it, given a few seconds where it takes
+    // milliseconds: one that blocks is killed and shows as still running.
+    pty::Detached_Result Stats() {
+        pty::Run_Options o;
+        o.args = {RUMPO_BINARY, "--stats"};
+        o.env = {"XDG_STATE_HOME=" + dir + "/state", "TZ=UTC"};
+        return pty::Run_Detached(o, 5000);
+    }
+
+    struct Refusal {
+        const char* what;
+        std::function<void()> lay_out;
+        std::string read_error;   // --stats' and the reader's
+        std::string write_error;  // a run's append's
+        std::string kept;         // a file whose bytes must stay as they are, or ""
+    };
+
+    void Expect_Refused(const Refusal& c) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir + "/state");
+        std::filesystem::remove_all(dir + "/elsewhere");
+        Make_Dir(dir + "/state", 0700);
+        Make_Dir(dir + "/elsewhere", 0700);
+        c.lay_out();
+        std::string before = c.kept.empty() ? "" : Read_File(c.kept);
+        // A FIFO's other end, held by the test, to see what went into it.
+        int fifo = -1;
+        struct stat st;
+        if (stat(history.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+            fifo = open(history.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(fifo, 0);
+        }
+
+        // In this process: a blocked open ends the test binary, as a
+        // failure, rather than the test run.
+        alarm(10);
+        std::string error;
+        EXPECT_FALSE(Storage_Append_Line("history", kSampleLine, error));
+        EXPECT_EQ(error, c.write_error);
+        error.clear();
+        long lines = 0;
+        EXPECT_FALSE(Storage_Read_Lines(
+            "history", HISTORY_LINE_MAX, [&](const std::string&) { return ++lines < 10; }, nullptr, error));
+        EXPECT_EQ(error, c.read_error);
+        EXPECT_EQ(lines, 0);
+        alarm(0);
+
+        pty::Detached_Result r = Stats();
+        EXPECT_TRUE(r.status.Exited_With(1)) << r.status.Describe();
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "rumpo: " + c.read_error + "\n");
+
+        if (!c.kept.empty()) {
+            EXPECT_EQ(Read_File(c.kept), before) << c.kept;
+        }
+        if (fifo >= 0) {
+            char byte;
+            EXPECT_LE(read(fifo, &byte, 1), 0) << "nothing written into the FIFO";
+            close(fifo);
+        }
+    }
+
+    static constexpr uid_t kOtherUid = 12345;
+};
+
+TEST_F(Store_Layout_Test, RefusesWhatIsNoRegularFileOfItsOwnOrIsOpenToAll) {
+    const std::string line = std::string(kSampleLine) + "\n";
+    const Refusal kCases[] = {
+        // Read, it blocked --stats in its open for ever; a run's end wrote
+        // its line into it.
+        {"a FIFO",
+         [&] {
+             Make_Dir(rumpo, 0700);
+             ASSERT_EQ(mkfifo(history.c_str(), 0600), 0);
+         },
+         "cannot read " + history + ": it is a FIFO, not a regular file",
+         "cannot write " + history + ": it is a FIFO, not a regular file", ""},
+        // The user's own link is followed, and what it leads to refused:
+        // read, it never ended.
+        {"a link to /dev/zero",
+         [&] {
+             Make_Dir(rumpo, 0700);
+             Link("/dev/zero", history);
+         },
+         "cannot read " + history + ": it is a character device, not a regular file",
+         "cannot write " + history + ": it is a character device, not a regular file", ""},
+        {"a rumpo directory anyone may write to",
+         [&] {
+             Make_Dir(rumpo, 0777);
+             Make_File(history, 0600, line);
+         },
+         "refusing " + rumpo + ": anyone may write to it (mode 0777)",
+         "refusing " + rumpo + ": anyone may write to it (mode 0777)", history},
+        // As /tmp is: the sticky bit keeps others from removing what is
+        // there, not from putting their own things in.
+        {"a sticky rumpo directory anyone may write to",
+         [&] {
+             Make_Dir(rumpo, 01777);
+             Make_File(history, 0600, line);
+         },
+         "refusing " + rumpo + ": anyone may write to it (mode 1777)",
+         "refusing " + rumpo + ": anyone may write to it (mode 1777)", history},
+        {"a history anyone may write to",
+         [&] {
+             Make_Dir(rumpo, 0700);
+             Make_File(history, 0666, line);
+         },
+         "refusing " + history + ": anyone may write to it (mode 0666)",
+         "refusing " + history + ": anyone may write to it (mode 0666)", history},
+        {"a link to a directory anyone may write to",
+         [&] {
+             Make_Dir(dir + "/elsewhere/open", 0777);
+             Make_File(dir + "/elsewhere/open/history", 0600, line);
+             Link(dir + "/elsewhere/open", rumpo);
+         },
+         "refusing " + rumpo + ": anyone may write to it (mode 0777)",
+         "refusing " + rumpo + ": anyone may write to it (mode 0777)", dir + "/elsewhere/open/history"},
+    };
+    for (const Refusal& c : kCases) Expect_Refused(c);
+}
+
+// The owner is what counts, for root too, who could write through any mode
+// bits: a file or a link that another user made is refused. CI runs as
+// root.
+TEST_F(Store_Layout_Test, RefusesWhatBelongsToAnotherUser) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user (chown) for this test";
+    const std::string line = std::string(kSampleLine) + "\n";
+    const std::string theirs = "it belongs to uid " + std::to_string(kOtherUid) + ", not to you (" + me + ")";
+    const std::string their_link =
+        "the symbolic link belongs to uid " + std::to_string(kOtherUid) + ", not to you (" + me + ")";
+    const Refusal kCases[] = {
+        // Made first in a shared XDG_STATE_HOME by someone else.
+        {"another user's rumpo directory",
+         [&] {
+             Make_Dir(rumpo, 0700);
+             Make_File(history, 0600, line);
+             Give_Away(rumpo);
+         },
+         "refusing " + rumpo + ": " + theirs, "refusing " + rumpo + ": " + theirs, history},
+        {"another user's history",
+         [&] {
+             Make_Dir(rumpo, 0700);
+             Make_File(history, 0600, line);
+             Give_Away(history);
+         },
+         "refusing " + history + ": " + theirs, "refusing " + history + ": " + theirs, history},
+        {"another user's link to a history of the user's",
+         [&] {
+             Make_Dir(rumpo, 0700);
+             Make_File(dir + "/elsewhere/history", 0600, line);
+             Link(dir + "/elsewhere/history", history);
+             Give_Away(history);
+         },
+         "refusing " + history + ": " + their_link, "refusing " + history + ": " + their_link,
+         dir + "/elsewhere/history"},
+        {"the user's link to another user's file",
+         [&] {
+             Make_Dir(rumpo, 0700);
+             Make_File(dir + "/elsewhere/history", 0600, line);
+             Give_Away(dir + "/elsewhere/history");
+             Link(dir + "/elsewhere/history", history);
+         },
+         "refusing " + history + ": " + theirs, "refusing " + history + ": " + theirs,
+         dir + "/elsewhere/history"},
+        {"another user's link as the rumpo directory",
+         [&] {
+             Make_Dir(dir + "/elsewhere/rumpo", 0700);
+             Make_File(dir + "/elsewhere/rumpo/history", 0600, line);
+             Link(dir + "/elsewhere/rumpo", rumpo);
+             Give_Away(rumpo);
+         },
+         "refusing " + rumpo + ": " + their_link, "refusing " + rumpo + ": " + their_link,
+         dir + "/elsewhere/rumpo/history"},
+    };
+    for (const Refusal& c : kCases) Expect_Refused(c);
+}
+
+// What is the user's is used: links the user made (to a history, to the
+// directory, to a history not made yet) are followed, and a group that may
+// write (a umask of 002) is no reason to refuse.
+TEST_F(Store_Layout_Test, TakesTheUsersOwnLinksAndAGroupThatMayWrite) {
+    const std::string line = std::string(kSampleLine) + "\n";
+    const struct {
+        const char* what;
+        std::function<void()> lay_out;
+        std::string file;    // where the lines are kept
+        std::string before;  // what it holds
+    } kCases[] = {
+        {"a group-writable directory and history",
+         [&] {
+             Make_Dir(rumpo, 0770);
+             Make_File(history, 0660, line);
+         },
+         history, line},
+        {"a link to a history elsewhere",
+         [&] {
+             Make_Dir(rumpo, 0700);
+             Make_File(dir + "/elsewhere/mine", 0600, line);
+             Link(dir + "/elsewhere/mine", history);
+         },
+         dir + "/elsewhere/mine", line},
+        {"a link to a history not made yet",
+         [&] {
+             Make_Dir(rumpo, 0700);
+             Link(dir + "/elsewhere/new", history);
+         },
+         dir + "/elsewhere/new", ""},
+        {"a link as the rumpo directory",
+         [&] {
+             Make_Dir(dir + "/elsewhere/rumpo", 0700);
+             Make_File(dir + "/elsewhere/rumpo/history", 0600, line);
+             Link(dir + "/elsewhere/rumpo", rumpo);
+         },
+         dir + "/elsewhere/rumpo/history", line},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir + "/state");
+        std::filesystem::remove_all(dir + "/elsewhere");
+        Make_Dir(dir + "/state", 0700);
+        Make_Dir(dir + "/elsewhere", 0700);
+        c.lay_out();
+        const bool was_link = std::filesystem::is_symlink(history);
+        EXPECT_EQ(Lines(), c.before.empty() ? std::vector<std::string>{} : std::vector<std::string>{kSampleLine});
+        std::string error;
+        EXPECT_TRUE(Storage_Append_Line("history", kSampleLine, error)) << error;
+        EXPECT_EQ(Read_File(c.file), c.before + line);
+        EXPECT_EQ(std::filesystem::is_symlink(history), was_link) << "a link stays a link";
+        pty::Detached_Result r = Stats();
+        EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe() << r.err;
+        EXPECT_EQ(r.err, "");
+        const std::string runs = c.before.empty() ? "1 run," : "2 runs,";
+        EXPECT_EQ(r.out.find("Practice history: " + runs), 0u) << r.out;
+    }
 }
 
 // ---------------------------------------------------------------------
