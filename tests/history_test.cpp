@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -735,6 +736,57 @@ TEST_F(Stats_Test, TableChartsAndCostliestCharacters) {
         }
         EXPECT_LE(columns, 80u) << line;
     }
+}
+
+// More runs than the table and the charts show, by more than twice what
+// they keep: the table has the last ten in order, the charts the last
+// sixty, and the header and the costliest characters count every run,
+// the first one too.
+TEST_F(Stats_Test, ManyRunsTheLastShownAndEveryOneCounted) {
+    constexpr int kRuns = 137;
+    constexpr int kFirstCharted = kRuns - 60 + 1;
+    auto Date = [](int run, const char* format) {
+        std::time_t when = 1798761600 + static_cast<std::time_t>(run) * 86400;  // 2027-01-01 + run days
+        std::tm tm{};
+        gmtime_r(&when, &tm);
+        char text[32];
+        std::strftime(text, sizeof text, format, &tm);
+        return std::string(text);
+    };
+    std::string text;
+    for (int run = 1; run <= kRuns; ++run) {
+        const std::string when = Date(run, "%Y-%m-%dT%H:%M:%SZ");
+        if (run == 1) {
+            text += Run_Line(when.c_str(), 1, 1000, 50, 1, "ひ");  // 49 presses beyond the fewest
+        } else {
+            // Ten seconds for the first charted run and the one before it,
+            // one for all the others.
+            const int ms = run == kFirstCharted || run == kFirstCharted - 1 ? 10000 : 1000;
+            text += Run_Line(when.c_str(), 1, ms, 2, 2);
+        }
+    }
+    History(text);
+    pty::Detached_Result r = Stats();
+    EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe() << r.err;
+    const std::string& out = r.out;
+    EXPECT_EQ(out.find("Practice history: 137 runs, 137 questions answered\n"), 0u) << out;
+    EXPECT_NE(out.find("The last 10 runs\n"), std::string::npos) << out;
+    size_t at = 0;
+    for (int run = kRuns - 9; run <= kRuns; ++run) {
+        size_t row = out.find("\n  " + Date(run, "%Y-%m-%d %H:%M") + " ", at);
+        ASSERT_NE(row, std::string::npos) << "run " << run << " after offset " << at << "\n" << out;
+        at = row + 1;
+    }
+    EXPECT_EQ(out.find("  " + Date(kRuns - 10, "%Y-%m-%d")), std::string::npos) << "an eleventh run in the table";
+    // One column a run, the ten seconds of the first charted one at the
+    // left and full; the others 1 s of 10, six eighths of the bottom row.
+    EXPECT_NE(out.find("      10 s |\xe2\x96\x88\n"), std::string::npos) << out;
+    std::string bottom = "       0 s |\xe2\x96\x88";
+    for (int i = 1; i < 60; ++i) bottom += "\xe2\x96\x86";
+    EXPECT_NE(out.find(bottom + "\n           +" + std::string(60, '-') + "\n"), std::string::npos) << out;
+    // The first run is long out of the charts, not out of the totals.
+    EXPECT_NE(out.find("  ひ    6 x2             +49        50       1.0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("  か    2 x1              +0       272     154.0\n"), std::string::npos) << out;
 }
 
 // A locale that cannot show them gets the bars in ASCII and the keys in
