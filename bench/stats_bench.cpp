@@ -6,8 +6,10 @@
 // elapsed time and the peak resident memory of each run (wait4's
 // ru_maxrss), their median and largest, against the goal.
 //
-// Usage: stats_bench [--mb N] [--runs N] [--binary PATH]
+// Usage: stats_bench [--mb N] [--kana N] [--runs N] [--binary PATH]
 //   --mb      size of the history in MB (10^6 bytes), 200 by default
+//   --kana    the most characters a run has, 40 by default (fewer: shorter
+//             lines, more of them in the same size)
 //   --runs    runs of --stats on it, 3 by default
 //   --binary  the program to run, the build's rumpo by default (another
 //             build's, to compare)
@@ -69,11 +71,11 @@ struct History_Made {
     int64_t skipped = 0;
 };
 
-// Records as practice writes them: one to thirty questions, one to forty
-// of the keypad's characters each, counts and times of a plausible run,
+// Records as practice writes them: one to thirty questions, one to
+// most_kana of the keypad's characters each, counts and times of a plausible run,
 // each run a few minutes after the one before. Every 10000th line is cut
 // short, as a full disk leaves one, so that the skipping is measured too.
-History_Made Write_History(const std::string& path, int64_t want_bytes) {
+History_Made Write_History(const std::string& path, int64_t want_bytes, int most_kana) {
     std::vector<std::string> kana;
     for (char key : std::string("1234567890*")) {
         for (int press = 1; press <= 10; ++press) {
@@ -92,7 +94,7 @@ History_Made Write_History(const std::string& path, int64_t want_bytes) {
         when += 60 + rng.Below(600);
         r.ltWhen = when;
         r.liQuestions = 1 + rng.Below(30);
-        int count = 1 + static_cast<int>(rng.Below(40));
+        int count = 1 + static_cast<int>(rng.Below(most_kana));
         for (int i = 0; i < count; ++i) {
             const std::string& k = kana[static_cast<size_t>(rng.Below(static_cast<int64_t>(kana.size())))];
             int64_t shortest = 1 + rng.Below(20);
@@ -200,22 +202,25 @@ double Largest(const std::vector<double>& v) {
 int main(int argc, char** argv) {
     int64_t mb = 200;
     int runs = 3;
+    int most_kana = 40;
     std::string binary = RUMPO_BINARY;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--mb" && i + 1 < argc) {
             mb = std::atoll(argv[++i]);
+        } else if (a == "--kana" && i + 1 < argc) {
+            most_kana = std::atoi(argv[++i]);
         } else if (a == "--runs" && i + 1 < argc) {
             runs = std::atoi(argv[++i]);
         } else if (a == "--binary" && i + 1 < argc) {
             binary = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: stats_bench [--mb N] [--runs N] [--binary PATH]\n");
+            std::fprintf(stderr, "usage: stats_bench [--mb N] [--kana N] [--runs N] [--binary PATH]\n");
             return 2;
         }
     }
-    if (mb < 1 || runs < 1) {
-        std::fprintf(stderr, "stats_bench: --mb and --runs take a positive number\n");
+    if (mb < 1 || runs < 1 || most_kana < 1 || most_kana > 58) {
+        std::fprintf(stderr, "stats_bench: --mb and --runs take a positive number, --kana 1 to 58\n");
         return 2;
     }
 
@@ -229,7 +234,7 @@ int main(int argc, char** argv) {
     try {
         if (mkdir((dir + "/rumpo").c_str(), 0700) != 0) throw std::runtime_error("cannot make " + dir + "/rumpo");
         std::fprintf(stderr, "writing a history of %lld MB in %s\n", static_cast<long long>(mb), dir.c_str());
-        History_Made made = Write_History(dir + "/rumpo/history", mb * 1000000);
+        History_Made made = Write_History(dir + "/rumpo/history", mb * 1000000, most_kana);
         std::vector<double> seconds, rss, cpu;
         std::vector<std::string> each;
         for (int i = 0; i < runs; ++i) {

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "console/storage.h"
-#include "game/kana_map.h"
 #include "practice/history.h"
 #include "practice/presses.h"
 
@@ -46,8 +45,11 @@ struct Stats_Totals {
     Run_Figures lsLast[STATS_KEPT_RUNS] = {};  // run liRuns - 1 at (liRuns - 1) % STATS_KEPT_RUNS
     // Each character's presses, shortest presses and time over all runs,
     // in the order the characters first came up, which settles the ties of
-    // the costliest as one record of all the runs would.
+    // the costliest as one record of all the runs would; and where in it
+    // each character of the keypad is (Kana_Slot's), plus one, 0 for not
+    // yet.
     History_Record lsAll = {};
+    int liEntryOf[HISTORY_KANA_MAX] = {};
 };
 
 // Sums of counts and times (never negative) that cannot overflow: each
@@ -65,16 +67,15 @@ void Add_Run(Stats_Totals& t, const History_Record& r) {
     History_Record& a = t.lsAll;
     for (int i = 0; i < r.liKanaCount; ++i) {
         const History_Kana& k = r.lsKana[i];
-        int j = 0;
-        while (j < a.liKanaCount && !Same_Char(a.lsKana[j].lcKana, k.lcKana)) ++j;
-        if (j == a.liKanaCount) {
-            // Parsed records hold only the keypad's characters, fewer than
-            // there is room for.
-            if (j == HISTORY_KANA_MAX) continue;
-            a.lsKana[j] = {{k.lcKana[0], k.lcKana[1], '\0'}, 0, 0, 0};
-            a.liKanaCount += 1;
+        int liSlot = Kana_Slot(k.lcKana);
+        if (liSlot < 0) continue;  // none in a parsed record
+        int& liEntry = t.liEntryOf[liSlot];
+        if (liEntry == 0) {
+            // One entry a slot: there is room for all of them.
+            a.lsKana[a.liKanaCount] = {{k.lcKana[0], k.lcKana[1], '\0'}, 0, 0, 0};
+            liEntry = ++a.liKanaCount;
         }
-        History_Kana& s = a.lsKana[j];
+        History_Kana& s = a.lsKana[liEntry - 1];
         s.liPresses = Saturated_Sum(s.liPresses, k.liPresses);
         s.liShortest = Saturated_Sum(s.liShortest, k.liShortest);
         s.ltMs = Saturated_Sum(s.ltMs, k.ltMs);

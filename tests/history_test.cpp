@@ -130,6 +130,17 @@ TEST(HistoryRecord, LinesThatAreNoRecord) {
         "1 2026-12-20T00:00:05Z 1 100 2 1000000001 か:1:600000000:50 き:1:400000001:50",
         "1 2026-12-20T00:00:05Z 1 0001000000001 2 2 か:2:2:0001000000001",  // the same, zero-padded
         "\x7f\x45\x4c\x46\x02\x01\x01",
+        // The fields taken apart in place: each piece, and only it.
+        "1",
+        "1 2026-12-20T00:00:05Z 1 100 2",
+        "01 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100",
+        "1 2026-12-20T00:00:05Z 1 100 2 2 :2:2:100",                // no character
+        "1 2026-12-20T00:00:05Z 1 100 2 2 かa:2:2:100",             // and something after it
+        "1 2026-12-20T00:00:05Z 1 100 2 2 か\xe3\x82\x99:2:2:100",   // a combining mark after it
+        "1 2026-12-20T00:00:05Z 1 100 2 2 \xf0\x83\x81\x8b:2:2:100",  // か in an overlong form
+        "1 2026-12-20T00:00:05Z 1 100 2 2 \xe3\x81:2:2:100",         // its UTF-8 cut short
+        "1 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100:",
+        "1 2026-12-20T00:00:05Z 1 100 2 2 か::2:2:100",
     };
     for (const char* line : kBad) {
         History_Record r;
@@ -152,6 +163,7 @@ TEST(HistoryRecord, LinesThatAreNoRecord) {
 // into a record and out again.
 TEST(HistoryRecord, EveryKanaOfTheKeypad) {
     std::set<char32_t> seen;
+    std::set<std::string> kana_of_slot[HISTORY_KANA_MAX];
     for (char key : std::string("1234567890*")) {
         for (int press = 1; press <= 10; ++press) {
             char kana[3] = {0, 0, 0};
@@ -159,6 +171,10 @@ TEST(HistoryRecord, EveryKanaOfTheKeypad) {
             char32_t cp = Kana_Code_Point(kana);
             ASSERT_NE(cp, 0u) << key << press;
             seen.insert(cp);
+            int slot = Kana_Slot(kana);
+            ASSERT_GE(slot, 0) << key << press;
+            ASSERT_LT(slot, HISTORY_KANA_MAX) << key << press;
+            kana_of_slot[slot].insert(kana);
             History_Record r = {};
             r.liQuestions = 1;
             ASSERT_TRUE(History_Add_Kana(r, kana, 3, 1, 10));
@@ -170,6 +186,16 @@ TEST(HistoryRecord, EveryKanaOfTheKeypad) {
     EXPECT_EQ(seen.size(), 58u);  // 10+5+5+6+5+5+5+6+5+4+2
     EXPECT_EQ(Kana_Code_Point("ab"), 0u);
     EXPECT_EQ(Kana_Code_Point(SJIS("カ")), 0u);
+    // A slot of its own for each.
+    size_t slots = 0;
+    for (const auto& kana : kana_of_slot) {
+        EXPECT_LE(kana.size(), 1u);
+        slots += kana.size();
+    }
+    EXPECT_EQ(slots, 58u);
+    EXPECT_EQ(Kana_Slot("ab"), -1);
+    EXPECT_EQ(Kana_Slot(SJIS("カ")), -1);
+    EXPECT_EQ(Kana_Slot("\x82"), -1);  // a lead byte and the NUL
 }
 
 TEST(HistoryRecord, CostliestByExtraPressesThenByTime) {
