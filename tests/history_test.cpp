@@ -841,6 +841,21 @@ TEST_F(Stats_Test, UnreadableLinesAreSkippedWithOneWarning) {
     EXPECT_NE(r.out.find("Practice history: 2 runs, 10 questions answered"), std::string::npos) << r.out;
 }
 
+// A history that went through a Windows editor: every line ends in CR LF,
+// and every one is still a run.
+TEST_F(Stats_Test, LinesEndedByCrLfAreRuns) {
+    std::string text;
+    for (const std::string& line : {Run_Line("2026-12-20T09:15:00Z", 5, 41000, 61, 52),
+                                    Run_Line("2026-12-21T10:00:00Z", 2, 2000, 8, 8)}) {
+        text += line.substr(0, line.size() - 1) + "\r\n";
+    }
+    History(text);
+    pty::Detached_Result r = Stats();
+    EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe();
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.find("Practice history: 2 runs, 7 questions answered\n"), 0u) << r.out;
+}
+
 TEST_F(Stats_Test, HistoryThatCannotBeReadFails) {
     std::filesystem::create_directories(dir + "/rumpo/history");
     pty::Detached_Result r = Stats();
