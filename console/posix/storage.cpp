@@ -176,7 +176,7 @@ Found Open_Directory(const std::string& lsDir, bool lbToWrite, int& liDirFd, std
 // no other end to wait for, a terminal is not taken for the controlling
 // one), and keeps it only when it is a regular file of the user's; then it
 // is made blocking again, as the reads and the locked write want it.
-// lsWhat starts a refusal's message: "cannot read", "cannot write".
+// lcWhat starts a refusal's message: "cannot read", "cannot write".
 Found Open_Store(int liDirFd, const char* lcName, const std::string& lsPath, int liFlags,
                  const char* lcWhat, int& liFd, std::string& lsError) {
     int liFollow;
