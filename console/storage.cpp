@@ -1,5 +1,6 @@
 #include "console/storage.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -39,9 +40,14 @@ bool Storage_Read_Lines(const char* lcName, size_t liMaxLine,
     std::string lsLine;
     bool lbTooLong = false;
     bool lbGoOn = true;
+    // A file that went through a Windows editor or a copy in text mode ends
+    // its lines in CR LF: the CR is part of the line end, not of the line,
+    // so a line may hold one byte more than liMaxLine until it is seen.
+    const size_t liKeep = liMaxLine < SIZE_MAX ? liMaxLine + 1 : liMaxLine;
     // A line ends: handed over, counted as too long, or (empty) dropped.
     auto End_Line = [&]() {
-        if (lbTooLong) {
+        if (!lbTooLong && !lsLine.empty() && lsLine.back() == '\r') lsLine.pop_back();
+        if (lbTooLong || lsLine.size() > liMaxLine) {
             if (liOverlong != nullptr) ++*liOverlong;
         } else if (!lsLine.empty()) {
             lbGoOn = line(lsLine);
@@ -56,7 +62,7 @@ bool Storage_Read_Lines(const char* lcName, size_t liMaxLine,
             while (i < liLen && lbGoOn) {
                 const char* lpEnd = static_cast<const char*>(std::memchr(lcBytes + i, '\n', liLen - i));
                 size_t liEnd = lpEnd != nullptr ? static_cast<size_t>(lpEnd - lcBytes) : liLen;
-                if (!lbTooLong && liEnd - i <= liMaxLine - lsLine.size()) {
+                if (!lbTooLong && liEnd - i <= liKeep - lsLine.size()) {
                     lsLine.append(lcBytes + i, liEnd - i);
                 } else {
                     // Kept no further: what a line too long holds is of no use.

@@ -44,7 +44,8 @@ void Storage_Attach(const Console_Store* store);
 // when the line could not be kept.
 bool Storage_Append_Line(const char* lcName, const std::string& lsLine, std::string& lsError);
 
-// Hands each line of the store, in order and without its newline, to line,
+// Hands each line of the store, in order and without its newline (LF, or
+// CR LF: one CR before the LF is part of the line end), to line,
 // until the end or until line returns false; a last line that lacks its
 // newline (a write cut short) is a line too, an empty one is none. A line
 // longer than liMaxLine bytes is not handed over but counted in

@@ -1,19 +1,24 @@
 #include "practice/history.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
 #include "console/cp932.h"
 #include "console/utf8.h"
+#include "game/kana_map.h"
 #include "game/play_screen.h"
 #include "practice/presses.h"
 
 namespace {
 
 // Bounds of what one run can hold, with room to spare; a number beyond
-// them is no record of this program.
-constexpr int64_t HISTORY_NUMBER_MAX = 1000000000000LL;
+// them is no record of this program. One bound for every count and every
+// number of milliseconds of the line, the run's and each character's
+// alike: 10^9 is some eleven days of one run, and no wider than the
+// columns --stats gives these figures, which a larger number would push
+// out of line.
+constexpr int64_t HISTORY_NUMBER_MAX = 1000000000LL;
 constexpr int64_t HISTORY_QUESTIONS_MAX = LEVEL_COUNT * QUESTIONS_PER_LEVEL;
 
 void Append_Utf8(char32_t liCodePoint, std::string& lsOut) {
@@ -21,42 +26,118 @@ void Append_Utf8(char32_t liCodePoint, std::string& lsOut) {
     lsOut.append(lcBytes, Utf8_Encode(liCodePoint, lcBytes));
 }
 
-// The character of a field, which must be the UTF-8 of a character the
-// keypad gives and nothing else.
-bool Decode_Utf8_Kana(const std::string& lsText, char* lcKana) {
-    std::string lsSjis = Sjis_From_Utf8(lsText);
-    if (lsSjis.size() != 2) return false;
-    lcKana[0] = lsSjis[0];
-    lcKana[1] = lsSjis[1];
-    lcKana[2] = '\0';
-    // Raw Shift_JIS passes through the conversion unchanged: only a
-    // character that goes back to the same UTF-8 was UTF-8 in the file.
-    char32_t liCodePoint = Kana_Code_Point(lcKana);
-    std::string lsAgain;
-    if (liCodePoint != 0) Append_Utf8(liCodePoint, lsAgain);
-    return liCodePoint != 0 && lsAgain == lsText;
+// The characters the keypad gives, each in a slot of its own, and the way
+// from its Shift_JIS and from its code point to the slot: --stats reads
+// every character of every run of a history, millions of them in a long
+// one, and a search through the keypad's rows for each was most of its
+// time; an index into a table is none. Made once from the keypad itself,
+// so that it says what Key_For_Kana and the code page say.
+struct Keypad_Table {
+    int liCount;
+    char lcSjis[HISTORY_KANA_MAX][2];
+    char32_t liCodePoint[HISTORY_KANA_MAX];
+    // Slot + 1, 0 for no character of the keypad. Every code point of the
+    // keypad's is in the Basic Multilingual Plane.
+    uint8_t liOfSjis[65536];
+    uint8_t liOfCodePoint[65536];
+};
+
+Keypad_Table gKeypad;  // static storage: zeroed, and no copy on the stack
+
+void Fill_Keypad(Keypad_Table& t) {
+    for (char lcKey = '*'; lcKey <= '9'; ++lcKey) {
+        if (!Is_Kana_Key(lcKey)) continue;
+        // A row goes round again after its last kana: thirty-two presses
+        // go round every row twice and more.
+        for (int liPress = 1; liPress <= 32; ++liPress) {
+            char lcKana[3] = {0, 0, 0};
+            Kana_For_Key(liPress, lcKey, lcKana);
+            char lcFound;
+            int liPresses;
+            char32_t liCodePoint = 0;
+            unsigned liSjis = static_cast<unsigned>(static_cast<unsigned char>(lcKana[0])) << 8 |
+                              static_cast<unsigned char>(lcKana[1]);
+            if (lcKana[0] == 0 || t.liOfSjis[liSjis] != 0 || t.liCount == HISTORY_KANA_MAX ||
+                !Key_For_Kana(lcKana, &lcFound, &liPresses) ||
+                !Cp932_Decode(static_cast<unsigned char>(lcKana[0]), static_cast<unsigned char>(lcKana[1]),
+                              &liCodePoint) ||
+                liCodePoint > 0xFFFF) {
+                continue;
+            }
+            int i = t.liCount++;
+            t.lcSjis[i][0] = lcKana[0];
+            t.lcSjis[i][1] = lcKana[1];
+            t.liCodePoint[i] = liCodePoint;
+            t.liOfSjis[liSjis] = static_cast<uint8_t>(i + 1);
+            t.liOfCodePoint[liCodePoint] = static_cast<uint8_t>(i + 1);
+        }
+    }
+}
+
+const Keypad_Table& Keypad() {
+    static const bool kFilled = (Fill_Keypad(gKeypad), true);
+    (void)kFilled;
+    return gKeypad;
+}
+
+// A piece of a line, not copied out of it.
+struct Text {
+    const char* lcAt;
+    size_t liLen;
+    bool operator==(const char* lcOther) const {
+        return std::strlen(lcOther) == liLen && std::memcmp(lcAt, lcOther, liLen) == 0;
+    }
+};
+
+// The pieces of a text between its separators, in order, as a split would
+// give them: a text of n separators has n + 1, empty ones included (two
+// separators in a row, one at either end), so that these are refused as
+// fields rather than passed over.
+class Pieces {
+public:
+    Pieces(Text lText, char lcSeparator) : mText(lText), mcSeparator(lcSeparator) {}
+
+    // The next piece into lPiece; false when there are no more.
+    bool Next(Text& lPiece) {
+        if (mbDone) return false;
+        const char* lcFrom = mText.lcAt + miAt;
+        size_t liLeft = mText.liLen - miAt;
+        const void* lpEnd = std::memchr(lcFrom, mcSeparator, liLeft);
+        size_t liLen = lpEnd != nullptr ? static_cast<size_t>(static_cast<const char*>(lpEnd) - lcFrom) : liLeft;
+        lPiece = {lcFrom, liLen};
+        miAt += liLen + 1;
+        mbDone = lpEnd == nullptr;
+        return true;
+    }
+
+private:
+    Text mText;
+    char mcSeparator;
+    size_t miAt = 0;
+    bool mbDone = false;
+};
+
+// The keypad's slot of the character of a field, which must be the UTF-8
+// of a character the keypad gives and nothing else: raw Shift_JIS, any
+// other character, or more than one, is not (-1).
+int Decode_Utf8_Kana(Text lText) {
+    if (lText.liLen == 0) return -1;
+    size_t liAt = 0;
+    long liCodePoint = Utf8_Next(lText.lcAt, lText.liLen, liAt);
+    if (liCodePoint < 0 || liCodePoint > 0xFFFF || liAt != lText.liLen) return -1;
+    return Keypad().liOfCodePoint[liCodePoint] - 1;
 }
 
 // Digits only: no sign, no spaces, no leading '+', at most the bound.
-bool Parse_Number(const std::string& lsText, int64_t liMax, int64_t& liValue) {
-    if (lsText.empty() || lsText.size() > 13) return false;
+bool Parse_Number(Text lText, int64_t liMax, int64_t& liValue) {
+    if (lText.liLen == 0 || lText.liLen > 13) return false;
     liValue = 0;
-    for (char c : lsText) {
+    for (size_t i = 0; i < lText.liLen; ++i) {
+        char c = lText.lcAt[i];
         if (c < '0' || c > '9') return false;
         liValue = liValue * 10 + (c - '0');
     }
     return liValue <= liMax;
-}
-
-std::vector<std::string> Split(const std::string& lsText, char lcSeparator) {
-    std::vector<std::string> lParts;
-    size_t liStart = 0;
-    for (;;) {
-        size_t liEnd = lsText.find(lcSeparator, liStart);
-        lParts.push_back(lsText.substr(liStart, liEnd - liStart));
-        if (liEnd == std::string::npos) return lParts;
-        liStart = liEnd + 1;
-    }
 }
 
 // Days from 1970-01-01 to a date of the proleptic Gregorian calendar, and
@@ -101,10 +182,11 @@ std::string Format_Utc(int64_t ltWhen) {
 }
 
 // YYYY-MM-DDTHH:MM:SSZ exactly, years 1970 to 9999.
-bool Parse_Utc(const std::string& lsText, int64_t& ltWhen) {
+bool Parse_Utc(Text lText, int64_t& ltWhen) {
     static const char kPattern[] = "dddd-dd-ddTdd:dd:ddZ";
-    if (lsText.size() != sizeof kPattern - 1) return false;
-    for (size_t i = 0; i < lsText.size(); ++i) {
+    if (lText.liLen != sizeof kPattern - 1) return false;
+    const char* lsText = lText.lcAt;
+    for (size_t i = 0; i < lText.liLen; ++i) {
         bool lbDigit = lsText[i] >= '0' && lsText[i] <= '9';
         if (kPattern[i] == 'd' ? !lbDigit : lsText[i] != kPattern[i]) return false;
     }
@@ -126,16 +208,15 @@ bool Parse_Utc(const std::string& lsText, int64_t& ltWhen) {
 
 }  // namespace
 
+int Kana_Slot(const char* lcKana) {
+    unsigned liSjis = static_cast<unsigned>(static_cast<unsigned char>(lcKana[0])) << 8 |
+                      static_cast<unsigned char>(lcKana[1]);
+    return Keypad().liOfSjis[liSjis] - 1;
+}
+
 char32_t Kana_Code_Point(const char* lcKana) {
-    char lcKey;
-    int liPresses;
-    char32_t liCodePoint = 0;
-    if (!Key_For_Kana(lcKana, &lcKey, &liPresses) ||
-        !Cp932_Decode(static_cast<unsigned char>(lcKana[0]), static_cast<unsigned char>(lcKana[1]),
-                      &liCodePoint)) {
-        return 0;
-    }
-    return liCodePoint;
+    int liSlot = Kana_Slot(lcKana);
+    return liSlot >= 0 ? Keypad().liCodePoint[liSlot] : 0;
 }
 
 bool History_Add_Kana(History_Record& lsRecord, const char* lcKana, int64_t liPresses,
@@ -179,37 +260,55 @@ std::string History_Format(const History_Record& lsRecord) {
 }
 
 bool History_Parse(const std::string& lsLine, History_Record& lsRecord) {
-    std::vector<std::string> lFields = Split(lsLine, ' ');
-    if (lFields.size() < 7 || lFields[0] != std::to_string(HISTORY_VERSION)) return false;
+    // Taken apart in place: --stats reads every line of a history, and a
+    // copy of each field was much of its time.
+    static const std::string kVersion = std::to_string(HISTORY_VERSION);
+    Pieces lFields({lsLine.data(), lsLine.size()}, ' ');
+    Text lVersion, lWhen, lQuestions, lMs, lPresses, lShortest;
+    if (!lFields.Next(lVersion) || !lFields.Next(lWhen) || !lFields.Next(lQuestions) || !lFields.Next(lMs) ||
+        !lFields.Next(lPresses) || !lFields.Next(lShortest) ||
+        !(lVersion == kVersion.c_str())) {
+        return false;
+    }
     History_Record& r = lsRecord;
     r.liKanaCount = 0;
     r.ltMs = r.liPresses = r.liShortest = 0;
     int64_t ltMs, liPresses, liShortest;
-    if (!Parse_Utc(lFields[1], r.ltWhen) ||
-        !Parse_Number(lFields[2], HISTORY_QUESTIONS_MAX, r.liQuestions) || r.liQuestions < 1 ||
-        !Parse_Number(lFields[3], HISTORY_NUMBER_MAX, ltMs) ||
-        !Parse_Number(lFields[4], HISTORY_NUMBER_MAX, liPresses) ||
-        !Parse_Number(lFields[5], HISTORY_NUMBER_MAX, liShortest)) {
+    if (!Parse_Utc(lWhen, r.ltWhen) ||
+        !Parse_Number(lQuestions, HISTORY_QUESTIONS_MAX, r.liQuestions) || r.liQuestions < 1 ||
+        !Parse_Number(lMs, HISTORY_NUMBER_MAX, ltMs) ||
+        !Parse_Number(lPresses, HISTORY_NUMBER_MAX, liPresses) ||
+        !Parse_Number(lShortest, HISTORY_NUMBER_MAX, liShortest)) {
         return false;
     }
-    for (size_t i = 6; i < lFields.size(); ++i) {
-        std::vector<std::string> lParts = Split(lFields[i], ':');
-        char lcKana[3];
+    const Keypad_Table& lKeypad = Keypad();
+    bool lbSeen[HISTORY_KANA_MAX] = {};
+    Text lField;
+    while (lFields.Next(lField)) {
+        Pieces lParts(lField, ':');
+        Text lKana, lKanaPresses, lKanaShortest, lKanaMs, lMore;
+        int liSlot;
         int64_t liKanaPresses, liKanaShortest, ltKanaMs;
-        if (lParts.size() != 4 || !Decode_Utf8_Kana(lParts[0], lcKana) ||
-            !Parse_Number(lParts[1], HISTORY_NUMBER_MAX, liKanaPresses) ||
-            !Parse_Number(lParts[2], HISTORY_NUMBER_MAX, liKanaShortest) ||
-            !Parse_Number(lParts[3], HISTORY_NUMBER_MAX, ltKanaMs)) {
+        if (!lParts.Next(lKana) || !lParts.Next(lKanaPresses) || !lParts.Next(lKanaShortest) ||
+            !lParts.Next(lKanaMs) || lParts.Next(lMore) || (liSlot = Decode_Utf8_Kana(lKana)) < 0 ||
+            !Parse_Number(lKanaPresses, HISTORY_NUMBER_MAX, liKanaPresses) ||
+            !Parse_Number(lKanaShortest, HISTORY_NUMBER_MAX, liKanaShortest) ||
+            !Parse_Number(lKanaMs, HISTORY_NUMBER_MAX, ltKanaMs)) {
             return false;
         }
         // Each character once: a repeated one is no line this program wrote.
-        int liBefore = r.liKanaCount;
-        if (!History_Add_Kana(r, lcKana, liKanaPresses, liKanaShortest, ltKanaMs) ||
-            r.liKanaCount == liBefore) {
-            return false;
-        }
+        // So each is a new entry, and there is room for every slot.
+        if (lbSeen[liSlot]) return false;
+        lbSeen[liSlot] = true;
+        History_Kana& k = r.lsKana[r.liKanaCount++];
+        k = {{lKeypad.lcSjis[liSlot][0], lKeypad.lcSjis[liSlot][1], '\0'}, liKanaPresses, liKanaShortest, ltKanaMs};
+        // At most 64 figures of 10^9 each: no sum overflows.
+        r.liPresses += liKanaPresses;
+        r.liShortest += liKanaShortest;
+        r.ltMs += ltKanaMs;
     }
-    return r.ltMs == ltMs && r.liPresses == liPresses && r.liShortest == liShortest;
+    // At least one character, and the run's figures their sums.
+    return r.liKanaCount > 0 && r.ltMs == ltMs && r.liPresses == liPresses && r.liShortest == liShortest;
 }
 
 int History_Costliest(const History_Record& lsRecord, int* liOrder, int liMax) {

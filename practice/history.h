@@ -77,3 +77,8 @@ int History_Costliest(const History_Record& lsRecord, int* liOrder, int liMax);
 // The Unicode code point of a character the keypad gives (its Shift_JIS
 // bytes), or 0 for any other.
 char32_t Kana_Code_Point(const char* lcKana);
+
+// A place of its own, 0 up to HISTORY_KANA_MAX - 1 (in no order to rely
+// on), for each character the keypad gives (its Shift_JIS bytes), or -1 for
+// any other: for tables of the characters indexed by it.
+int Kana_Slot(const char* lcKana);

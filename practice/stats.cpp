@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <cwchar>
@@ -19,6 +20,75 @@ constexpr int STATS_TABLE_RUNS = 10;
 constexpr int STATS_CHART_ROWS = 8;
 constexpr int STATS_CHART_COLUMNS = 60;
 constexpr int STATS_COSTLIEST = 5;
+// The runs shown one by one: the table's and the charts' are the last ones.
+constexpr int STATS_KEPT_RUNS = STATS_CHART_COLUMNS > STATS_TABLE_RUNS ? STATS_CHART_COLUMNS : STATS_TABLE_RUNS;
+
+// One run as the table and the charts show it: its record without the
+// characters, which only the totals need.
+struct Run_Figures {
+    int64_t ltWhen;
+    int64_t liQuestions;
+    int64_t ltMs;
+    int64_t liPresses;
+    int64_t liShortest;
+};
+
+// What the output needs of the whole history, gathered a line at a time
+// as the store hands them over: a history is as long as the user's
+// practice, and a copy of it in memory (each record with room for every
+// character) took gigabytes of a long one. The last runs are kept in a
+// ring of fixed size, the rest are totals, so that the memory is the same
+// whatever the length of the history.
+struct Stats_Totals {
+    int64_t liRuns = 0;
+    int64_t liQuestions = 0;
+    Run_Figures lsLast[STATS_KEPT_RUNS] = {};  // run liRuns - 1 at (liRuns - 1) % STATS_KEPT_RUNS
+    // Each character's presses, shortest presses and time over all runs,
+    // in the order the characters first came up, which settles the ties of
+    // the costliest as one record of all the runs would; and where in it
+    // each character of the keypad is (Kana_Slot's), plus one, 0 for not
+    // yet.
+    History_Record lsAll = {};
+    int liEntryOf[HISTORY_KANA_MAX] = {};
+};
+
+// Sums of counts and times (never negative) that cannot overflow: each
+// figure of a line is at most 10^9, so only a history of billions of lines
+// could reach the limit, and a sum stops there instead of wrapping round
+// to nonsense.
+int64_t Saturated_Sum(int64_t a, int64_t b) {
+    return b > INT64_MAX - a ? INT64_MAX : a + b;
+}
+
+void Add_Run(Stats_Totals& t, const History_Record& r) {
+    t.lsLast[t.liRuns % STATS_KEPT_RUNS] = {r.ltWhen, r.liQuestions, r.ltMs, r.liPresses, r.liShortest};
+    t.liRuns += 1;
+    t.liQuestions = Saturated_Sum(t.liQuestions, r.liQuestions);
+    History_Record& a = t.lsAll;
+    for (int i = 0; i < r.liKanaCount; ++i) {
+        const History_Kana& k = r.lsKana[i];
+        int liSlot = Kana_Slot(k.lcKana);
+        if (liSlot < 0) continue;  // none in a parsed record
+        int& liEntry = t.liEntryOf[liSlot];
+        if (liEntry == 0) {
+            // One entry a slot: there is room for all of them.
+            a.lsKana[a.liKanaCount] = {{k.lcKana[0], k.lcKana[1], '\0'}, 0, 0, 0};
+            liEntry = ++a.liKanaCount;
+        }
+        History_Kana& s = a.lsKana[liEntry - 1];
+        s.liPresses = Saturated_Sum(s.liPresses, k.liPresses);
+        s.liShortest = Saturated_Sum(s.liShortest, k.liShortest);
+        s.ltMs = Saturated_Sum(s.ltMs, k.ltMs);
+    }
+}
+
+// The kept runs, oldest first.
+std::vector<Run_Figures> Last_Runs(const Stats_Totals& t) {
+    int64_t liKept = t.liRuns < STATS_KEPT_RUNS ? t.liRuns : STATS_KEPT_RUNS;
+    std::vector<Run_Figures> lRuns;
+    for (int64_t i = t.liRuns - liKept; i < t.liRuns; ++i) lRuns.push_back(t.lsLast[i % STATS_KEPT_RUNS]);
+    return lRuns;
+}
 
 // Characters beyond ASCII as the user's locale writes them, or "" when it
 // cannot: the C library's own conversion, so any codeset it knows works
@@ -51,14 +121,14 @@ Bar_Glyphs Make_Glyphs() {
     return g;
 }
 
-double Seconds_Per_Question(const History_Record& r) {
+double Seconds_Per_Question(const Run_Figures& r) {
     return static_cast<double>(r.ltMs) / 1000.0 / static_cast<double>(r.liQuestions);
 }
 
 // The fewest presses against those made, in percent, unrounded: the
 // chart's bars take eighths of a cell. The figures printed are
 // Efficiency_Percent's.
-double Efficiency(const History_Record& r) {
+double Efficiency(const Run_Figures& r) {
     return r.liPresses > 0 ? 100.0 * static_cast<double>(r.liShortest) / static_cast<double>(r.liPresses)
                            : 0.0;
 }
@@ -70,7 +140,7 @@ std::string Local_Date(int64_t ltWhen) {
     return lcText;
 }
 
-void Print_Table(const std::vector<History_Record>& lRuns) {
+void Print_Table(const std::vector<Run_Figures>& lRuns) {
     size_t liFirst = lRuns.size() > STATS_TABLE_RUNS ? lRuns.size() - STATS_TABLE_RUNS : 0;
     size_t liShown = lRuns.size() - liFirst;
     if (liShown == 1) {
@@ -81,7 +151,7 @@ void Print_Table(const std::vector<History_Record>& lRuns) {
     std::printf("  %-16s  %9s  %10s  %16s  %10s\n", "date", "questions", "s/question",
                 "presses/shortest", "efficiency");
     for (size_t i = liFirst; i < lRuns.size(); ++i) {
-        const History_Record& r = lRuns[i];
+        const Run_Figures& r = lRuns[i];
         std::string lsPresses = std::to_string(r.liPresses) + "/" + std::to_string(r.liShortest);
         std::printf("  %-16s  %9lld  %10.1f  %16s  %8lld %%\n", Local_Date(r.ltWhen).c_str(),
                     static_cast<long long>(r.liQuestions), Seconds_Per_Question(r), lsPresses.c_str(),
@@ -137,7 +207,7 @@ double Round_Up(double ldValue) {
     return ldStep * 10;
 }
 
-void Print_Charts(const std::vector<History_Record>& lRuns, const Bar_Glyphs& g) {
+void Print_Charts(const std::vector<Run_Figures>& lRuns, const Bar_Glyphs& g) {
     size_t liFirst = lRuns.size() > STATS_CHART_COLUMNS ? lRuns.size() - STATS_CHART_COLUMNS : 0;
     std::vector<double> lSeconds, lEfficiency;
     double ldMaxSeconds = 0;
@@ -155,14 +225,7 @@ void Print_Charts(const std::vector<History_Record>& lRuns, const Bar_Glyphs& g)
     Print_Chart(lEfficiency, 100.0, "100 %", "0 %", g);
 }
 
-void Print_Costliest(const std::vector<History_Record>& lRuns) {
-    History_Record lsAll = {};
-    for (const History_Record& r : lRuns) {
-        for (int i = 0; i < r.liKanaCount; ++i) {
-            const History_Kana& k = r.lsKana[i];
-            History_Add_Kana(lsAll, k.lcKana, k.liPresses, k.liShortest, k.ltMs);
-        }
-    }
+void Print_Costliest(const History_Record& lsAll) {
     int liOrder[STATS_COSTLIEST];
     int liCount = History_Costliest(lsAll, liOrder, STATS_COSTLIEST);
     std::printf("\nThe characters that cost the most over all runs\n");
@@ -190,16 +253,16 @@ int Print_Stats() {
     // LC_CTYPE, so that numbers keep their '.'.
     std::setlocale(LC_CTYPE, "");
     std::string lsWhere = Storage_Location(gcHistoryName);
-    std::vector<History_Record> lRuns;
+    Stats_Totals lsTotals;
+    History_Record lsRecord;  // each line's, in turn
     long liSkipped = 0;
     long liOverlong = 0;
     std::string lsError;
     bool lbRead = Storage_Read_Lines(
         gcHistoryName, HISTORY_LINE_MAX,
         [&](const std::string& lsLine) {
-            History_Record r;
-            if (History_Parse(lsLine, r)) {
-                lRuns.push_back(r);
+            if (History_Parse(lsLine, lsRecord)) {
+                Add_Run(lsTotals, lsRecord);
             } else {
                 ++liSkipped;
             }
@@ -216,18 +279,19 @@ int Print_Stats() {
                      lsWhere.c_str(), liSkipped, liSkipped == 1 ? "" : "s",
                      liSkipped == 1 ? "is" : "are");
     }
-    if (lRuns.empty()) {
+    const Stats_Totals& t = lsTotals;
+    if (t.liRuns == 0) {
         std::printf("No practice runs recorded yet (%s).\n"
                     "Run rumpo --practice to make one.\n",
                     lsWhere.c_str());
     } else {
-        int64_t liQuestions = 0;
-        for (const History_Record& r : lRuns) liQuestions += r.liQuestions;
-        std::printf("Practice history: %zu run%s, %lld questions answered\n(%s)\n\n", lRuns.size(),
-                    lRuns.size() == 1 ? "" : "s", static_cast<long long>(liQuestions), lsWhere.c_str());
+        std::printf("Practice history: %lld run%s, %lld questions answered\n(%s)\n\n",
+                    static_cast<long long>(t.liRuns), t.liRuns == 1 ? "" : "s",
+                    static_cast<long long>(t.liQuestions), lsWhere.c_str());
+        std::vector<Run_Figures> lRuns = Last_Runs(t);
         Print_Table(lRuns);
         Print_Charts(lRuns, Make_Glyphs());
-        Print_Costliest(lRuns);
+        Print_Costliest(t.lsAll);
     }
     // A full disk or a closed pipe should not pass for success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) return 1;

@@ -1,12 +1,16 @@
 // The practice history: the record's line and what is not one, the store's
 // file (where it lives, what is made, a cut last line, two writers at once,
-// a place that cannot be written), and `rumpo --stats` reading it.
+// a place that cannot be written, what another user could have put in the
+// way), and `rumpo --stats` reading it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -116,20 +120,50 @@ TEST(HistoryRecord, LinesThatAreNoRecord) {
         "1 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100\r",   // a carriage return
         "1 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100 ",
         "1 2026-12-20T00:00:05Z 1 99999999999999 2 2 か:2:2:100",
+        // One past 10^9, the bound of every count and every time of a line.
+        "1 2026-12-20T00:00:05Z 1 1000000001 2 2 か:2:2:1000000001",      // the time
+        "1 2026-12-20T00:00:05Z 1 100 1000000001 2 か:1000000001:2:100",  // presses
+        "1 2026-12-20T00:00:05Z 1 100 2 1000000001 か:2:1000000001:100",  // shortest
+        // Characters within it whose sum is not: the run's figure is past it.
+        "1 2026-12-20T00:00:05Z 1 1000000001 2 2 か:1:1:600000000 き:1:1:400000001",
+        "1 2026-12-20T00:00:05Z 1 100 1000000001 2 か:600000000:1:50 き:400000001:1:50",
+        "1 2026-12-20T00:00:05Z 1 100 2 1000000001 か:1:600000000:50 き:1:400000001:50",
+        "1 2026-12-20T00:00:05Z 1 0001000000001 2 2 か:2:2:0001000000001",  // the same, zero-padded
         "\x7f\x45\x4c\x46\x02\x01\x01",
+        // The fields taken apart in place: each piece, and only it.
+        "1",
+        "1 2026-12-20T00:00:05Z 1 100 2",
+        "01 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100",
+        "1 2026-12-20T00:00:05Z 1 100 2 2 :2:2:100",                // no character
+        "1 2026-12-20T00:00:05Z 1 100 2 2 かa:2:2:100",             // and something after it
+        "1 2026-12-20T00:00:05Z 1 100 2 2 か\xe3\x82\x99:2:2:100",   // a combining mark after it
+        "1 2026-12-20T00:00:05Z 1 100 2 2 \xf0\x83\x81\x8b:2:2:100",  // か in an overlong form
+        "1 2026-12-20T00:00:05Z 1 100 2 2 \xe3\x81:2:2:100",         // its UTF-8 cut short
+        "1 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100:",
+        "1 2026-12-20T00:00:05Z 1 100 2 2 か::2:2:100",
     };
     for (const char* line : kBad) {
         History_Record r;
         EXPECT_FALSE(History_Parse(line, r)) << line;
     }
-    History_Record r;
-    EXPECT_TRUE(History_Parse("1 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100", r));
+    const char* const kGood[] = {
+        "1 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100",
+        // 10^9 itself, in every field.
+        "1 2026-12-20T00:00:05Z 1 1000000000 1000000000 1000000000 か:1000000000:1000000000:1000000000",
+        "1 2026-12-20T00:00:05Z 1 1000000000 1000000000 1000000000 か:999999999:1:1 き:1:999999999:999999999",
+    };
+    for (const char* line : kGood) {
+        History_Record r;
+        EXPECT_TRUE(History_Parse(line, r)) << line;
+        EXPECT_EQ(History_Format(r), line);
+    }
 }
 
 // Every character the keypad gives has a code point of its own and goes
 // into a record and out again.
 TEST(HistoryRecord, EveryKanaOfTheKeypad) {
     std::set<char32_t> seen;
+    std::set<std::string> kana_of_slot[HISTORY_KANA_MAX];
     for (char key : std::string("1234567890*")) {
         for (int press = 1; press <= 10; ++press) {
             char kana[3] = {0, 0, 0};
@@ -137,6 +171,10 @@ TEST(HistoryRecord, EveryKanaOfTheKeypad) {
             char32_t cp = Kana_Code_Point(kana);
             ASSERT_NE(cp, 0u) << key << press;
             seen.insert(cp);
+            int slot = Kana_Slot(kana);
+            ASSERT_GE(slot, 0) << key << press;
+            ASSERT_LT(slot, HISTORY_KANA_MAX) << key << press;
+            kana_of_slot[slot].insert(kana);
             History_Record r = {};
             r.liQuestions = 1;
             ASSERT_TRUE(History_Add_Kana(r, kana, 3, 1, 10));
@@ -148,6 +186,16 @@ TEST(HistoryRecord, EveryKanaOfTheKeypad) {
     EXPECT_EQ(seen.size(), 58u);  // 10+5+5+6+5+5+5+6+5+4+2
     EXPECT_EQ(Kana_Code_Point("ab"), 0u);
     EXPECT_EQ(Kana_Code_Point(SJIS("カ")), 0u);
+    // A slot of its own for each.
+    size_t slots = 0;
+    for (const auto& kana : kana_of_slot) {
+        EXPECT_LE(kana.size(), 1u);
+        slots += kana.size();
+    }
+    EXPECT_EQ(slots, 58u);
+    EXPECT_EQ(Kana_Slot("ab"), -1);
+    EXPECT_EQ(Kana_Slot(SJIS("カ")), -1);
+    EXPECT_EQ(Kana_Slot("\x82"), -1);  // a lead byte and the NUL
 }
 
 TEST(HistoryRecord, CostliestByExtraPressesThenByTime) {
@@ -233,6 +281,32 @@ TEST_F(Store_Test, WithoutXdgStateHomeUnderHome) {
         EXPECT_EQ(Mode(dir + "/home/.local"), 0700u);
         EXPECT_EQ(Mode(dir + "/home/.local/state/rumpo"), 0700u);
         EXPECT_FALSE(std::filesystem::exists("relative")) << "a relative XDG_STATE_HOME is ignored";
+    }
+}
+
+// A relative HOME is no more a home than a relative XDG_STATE_HOME: the
+// password database's is used, never a directory under wherever the program
+// was started.
+TEST_F(Store_Test, RelativeHomeIsNoHome) {
+    const struct passwd* user = getpwuid(geteuid());
+    ASSERT_NE(user, nullptr);
+    ASSERT_EQ(user->pw_dir[0], '/') << user->pw_dir;
+    const std::string expected = std::string(user->pw_dir) + "/.local/state/rumpo/history";
+    for (const char* home : {static_cast<const char*>(nullptr), "", "relhome", "./relhome", "relhome/"}) {
+        SCOPED_TRACE(home ? home : "(unset)");
+        if (home) {
+            setenv("HOME", home, 1);
+        } else {
+            unsetenv("HOME");
+        }
+        for (const char* xdg : {static_cast<const char*>(nullptr), "relative/state"}) {
+            if (xdg) {
+                setenv("XDG_STATE_HOME", xdg, 1);
+            } else {
+                unsetenv("XDG_STATE_HOME");
+            }
+            EXPECT_EQ(Storage_Location("history"), expected);
+        }
     }
 }
 
@@ -323,6 +397,268 @@ TEST_F(Store_Test, PlaceThatCannotBeWritten) {
     EXPECT_NE(error.find(dir + "/state/rumpo/history: Is a directory"), std::string::npos) << error;
     EXPECT_FALSE(Storage_Read_Lines("history", 64, [](const std::string&) { return true; }, nullptr, error));
     EXPECT_NE(error.find("Is a directory"), std::string::npos) << error;
+}
+
+// ---------------------------------------------------------------------
+// What another user, or a mistake, can put where the history goes: a FIFO,
+// a device behind a link, a directory that is not the user's or that
+// anyone may write to. Each is refused with its path, at once, by a run's
+// append and by --stats alike, and nothing is written into it.
+
+struct Store_Layout_Test : Store_Test {
+    const std::string rumpo = dir + "/state/rumpo";
+    const std::string history = rumpo + "/history";
+    const std::string me = "uid " + std::to_string(geteuid());
+
+    void Make_Dir(const std::string& path, mode_t mode) {
+        std::filesystem::create_directories(path);
+        ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;  // whatever the umask
+    }
+    void Make_File(const std::string& path, mode_t mode, const std::string& text) {
+        Write_File(path, text);
+        ASSERT_EQ(chmod(path.c_str(), mode), 0) << path;
+    }
+    void Link(const std::string& target, const std::string& link) {
+        ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0) << link;
+    }
+    void Give_Away(const std::string& path) {
+        ASSERT_EQ(lchown(path.c_str(), kOtherUid, static_cast<gid_t>(-1)), 0) << path;
+    }
+
+    // --stats as a user runs it, given a few seconds where it takes
+    // milliseconds: one that blocks is killed and shows as still running.
+    pty::Detached_Result Stats() {
+        pty::Run_Options o;
+        o.args = {RUMPO_BINARY, "--stats"};
+        o.env = {"XDG_STATE_HOME=" + dir + "/state", "TZ=UTC"};
+        return pty::Run_Detached(o, 5000);
+    }
+
+    struct Refusal {
+        const char* what;
+        std::function<void()> lay_out;
+        std::string read_error;   // --stats' and the reader's
+        std::string write_error;  // a run's append's
+        std::string kept;         // a file whose bytes must stay as they are, or ""
+    };
+
+    void Expect_Refused(const Refusal& c) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir + "/state");
+        std::filesystem::remove_all(dir + "/elsewhere");
+        Make_Dir(dir + "/state", 0700);
+        Make_Dir(dir + "/elsewhere", 0700);
+        c.lay_out();
+        std::string before = c.kept.empty() ? "" : Read_File(c.kept);
+        // A FIFO's other end, held by the test, to see what went into it.
+        int fifo = -1;
+        struct stat st;
+        if (stat(history.c_str(), &st) == 0 && S_ISFIFO(st.st_mode)) {
+            fifo = open(history.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(fifo, 0);
+        }
+
+        // In this process: a blocked open ends the test binary, as a
+        // failure, rather than the test run.
+        alarm(10);
+        std::string error;
+        EXPECT_FALSE(Storage_Append_Line("history", kSampleLine, error));
+        EXPECT_EQ(error, c.write_error);
+        error.clear();
+        long lines = 0;
+        EXPECT_FALSE(Storage_Read_Lines(
+            "history", HISTORY_LINE_MAX, [&](const std::string&) { return ++lines < 10; }, nullptr, error));
+        EXPECT_EQ(error, c.read_error);
+        EXPECT_EQ(lines, 0);
+        alarm(0);
+
+        pty::Detached_Result r = Stats();
+        EXPECT_TRUE(r.status.Exited_With(1)) << r.status.Describe();
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "rumpo: " + c.read_error + "\n");
+
+        if (!c.kept.empty()) {
+            EXPECT_EQ(Read_File(c.kept), before) << c.kept;
+        }
+        if (fifo >= 0) {
+            char byte;
+            EXPECT_LE(read(fifo, &byte, 1), 0) << "nothing written into the FIFO";
+            close(fifo);
+        }
+    }
+
+    static constexpr uid_t kOtherUid = 12345;
+};
+
+TEST_F(Store_Layout_Test, RefusesWhatIsNoRegularFileOfItsOwnOrIsOpenToAll) {
+    const std::string line = std::string(kSampleLine) + "\n";
+    const Refusal kCases[] = {
+        // Read, it blocked --stats in its open for ever; a run's end wrote
+        // its line into it.
+        {"a FIFO",
+         [&] {
+             Make_Dir(rumpo, 0700);
+             ASSERT_EQ(mkfifo(history.c_str(), 0600), 0);
+         },
+         "cannot read " + history + ": it is a FIFO, not a regular file",
+         "cannot write " + history + ": it is a FIFO, not a regular file", ""},
+        // The user's own link is followed, and what it leads to refused:
+        // read, it never ended.
+        {"a link to /dev/zero",
+         [&] {
+             Make_Dir(rumpo, 0700);
+             Link("/dev/zero", history);
+         },
+         "cannot read " + history + ": it is a character device, not a regular file",
+         "cannot write " + history + ": it is a character device, not a regular file", ""},
+        {"a rumpo directory anyone may write to",
+         [&] {
+             Make_Dir(rumpo, 0777);
+             Make_File(history, 0600, line);
+         },
+         "refusing " + rumpo + ": anyone may write to it (mode 0777)",
+         "refusing " + rumpo + ": anyone may write to it (mode 0777)", history},
+        // As /tmp is: the sticky bit keeps others from removing what is
+        // there, not from putting their own things in.
+        {"a sticky rumpo directory anyone may write to",
+         [&] {
+             Make_Dir(rumpo, 01777);
+             Make_File(history, 0600, line);
+         },
+         "refusing " + rumpo + ": anyone may write to it (mode 1777)",
+         "refusing " + rumpo + ": anyone may write to it (mode 1777)", history},
+        {"a history anyone may write to",
+         [&] {
+             Make_Dir(rumpo, 0700);
+             Make_File(history, 0666, line);
+         },
+         "refusing " + history + ": anyone may write to it (mode 0666)",
+         "refusing " + history + ": anyone may write to it (mode 0666)", history},
+        {"a link to a directory anyone may write to",
+         [&] {
+             Make_Dir(dir + "/elsewhere/open", 0777);
+             Make_File(dir + "/elsewhere/open/history", 0600, line);
+             Link(dir + "/elsewhere/open", rumpo);
+         },
+         "refusing " + rumpo + ": anyone may write to it (mode 0777)",
+         "refusing " + rumpo + ": anyone may write to it (mode 0777)", dir + "/elsewhere/open/history"},
+    };
+    for (const Refusal& c : kCases) Expect_Refused(c);
+}
+
+// The owner is what counts, for root too, who could write through any mode
+// bits: a file or a link that another user made is refused. CI runs as
+// root.
+TEST_F(Store_Layout_Test, RefusesWhatBelongsToAnotherUser) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user (chown) for this test";
+    const std::string line = std::string(kSampleLine) + "\n";
+    const std::string theirs = "it belongs to uid " + std::to_string(kOtherUid) + ", not to you (" + me + ")";
+    const std::string their_link =
+        "the symbolic link belongs to uid " + std::to_string(kOtherUid) + ", not to you (" + me + ")";
+    const Refusal kCases[] = {
+        // Made first in a shared XDG_STATE_HOME by someone else.
+        {"another user's rumpo directory",
+         [&] {
+             Make_Dir(rumpo, 0700);
+             Make_File(history, 0600, line);
+             Give_Away(rumpo);
+         },
+         "refusing " + rumpo + ": " + theirs, "refusing " + rumpo + ": " + theirs, history},
+        {"another user's history",
+         [&] {
+             Make_Dir(rumpo, 0700);
+             Make_File(history, 0600, line);
+             Give_Away(history);
+         },
+         "refusing " + history + ": " + theirs, "refusing " + history + ": " + theirs, history},
+        {"another user's link to a history of the user's",
+         [&] {
+             Make_Dir(rumpo, 0700);
+             Make_File(dir + "/elsewhere/history", 0600, line);
+             Link(dir + "/elsewhere/history", history);
+             Give_Away(history);
+         },
+         "refusing " + history + ": " + their_link, "refusing " + history + ": " + their_link,
+         dir + "/elsewhere/history"},
+        {"the user's link to another user's file",
+         [&] {
+             Make_Dir(rumpo, 0700);
+             Make_File(dir + "/elsewhere/history", 0600, line);
+             Give_Away(dir + "/elsewhere/history");
+             Link(dir + "/elsewhere/history", history);
+         },
+         "refusing " + history + ": " + theirs, "refusing " + history + ": " + theirs,
+         dir + "/elsewhere/history"},
+        {"another user's link as the rumpo directory",
+         [&] {
+             Make_Dir(dir + "/elsewhere/rumpo", 0700);
+             Make_File(dir + "/elsewhere/rumpo/history", 0600, line);
+             Link(dir + "/elsewhere/rumpo", rumpo);
+             Give_Away(rumpo);
+         },
+         "refusing " + rumpo + ": " + their_link, "refusing " + rumpo + ": " + their_link,
+         dir + "/elsewhere/rumpo/history"},
+    };
+    for (const Refusal& c : kCases) Expect_Refused(c);
+}
+
+// What is the user's is used: links the user made (to a history, to the
+// directory, to a history not made yet) are followed, and a group that may
+// write (a umask of 002) is no reason to refuse.
+TEST_F(Store_Layout_Test, TakesTheUsersOwnLinksAndAGroupThatMayWrite) {
+    const std::string line = std::string(kSampleLine) + "\n";
+    const struct {
+        const char* what;
+        std::function<void()> lay_out;
+        std::string file;    // where the lines are kept
+        std::string before;  // what it holds
+    } kCases[] = {
+        {"a group-writable directory and history",
+         [&] {
+             Make_Dir(rumpo, 0770);
+             Make_File(history, 0660, line);
+         },
+         history, line},
+        {"a link to a history elsewhere",
+         [&] {
+             Make_Dir(rumpo, 0700);
+             Make_File(dir + "/elsewhere/mine", 0600, line);
+             Link(dir + "/elsewhere/mine", history);
+         },
+         dir + "/elsewhere/mine", line},
+        {"a link to a history not made yet",
+         [&] {
+             Make_Dir(rumpo, 0700);
+             Link(dir + "/elsewhere/new", history);
+         },
+         dir + "/elsewhere/new", ""},
+        {"a link as the rumpo directory",
+         [&] {
+             Make_Dir(dir + "/elsewhere/rumpo", 0700);
+             Make_File(dir + "/elsewhere/rumpo/history", 0600, line);
+             Link(dir + "/elsewhere/rumpo", rumpo);
+         },
+         dir + "/elsewhere/rumpo/history", line},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir + "/state");
+        std::filesystem::remove_all(dir + "/elsewhere");
+        Make_Dir(dir + "/state", 0700);
+        Make_Dir(dir + "/elsewhere", 0700);
+        c.lay_out();
+        const bool was_link = std::filesystem::is_symlink(history);
+        EXPECT_EQ(Lines(), c.before.empty() ? std::vector<std::string>{} : std::vector<std::string>{kSampleLine});
+        std::string error;
+        EXPECT_TRUE(Storage_Append_Line("history", kSampleLine, error)) << error;
+        EXPECT_EQ(Read_File(c.file), c.before + line);
+        EXPECT_EQ(std::filesystem::is_symlink(history), was_link) << "a link stays a link";
+        pty::Detached_Result r = Stats();
+        EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe() << r.err;
+        EXPECT_EQ(r.err, "");
+        const std::string runs = c.before.empty() ? "1 run," : "2 runs,";
+        EXPECT_EQ(r.out.find("Practice history: " + runs), 0u) << r.out;
+    }
 }
 
 // ---------------------------------------------------------------------
@@ -428,6 +764,57 @@ TEST_F(Stats_Test, TableChartsAndCostliestCharacters) {
     }
 }
 
+// More runs than the table and the charts show, by more than twice what
+// they keep: the table has the last ten in order, the charts the last
+// sixty, and the header and the costliest characters count every run,
+// the first one too.
+TEST_F(Stats_Test, ManyRunsTheLastShownAndEveryOneCounted) {
+    constexpr int kRuns = 137;
+    constexpr int kFirstCharted = kRuns - 60 + 1;
+    auto Date = [](int run, const char* format) {
+        std::time_t when = 1798761600 + static_cast<std::time_t>(run) * 86400;  // 2027-01-01 + run days
+        std::tm tm{};
+        gmtime_r(&when, &tm);
+        char text[32];
+        std::strftime(text, sizeof text, format, &tm);
+        return std::string(text);
+    };
+    std::string text;
+    for (int run = 1; run <= kRuns; ++run) {
+        const std::string when = Date(run, "%Y-%m-%dT%H:%M:%SZ");
+        if (run == 1) {
+            text += Run_Line(when.c_str(), 1, 1000, 50, 1, "ひ");  // 49 presses beyond the fewest
+        } else {
+            // Ten seconds for the first charted run and the one before it,
+            // one for all the others.
+            const int ms = run == kFirstCharted || run == kFirstCharted - 1 ? 10000 : 1000;
+            text += Run_Line(when.c_str(), 1, ms, 2, 2);
+        }
+    }
+    History(text);
+    pty::Detached_Result r = Stats();
+    EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe() << r.err;
+    const std::string& out = r.out;
+    EXPECT_EQ(out.find("Practice history: 137 runs, 137 questions answered\n"), 0u) << out;
+    EXPECT_NE(out.find("The last 10 runs\n"), std::string::npos) << out;
+    size_t at = 0;
+    for (int run = kRuns - 9; run <= kRuns; ++run) {
+        size_t row = out.find("\n  " + Date(run, "%Y-%m-%d %H:%M") + " ", at);
+        ASSERT_NE(row, std::string::npos) << "run " << run << " after offset " << at << "\n" << out;
+        at = row + 1;
+    }
+    EXPECT_EQ(out.find("  " + Date(kRuns - 10, "%Y-%m-%d")), std::string::npos) << "an eleventh run in the table";
+    // One column a run, the ten seconds of the first charted one at the
+    // left and full; the others 1 s of 10, six eighths of the bottom row.
+    EXPECT_NE(out.find("      10 s |\xe2\x96\x88\n"), std::string::npos) << out;
+    std::string bottom = "       0 s |\xe2\x96\x88";
+    for (int i = 1; i < 60; ++i) bottom += "\xe2\x96\x86";
+    EXPECT_NE(out.find(bottom + "\n           +" + std::string(60, '-') + "\n"), std::string::npos) << out;
+    // The first run is long out of the charts, not out of the totals.
+    EXPECT_NE(out.find("  ひ    6 x2             +49        50       1.0\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("  か    2 x1              +0       272     154.0\n"), std::string::npos) << out;
+}
+
 // A locale that cannot show them gets the bars in ASCII and the keys in
 // place of the kana: nothing but ASCII goes out.
 TEST_F(Stats_Test, PlainAsciiInALocaleWithoutThem) {
@@ -452,6 +839,21 @@ TEST_F(Stats_Test, UnreadableLinesAreSkippedWithOneWarning) {
     EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe();
     EXPECT_EQ(r.err, "rumpo: " + dir + "/rumpo/history: skipped 2 lines that are no practice record\n");
     EXPECT_NE(r.out.find("Practice history: 2 runs, 10 questions answered"), std::string::npos) << r.out;
+}
+
+// A history that went through a Windows editor: every line ends in CR LF,
+// and every one is still a run.
+TEST_F(Stats_Test, LinesEndedByCrLfAreRuns) {
+    std::string text;
+    for (const std::string& line : {Run_Line("2026-12-20T09:15:00Z", 5, 41000, 61, 52),
+                                    Run_Line("2026-12-21T10:00:00Z", 2, 2000, 8, 8)}) {
+        text += line.substr(0, line.size() - 1) + "\r\n";
+    }
+    History(text);
+    pty::Detached_Result r = Stats();
+    EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe();
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.find("Practice history: 2 runs, 7 questions answered\n"), 0u) << r.out;
 }
 
 TEST_F(Stats_Test, HistoryThatCannotBeReadFails) {

@@ -58,6 +58,13 @@ inline void Run_All(const char* name, const Raw_Access& raw) {
          {"a", "b", "c"}, 1},
         {"a line as long as wanted", false, std::string(4096, 'z') + "\n", {}, std::string(4096, 'z') + "\n",
          {std::string(4096, 'z')}, 0},
+        // Lines ended by CR LF (a file that went through Windows): the CR
+        // is the line end's, even on a line as long as wanted; only one,
+        // and only before the LF or at the end.
+        {"lines ended by CR LF", false, "a\r\n\r\n" + std::string(4096, 'z') + "\r\nb\r", {"c"},
+         "a\r\n\r\n" + std::string(4096, 'z') + "\r\nb\r\nc\n", {"a", std::string(4096, 'z'), "b", "c"}, 0},
+        {"one CR is the line end's", false, "x\ry\r\r\n\rz\n" + std::string(4097, 'z') + "\r\n", {},
+         "x\ry\r\r\n\rz\n" + std::string(4097, 'z') + "\r\n", {"x\ry\r", "\rz"}, 1},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);

@@ -3,6 +3,16 @@
 // there that should outlast a run but is not worth a backup, such as a
 // history; they ignore a relative XDG_STATE_HOME and create what is missing
 // of the directory with mode 0700.
+//
+// XDG_STATE_HOME may name a directory others can write to as well (a shared
+// one, /tmp), where another user can make rumpo/ first, or put a FIFO, a
+// device or a symbolic link at its NAME. So, as ssh does with its files, the
+// rumpo directory and the file must be the user's own and not writable by
+// all (by the group is fine: a umask of 002 is common), the file must be a
+// regular one, and anything else is refused with its path. A symbolic link
+// is followed only when the user owns it, and then what it leads to is held
+// to the same rules. Nothing is ever blocked on: a FIFO is opened without
+// waiting for its other end, and looked at before a byte goes either way.
 #include "console/backend.h"
 #include "console/storage.h"
 
@@ -13,22 +23,32 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace {
 
+bool Absolute(const char* lcPath) {
+    return lcPath != nullptr && lcPath[0] == '/';
+}
+
 bool State_Directory(std::string& lsDir, std::string& lsError) {
     const char* lcState = std::getenv("XDG_STATE_HOME");
-    if (lcState != nullptr && lcState[0] == '/') {
+    if (Absolute(lcState)) {
         lsDir = std::string(lcState) + "/rumpo";
         return true;
     }
+    // A relative HOME would put the history wherever the program happens to
+    // be started; like a relative XDG_STATE_HOME it is no home, and the
+    // password database knows the real one. The effective user's: the one
+    // whose files these are and are checked to be.
     const char* lcHome = std::getenv("HOME");
-    if (lcHome == nullptr || lcHome[0] == '\0') {
-        struct passwd* lpUser = getpwuid(getuid());
+    if (!Absolute(lcHome)) {
+        struct passwd* lpUser = getpwuid(geteuid());
         lcHome = lpUser != nullptr ? lpUser->pw_dir : nullptr;
     }
-    if (lcHome == nullptr || lcHome[0] == '\0') {
+    if (!Absolute(lcHome)) {
         lsError = "no home directory to keep the history in (set HOME or XDG_STATE_HOME)";
         return false;
     }
@@ -59,16 +79,145 @@ std::string Posix_Location(const char* lcName) {
     return lsDir + "/" + lcName;
 }
 
+// What a path is, for a refusal's message.
+const char* Kind_Of(mode_t liMode) {
+    if (S_ISDIR(liMode)) return "a directory";
+    if (S_ISFIFO(liMode)) return "a FIFO";
+    if (S_ISCHR(liMode)) return "a character device";
+    if (S_ISBLK(liMode)) return "a block device";
+    if (S_ISSOCK(liMode)) return "a socket";
+    if (S_ISLNK(liMode)) return "a symbolic link";
+    return "not a file or a directory";
+}
+
+std::string Uid_Text(uid_t liUid) {
+    return "uid " + std::to_string(static_cast<unsigned long>(liUid));
+}
+
+// The user's own, and not for anyone to write to: what another user cannot
+// have put in place or change under us.
+bool Owned(const struct stat& lStat, const std::string& lsPath, std::string& lsError) {
+    if (lStat.st_uid != geteuid()) {
+        lsError = "refusing " + lsPath + ": it belongs to " + Uid_Text(lStat.st_uid) + ", not to you (" +
+                  Uid_Text(geteuid()) + ")";
+        return false;
+    }
+    if ((lStat.st_mode & S_IWOTH) != 0) {
+        char lcMode[8];
+        std::snprintf(lcMode, sizeof lcMode, "%04o", static_cast<unsigned>(lStat.st_mode & 07777));
+        lsError = "refusing " + lsPath + ": anyone may write to it (mode " + lcMode + ")";
+        return false;
+    }
+    return true;
+}
+
+enum class Found { Yes, Missing, Refused };
+
+// Looks at lcName in liDirFd (or a whole path with AT_FDCWD) without
+// following it. A symbolic link is to be followed only when it is the
+// user's; anything else gets O_NOFOLLOW in liFollow, so that a link put in
+// its place after this look fails the open instead of being followed
+// unchecked. What the open reaches is checked on its descriptor.
+Found Look_At(int liDirFd, const char* lcName, const std::string& lsPath, int& liFollow,
+              std::string& lsError) {
+    liFollow = O_NOFOLLOW;
+    struct stat lStat;
+    if (fstatat(liDirFd, lcName, &lStat, AT_SYMLINK_NOFOLLOW) != 0) {
+        // Nothing kept yet: no file, or no directory on the way to it.
+        if (errno == ENOENT || errno == ENOTDIR) return Found::Missing;
+        lsError = Reason("cannot open", lsPath, errno);
+        return Found::Refused;
+    }
+    if (!S_ISLNK(lStat.st_mode)) return Found::Yes;
+    if (lStat.st_uid != geteuid()) {
+        lsError = "refusing " + lsPath + ": the symbolic link belongs to " + Uid_Text(lStat.st_uid) +
+                  ", not to you (" + Uid_Text(geteuid()) + ")";
+        return Found::Refused;
+    }
+    liFollow = 0;
+    return Found::Yes;
+}
+
+// The directory of the stores, held open so that what is checked is what
+// the files are opened in: a directory swapped in after the look has no
+// say. Only looked up through, so it needs no read permission where the
+// system can open it for that alone.
+#if defined(O_SEARCH)
+constexpr int kDirectoryAccess = O_SEARCH;
+#elif defined(O_PATH)
+constexpr int kDirectoryAccess = O_PATH;
+#else
+constexpr int kDirectoryAccess = O_RDONLY;
+#endif
+
+// Missing only for a reader: a writer has made the directory, and one that
+// is not there, or not a directory, stops it.
+Found Open_Directory(const std::string& lsDir, bool lbToWrite, int& liDirFd, std::string& lsError) {
+    int liFollow;
+    Found lFound = Look_At(AT_FDCWD, lsDir.c_str(), lsDir, liFollow, lsError);
+    if (lFound == Found::Refused || (lFound == Found::Missing && !lbToWrite)) return lFound;
+    liDirFd = open(lsDir.c_str(), kDirectoryAccess | O_DIRECTORY | O_CLOEXEC | liFollow);
+    if (liDirFd < 0) {
+        if (!lbToWrite && (errno == ENOENT || errno == ENOTDIR)) return Found::Missing;
+        lsError = Reason("cannot open", lsDir, errno);
+        return Found::Refused;
+    }
+    struct stat lStat;
+    if (fstat(liDirFd, &lStat) != 0) {
+        lsError = Reason("cannot open", lsDir, errno);
+    } else if (Owned(lStat, lsDir, lsError)) {
+        return Found::Yes;
+    }
+    close(liDirFd);
+    return Found::Refused;
+}
+
+// Opens a store's file in liDirFd with liFlags, never waiting (a FIFO has
+// no other end to wait for, a terminal is not taken for the controlling
+// one), and keeps it only when it is a regular file of the user's; then it
+// is made blocking again, as the reads and the locked write want it.
+// lcWhat starts a refusal's message: "cannot read", "cannot write".
+Found Open_Store(int liDirFd, const char* lcName, const std::string& lsPath, int liFlags,
+                 const char* lcWhat, int& liFd, std::string& lsError) {
+    int liFollow;
+    Found lFound = Look_At(liDirFd, lcName, lsPath, liFollow, lsError);
+    if (lFound == Found::Refused) return lFound;
+    if (lFound == Found::Missing && (liFlags & O_CREAT) == 0) return lFound;
+    liFd = openat(liDirFd, lcName, liFlags | liFollow | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+    if (liFd < 0) {
+        if (errno == ENOENT && (liFlags & O_CREAT) == 0) return Found::Missing;
+        lsError = Reason("cannot open", lsPath, errno);
+        return Found::Refused;
+    }
+    struct stat lStat;
+    if (fstat(liFd, &lStat) != 0) {
+        lsError = Reason(lcWhat, lsPath, errno);
+    } else if (S_ISDIR(lStat.st_mode)) {
+        lsError = Reason(lcWhat, lsPath, EISDIR);
+    } else if (!S_ISREG(lStat.st_mode)) {
+        lsError = std::string(lcWhat) + " " + lsPath + ": it is " + Kind_Of(lStat.st_mode) +
+                  ", not a regular file";
+    } else if (Owned(lStat, lsPath, lsError)) {
+        int liNow = fcntl(liFd, F_GETFL);
+        if (liNow >= 0 && fcntl(liFd, F_SETFL, liNow & ~O_NONBLOCK) == 0) return Found::Yes;
+        lsError = Reason(lcWhat, lsPath, errno);
+    }
+    close(liFd);
+    return Found::Refused;
+}
+
 bool Posix_Append(const char* lcName, const std::function<std::string(int)>& text,
                   std::string& lsError) {
     std::string lsDir;
     if (!State_Directory(lsDir, lsError) || !Make_Directories(lsDir, lsError)) return false;
     std::string lsPath = lsDir + "/" + lcName;
-    int liFd = open(lsPath.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    if (liFd < 0) {
-        lsError = Reason("cannot open", lsPath, errno);
-        return false;
-    }
+    int liDirFd = -1;
+    if (Open_Directory(lsDir, true, liDirFd, lsError) != Found::Yes) return false;
+    int liFd = -1;
+    Found lFile = Open_Store(liDirFd, lcName, lsPath, O_RDWR | O_APPEND | O_CREAT, "cannot write", liFd,
+                             lsError);
+    close(liDirFd);
+    if (lFile != Found::Yes) return false;
     // Another run appending at the same time may be in the middle of its
     // write, and the end of the file is then half a line for a moment: the
     // look at the last byte and the write happen under a lock on the file
@@ -111,13 +260,13 @@ bool Posix_Read(const char* lcName, const std::function<bool(const char*, size_t
     std::string lsDir;
     if (!State_Directory(lsDir, lsError)) return false;
     std::string lsPath = lsDir + "/" + lcName;
-    int liFd = open(lsPath.c_str(), O_RDONLY | O_CLOEXEC);
-    if (liFd < 0) {
-        // Nothing kept yet: no file, or no directory on the way to it.
-        if (errno == ENOENT || errno == ENOTDIR) return true;
-        lsError = Reason("cannot open", lsPath, errno);
-        return false;
-    }
+    int liDirFd = -1;
+    Found lDir = Open_Directory(lsDir, false, liDirFd, lsError);
+    if (lDir != Found::Yes) return lDir == Found::Missing;
+    int liFd = -1;
+    Found lFile = Open_Store(liDirFd, lcName, lsPath, O_RDONLY, "cannot read", liFd, lsError);
+    close(liDirFd);
+    if (lFile != Found::Yes) return lFile == Found::Missing;
     char lcBuf[65536];
     for (;;) {
         ssize_t n = read(liFd, lcBuf, sizeof lcBuf);
