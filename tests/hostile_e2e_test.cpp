@@ -782,6 +782,31 @@ TEST_F(HostileE2E, CalendarClockSetBackKeepsAPracticeAnswersTrueTime) {
     EXPECT_LT(ms, 10000) << line;
 }
 
+// A slow link during a question: Ctrl+Right cut after ESC [ with 80 ms
+// between its parts, between two presses of 1, is one key the game
+// ignores, so the presses make い; and a sequence longer than the decoder
+// keeps types nothing.
+TEST_F(HostileE2E, SplitAndOverlongSequencesDuringAQuestionTypeNoKana) {
+    Start();
+    Start_Playing();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(S().Type("1\x1b["));
+    std::this_thread::sleep_for(std::chrono::milliseconds(80));
+    ASSERT_TRUE(S().Type("1;5C1"));
+    ASSERT_TRUE(S().Wait_For([&] { return S().Row_Text(2).find("い") != std::string::npos; }))
+        << S().Screen_Dump();
+    ASSERT_TRUE(S().Type("\x1b[" + std::string(300, '1') + "C"));
+    ASSERT_TRUE(S().Type("M"));
+    ASSERT_TRUE(S().Type("2"));
+    ASSERT_TRUE(S().Wait_For([&] { return S().Row_Text(2).find("いか") != std::string::npos; }))
+        << S().Screen_Dump();
+    EXPECT_EQ(S().Row_Text(2).find("な"), std::string::npos) << S().Screen_Dump();
+    EXPECT_EQ(S().Row_Text(2).find("お"), std::string::npos) << S().Screen_Dump();
+    std::string row = S().Row_Text(2);
+    while (!row.empty() && row.front() == ' ') row.erase(0, 1);
+    EXPECT_EQ(row, "いか") << S().Screen_Dump();
+}
+
 // Stopped during a question (SIGSTOP), the terminal taken back by a shell
 // that puts its own settings on it and writes over the screen, then
 // continued in the foreground: raw input at once, and the screen as it was.
