@@ -199,6 +199,12 @@ export function setUpAccessibility(term) {
   setReader(reader);
 
   return {
+    // What the page itself has to say (the game has ended), after the
+    // game's own announcements.
+    announce(text) {
+      present = [text];
+      announce(text);
+    },
     // Every notice of the game, as the host gets it.
     notice(notice) {
       switch (notice.kind) {

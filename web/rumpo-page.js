@@ -256,6 +256,7 @@ function showEnded(status, messages) {
   const again = practice ? 'Enter でもう一度練習できます' : 'Enter でもう一度遊べます';
   const colour = options.noColor() ? '1' : '1;36';
   term.write(`\x1b[m\x1b[?25l\x1b[${ROWS};1H\x1b[2K\x1b[${colour}m${what} ― ${again}\x1b[m`);
+  a11y.announce(`${what}。${again}`);
   if (interrupted) {
     endedText.textContent = 'ゲームを中断しました。 The game was interrupted.';
   } else if (practice) {

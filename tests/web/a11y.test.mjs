@@ -134,6 +134,7 @@ describe('読み上げ', () => {
         `問題: ${composed(second)}`,
         '残念、時間オーバーです！',
         'ゲームオーバー',
+        'ゲーム終了。Enter でもう一度遊べます',
       ]);
       // Switched off, it stays off on the next visit.
       await page.click('#reader-switch');
