@@ -1,19 +1,24 @@
 // What the screen means, beside the bytes drawn on it.
 //
-// The game tells the platform which screen is up, the question's word, the
-// next press a tutor means and an answer judged wrong, as notices that go
+// The game tells the platform which screen is up (with the comment's words
+// on the comment screen), the question's word, the kana each key press
+// shows, the next press a tutor means and an answer judged wrong, as
+// notices that go
 // to the platform's Notice at once and put no byte into the output stream.
 // A terminal has no use for them; a page lights its keypad by them or has
 // them read out. Nothing needs to read the screen back to learn them.
 #pragma once
 
 enum Notice_Kind {
-    NOTICE_SCREEN,      // liValue: the NOTICE_SCREEN_* now shown
+    NOTICE_SCREEN,      // liValue: the NOTICE_SCREEN_* now shown; lcText: the comment on
+                        // NOTICE_SCREEN_COMMENT, else null
     NOTICE_QUESTION,    // lcText: the question's word, Shift_JIS
     NOTICE_NEXT_PRESS,  // lcKey pressed liCount times is the next press (Enter: 13,
                         // Left 'K', Right 'M', delete '-'); lcText: the kana it is
                         // for, Shift_JIS, or null
     NOTICE_WRONG,       // the answer was judged wrong
+    NOTICE_KANA,        // lcText: the kana (or sign) a kana key's press has just shown in
+                        // the answer's slot, Shift_JIS
 };
 
 enum Notice_Screen {

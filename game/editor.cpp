@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "console/notice.h"
 #include "console/output.h"
 #include "console/screen.h"
 #include "game/game_state.h"
@@ -201,6 +202,10 @@ void Show_Candidate(const char* lcCandidate) {
         Move_To_Cursor_Slot();
         Out_Printf("%s", lcCandidate);
         Move_To_Cursor_Slot();
+        // Only a kana that is drawn is told: past the tenth slot nothing
+        // shows, and a player who cannot see the line must not hear more
+        // than it holds.
+        if (lcCandidate[0] != 0) Console_Notify_Text(NOTICE_KANA, lcCandidate);
     } else {
         giCursorSlot -= 1;
     }

@@ -43,7 +43,10 @@ void Show_Comment(int64_t liPraiseSeconds) {
     Clear_Screen();
     Move_Cursor(COMMENT_COLUMN, COMMENT_ROW);
     Out_Printf("%s", lcComment);
-    Console_Notify_Screen(NOTICE_SCREEN_COMMENT);
+    // The words go with the notice: which of the two it is tells the
+    // player how fast the answer was, and a page should not read it back
+    // off the screen.
+    Console_Notify({NOTICE_SCREEN, NOTICE_SCREEN_COMMENT, lcComment, 0, 0});
     if (Hooks().Comment != nullptr) Hooks().Comment();
     Wait_Key();
 }

@@ -20,17 +20,20 @@
 
 namespace {
 
-// The notices as one line each: "screen N", "question <word>", "wrong",
-// "next <key> x<count> <kana>".
+// The notices as one line each: "screen N" (and " <text>" when it has
+// one), "question <word>", "wrong", "kana <kana>", "next <key> x<count>
+// <kana>".
 std::vector<std::string> Described(const std::vector<fake::Notice>& notices) {
     std::vector<std::string> lines;
     for (const fake::Notice& n : notices) {
         switch (n.kind) {
             case NOTICE_SCREEN:
-                lines.push_back("screen " + std::to_string(n.value) + (n.count > 0 ? "." + std::to_string(n.count) : ""));
+                lines.push_back("screen " + std::to_string(n.value) + (n.count > 0 ? "." + std::to_string(n.count) : "") +
+                                (n.text.empty() ? "" : " " + n.text));
                 break;
             case NOTICE_QUESTION: lines.push_back("question " + n.text); break;
             case NOTICE_WRONG: lines.push_back("wrong"); break;
+            case NOTICE_KANA: lines.push_back("kana " + n.text); break;
             case NOTICE_NEXT_PRESS:
                 lines.push_back("next " + std::string(1, n.key) + " x" + std::to_string(n.count) + " " + n.text);
                 break;
@@ -42,6 +45,34 @@ std::vector<std::string> Described(const std::vector<fake::Notice>& notices) {
 
 std::string Screen(int screen, int page = 0) {
     return "screen " + std::to_string(screen) + (page > 0 ? "." + std::to_string(page) : "");
+}
+
+// The keypad as the rules page teaches it, written out here rather than
+// taken from the game's table, so that a slip in either shows.
+const char* const kKeyRows[] = {
+    SJIS("あいうえおぁぃぅぇぉ"), SJIS("かきくけこ"), SJIS("さしすせそ"), SJIS("たちつてとっ"),
+    SJIS("なにぬねの"), SJIS("はひふへほ"), SJIS("まみむめも"), SJIS("やゆよゃゅょ"),
+    SJIS("らりるれろ"), SJIS("わをんー"), SJIS("゛゜"),
+};
+
+// The "kana" lines that typing a Shift_JIS word by multi-tap gives: each
+// kana's run shows its row from the first kana up to it.
+std::vector<std::string> Kana_Shown_Typing(const std::string& word) {
+    std::vector<std::string> lines;
+    for (size_t i = 0; i + 1 < word.size(); i += 2) {
+        std::string kana = word.substr(i, 2);
+        bool found = false;
+        for (const char* row : kKeyRows) {
+            std::string r(row);
+            for (size_t j = 0; j + 1 < r.size() && !found; j += 2) {
+                if (r.compare(j, 2, kana) != 0) continue;
+                for (size_t k = 0; k <= j; k += 2) lines.push_back("kana " + r.substr(k, 2));
+                found = true;
+            }
+        }
+        EXPECT_TRUE(found) << "no key types byte pair " << i << " of the word";
+    }
+    return lines;
 }
 
 }  // namespace
@@ -80,13 +111,19 @@ TEST(NoticeTest, PlainGameTellsEachScreenTheWordAndAWrongAnswer) {
         Screen(NOTICE_SCREEN_COUNTDOWN),
         Screen(NOTICE_SCREEN_QUESTION),
         "question " + words[0],
+        "kana " + std::string(SJIS("あ")),
         "wrong",
-        Screen(NOTICE_SCREEN_COMMENT),
+    };
+    for (const std::string& line : Kana_Shown_Typing(words[0])) expected.push_back(line);
+    // Answered within the praise's six seconds.
+    std::vector<std::string> rest = {
+        Screen(NOTICE_SCREEN_COMMENT) + " " + SJIS("おみごと！！最短記録です"),
         Screen(NOTICE_SCREEN_QUESTION),
         "question " + words[1],
         Screen(NOTICE_SCREEN_TIME_UP),
         Screen(NOTICE_SCREEN_GAME_OVER),
     };
+    expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_EQ(Described(fake::Take_Notices()), expected);
 }
 
@@ -110,7 +147,8 @@ TEST(NoticeTest, PracticeTellsTheNextPressAndTheSummary) {
     }
     std::string hi = SJIS("ひ"), ta = SJIS("た"), chi = SJIS("ち");
     EXPECT_EQ(Described(fake::Take_Notices()),
-              (std::vector<std::string>{"next 6 x2 " + hi, "next 6 x1 " + hi, "next 4 x1 " + ta,
+              (std::vector<std::string>{"next 6 x2 " + hi, "kana " + std::string(SJIS("は")), "next 6 x1 " + hi,
+                                        "kana " + hi, "next 4 x1 " + ta, "kana " + ta,
                                         // ち is on た's key: Right first.
                                         "next M x1 " + chi}));
     fake::Type(" ");

@@ -10,6 +10,8 @@
 // localStorage by its web backend (console/web/storage.cpp).
 import { Terminal } from './xterm/xterm.js';
 
+import { pageOptions, setUpAccessibility } from './rumpo-a11y.js';
+
 // The widget's font list is the page's CSS (--terminal-font in rumpo.css).
 const FONT_FAMILY = getComputedStyle(document.documentElement)
   .getPropertyValue('--terminal-font').trim() || 'monospace';
@@ -95,7 +97,7 @@ function makeClock(params) {
 // interrupt settles. Ctrl+C outside a blocked key read interrupts the game
 // as a terminal's interrupt character does, and like a terminal it throws
 // away what was typed before.
-function makeHost(term, clock) {
+function makeHost(term, clock, notice) {
   const queue = [];
   let blocked = false;
   let interrupted = false;
@@ -143,6 +145,7 @@ function makeHost(term, clock) {
     sleep(ms) { return park(ms, false); },
     now() { return clock.now(); },
     setBlocked(b) { blocked = b; },
+    notice,
   };
 }
 
@@ -172,7 +175,9 @@ function fontSizeFor(width) {
 const params = new URLSearchParams(location.search);
 const clock = makeClock(params);
 const practice = params.get('practice') === '1';
-const gameArguments = practice ? ['--practice'] : [];
+// ?nocolor and ?timescale (rumpo-a11y.js) are asked again for each game.
+const options = pageOptions(params);
+const gameArguments = () => [...(practice ? ['--practice'] : []), ...options.gameArguments()];
 const encoder = new TextEncoder();
 
 const term = new Terminal({
@@ -190,6 +195,7 @@ const term = new Terminal({
   theme: { background: '#101418', foreground: '#d8dee4', cursor: '#f0c674' },
 });
 term.open(document.getElementById('terminal'));
+const a11y = setUpAccessibility(term);
 
 const endedBox = document.getElementById('ended');
 const endedText = document.getElementById('ended-text');
@@ -248,7 +254,9 @@ function showEnded(status, messages) {
   const interrupted = status === STATUS_INTERRUPTED;
   const what = interrupted ? '中断しました（Ctrl+C）' : practice ? '練習終了' : 'ゲーム終了';
   const again = practice ? 'Enter でもう一度練習できます' : 'Enter でもう一度遊べます';
-  term.write(`\x1b[m\x1b[?25l\x1b[${ROWS};1H\x1b[2K\x1b[1;36m${what} ― ${again}\x1b[m`);
+  const colour = options.noColor() ? '1' : '1;36';
+  term.write(`\x1b[m\x1b[?25l\x1b[${ROWS};1H\x1b[2K\x1b[${colour}m${what} ― ${again}\x1b[m`);
+  a11y.announce(`${what}。${again}`);
   if (interrupted) {
     endedText.textContent = 'ゲームを中断しました。 The game was interrupted.';
   } else if (practice) {
@@ -317,7 +325,7 @@ async function startGame() {
   // screens, and on a phone it never gets the focus: a switch to the
   // alternate screen and straight back shows it and changes nothing else.
   term.write('\x1b[?1049h\x1b[?1049l');
-  const host = makeHost(term, clock);
+  const host = makeHost(term, clock, a11y.notice);
   const messages = [];
   let module;
   try {
@@ -335,7 +343,7 @@ async function startGame() {
   if (!coarsePointer && !statsDialog.open) term.focus();
   let status;
   try {
-    status = await runMain(module, gameArguments);
+    status = await runMain(module, gameArguments());
   } catch (error) {
     showFailure(error);
     return;
