@@ -285,9 +285,10 @@ int Print_Stats() {
                     "Run rumpo --practice to make one.\n",
                     lsWhere.c_str());
     } else {
-        std::printf("Practice history: %lld run%s, %lld questions answered\n(%s)\n\n",
+        std::printf("Practice history: %lld run%s, %lld question%s answered\n(%s)\n\n",
                     static_cast<long long>(t.liRuns), t.liRuns == 1 ? "" : "s",
-                    static_cast<long long>(t.liQuestions), lsWhere.c_str());
+                    static_cast<long long>(t.liQuestions), t.liQuestions == 1 ? "" : "s",
+                    lsWhere.c_str());
         std::vector<Run_Figures> lRuns = Last_Runs(t);
         Print_Table(lRuns);
         Print_Charts(lRuns, Make_Glyphs());

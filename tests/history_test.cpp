@@ -692,6 +692,14 @@ std::string Run_Line(const char* when, int questions, int ms, int presses, int s
 
 // 199 fewest presses in 200 made: one press wasted, so not 100 %, on the
 // summary at the end of the run and in --stats alike.
+// One run of one question, in the singular.
+TEST_F(Stats_Test, OneRunOfOneQuestionIsCountedInTheSingular) {
+    History(Run_Line("2026-12-20T09:15:00Z", 1, 3000, 4, 4));
+    pty::Detached_Result r = Stats();
+    EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe() << r.err;
+    EXPECT_EQ(r.out.find("Practice history: 1 run, 1 question answered\n"), 0u) << r.out;
+}
+
 TEST_F(Stats_Test, EfficiencyIsRoundedDownOnTheSummaryAndInStats) {
     const std::string line = Run_Line("2026-12-20T09:15:00Z", 20, 100000, 200, 199);
     History(line);
