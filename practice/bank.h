@@ -1,0 +1,13 @@
+// The word bank: thousands of common words from a Japanese dictionary
+// (bank/words.txt, compiled in), most common first, for the practice drills.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The bank's words as the game writes them (Shift_JIS, a voiced kana as its
+// plain kana and its mark), in the bank's order. Read once, on first use.
+const std::vector<std::string>& Word_Bank();
+
+// The bank file's bytes as they were compiled in.
+std::string Word_Bank_Text();
