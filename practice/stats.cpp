@@ -10,6 +10,7 @@
 
 #include "console/storage.h"
 #include "practice/history.h"
+#include "practice/history_v2.h"
 #include "practice/presses.h"
 
 namespace {
@@ -197,9 +198,9 @@ int Print_Stats() {
     bool lbRead = Storage_Read_Lines(
         gcHistoryName, HISTORY_LINE_MAX,
         [&](const std::string& lsLine) {
-            History_Record r;
-            if (History_Parse(lsLine, r)) {
-                lRuns.push_back(r);
+            History_Run r;
+            if (History_Parse_Run(lsLine, r)) {
+                lRuns.push_back(r.lsRecord);
             } else {
                 ++liSkipped;
             }

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "practice/history.h"
+#include "practice/history_v2.h"
 #include "tests/kana_keys.h"
 #include "tests/pty_harness.h"
 #include "tests/screen_player.h"
@@ -63,7 +64,7 @@ TEST_F(Practice_E2E, RunOfTwoAnswersThenEscShowsTheSummaryAndStatsShowTheRun) {
     int presses = 0;
     for (int n = 1; n <= 2; ++n) {
         SCOPED_TRACE(n);
-        ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && s.Find_Text("練習モード").has_value(); },
+        ASSERT_TRUE(s.Wait_For([&] { return Practicing(s) && s.Find_Text("練習モード").has_value(); },
                                kQuestionTimeoutMs))
             << s.Screen_Dump();
         // The keypad stands beside the question and the answer.
@@ -91,7 +92,7 @@ TEST_F(Practice_E2E, RunOfTwoAnswersThenEscShowsTheSummaryAndStatsShowTheRun) {
         EXPECT_EQ(s.Find_Text("押した数"), (Position{2, 4})) << s.Screen_Dump();
         ASSERT_TRUE(s.Type(" "));
     }
-    ASSERT_TRUE(s.Wait_For([&] { return Playing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
+    ASSERT_TRUE(s.Wait_For([&] { return Practicing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
     ASSERT_TRUE(s.Type("\x1b"));
     ASSERT_TRUE(s.Wait_For_Text("練習の結果")) << s.Screen_Dump();
     EXPECT_TRUE(s.Find_Text("答えた問題　　2問").has_value()) << s.Screen_Dump();
@@ -110,7 +111,7 @@ TEST_F(Practice_E2E, RunOfTwoAnswersThenEscShowsTheSummaryAndStatsShowTheRun) {
     std::stringstream buffer;
     buffer << history.rdbuf();
     const std::string text = buffer.str();
-    EXPECT_EQ(text.rfind("1 ", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("2 ", 0), 0u) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
 
     Run_Options stats = Rumpo({"--stats"});
@@ -130,13 +131,13 @@ TEST_F(Practice_E2E, RunEndedBySigtermKeepsItsAnsweredQuestions) {
     Pty_Session s(Rumpo({"--practice"}));
     ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
     ASSERT_TRUE(s.Type("a"));
-    ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && s.Find_Text("練習モード").has_value(); },
+    ASSERT_TRUE(s.Wait_For([&] { return Practicing(s) && s.Find_Text("練習モード").has_value(); },
                            kQuestionTimeoutMs))
         << s.Screen_Dump();
     ASSERT_TRUE(s.Type(Keys_For_Answer(Question_On_Screen(s).c_str())));
     ASSERT_TRUE(s.Wait_For_Text("押した数")) << s.Screen_Dump();
     ASSERT_TRUE(s.Type(" "));
-    ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && !s.Find_Text("押した数").has_value(); },
+    ASSERT_TRUE(s.Wait_For([&] { return Practicing(s) && !s.Find_Text("押した数").has_value(); },
                            kQuestionTimeoutMs))
         << s.Screen_Dump();
     s.Kill(SIGTERM);
@@ -147,10 +148,44 @@ TEST_F(Practice_E2E, RunEndedBySigtermKeepsItsAnsweredQuestions) {
     std::ifstream history(dir_ + "/rumpo/history");
     std::string line;
     ASSERT_TRUE(std::getline(history, line)) << "the run was not kept";
-    History_Record r;
-    ASSERT_TRUE(History_Parse(line, r)) << line;
-    EXPECT_EQ(r.liQuestions, 1);
+    History_Run r;
+    ASSERT_TRUE(History_Parse_Run(line, r)) << line;
+    EXPECT_EQ(r.lsRecord.liQuestions, 1);
     EXPECT_FALSE(std::getline(history, line)) << "one record";
+}
+
+// A new player's first words in the terminal: words of the あ and か rows
+// alone, under 練習, with the kana they aim at named above the keypad and
+// found in the word.
+TEST_F(Practice_E2E, NewPlayersFirstWordsAreOfTheAAndKaRows) {
+    Pty_Session s(Rumpo({"--practice"}));
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("a"));
+    const std::string kFirstRows = "あいうえおかきくけこ";
+    std::string previous;
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(s.Wait_For([&] { return Practicing(s) && Question_Utf8(s) != previous; },
+                               kQuestionTimeoutMs))
+            << s.Screen_Dump();
+        std::string word = Question_Utf8(s);
+        previous = word;
+        for (size_t i = 0; i < word.size(); i += 3) {
+            EXPECT_NE(kFirstRows.find(word.substr(i, 3)), std::string::npos) << word << s.Screen_Dump();
+        }
+        ASSERT_TRUE(s.Find_Text("ねらい").has_value()) << s.Screen_Dump();
+        EXPECT_EQ(s.Find_Text("ねらい"), (Position{39, 1})) << s.Screen_Dump();
+        std::string focus = s.Cell(46, 1).chars;
+        EXPECT_NE(word.find(focus), std::string::npos) << focus << " in " << word << s.Screen_Dump();
+        ASSERT_TRUE(s.Type(Keys_For_Answer(Question_On_Screen(s).c_str())));
+        ASSERT_TRUE(s.Wait_For_Text("押した数")) << s.Screen_Dump();
+        ASSERT_TRUE(s.Type(" "));
+    }
+    ASSERT_TRUE(s.Wait_For([&] { return Practicing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("\x1b"));
+    ASSERT_TRUE(s.Wait_For_Text("練習の結果")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(" "));
+    EXPECT_TRUE(s.Wait_Exit().Exited_With(0));
 }
 
 // Under a file size limit the history's append fails: the game is not
@@ -168,13 +203,13 @@ TEST_F(Practice_E2E, FileSizeLimitIsToldNotFatal) {
     Pty_Session s(o);
     ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
     ASSERT_TRUE(s.Type("a"));
-    ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && s.Find_Text("練習モード").has_value(); },
+    ASSERT_TRUE(s.Wait_For([&] { return Practicing(s) && s.Find_Text("練習モード").has_value(); },
                            kQuestionTimeoutMs))
         << s.Screen_Dump();
     ASSERT_TRUE(s.Type(Keys_For_Answer(Question_On_Screen(s).c_str())));
     ASSERT_TRUE(s.Wait_For_Text("押した数")) << s.Screen_Dump();
     ASSERT_TRUE(s.Type(" "));
-    ASSERT_TRUE(s.Wait_For([&] { return Playing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
+    ASSERT_TRUE(s.Wait_For([&] { return Practicing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
     ASSERT_TRUE(s.Type("\x1b"));
     ASSERT_TRUE(s.Wait_For_Text("練習の結果")) << s.Screen_Dump();
     ASSERT_TRUE(s.Type(" "));

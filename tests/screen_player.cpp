@@ -51,3 +51,8 @@ bool Playing(const pty::Pty_Session& s) {
     return s.Row_Text(0).find("レベル") != std::string::npos && !Question_On_Screen(s).empty() &&
            s.Row_Text(4).find("秒経過") != std::string::npos;
 }
+
+bool Practicing(const pty::Pty_Session& s) {
+    return s.Row_Text(0).rfind("練習", 0) == 0 && !Question_On_Screen(s).empty() &&
+           s.Row_Text(4).find("秒経過") != std::string::npos;
+}

@@ -247,13 +247,13 @@ TEST(WineE2E, PracticeRunIsKeptAndStatsShowIt) {
     Pty_Session s(o);
     ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！", kWineTimeoutMs)) << s.Screen_Dump() << lReport.All();
     ASSERT_TRUE(s.Type("a"));
-    ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && s.Find_Text("練習モード").has_value(); },
+    ASSERT_TRUE(s.Wait_For([&] { return Practicing(s) && s.Find_Text("練習モード").has_value(); },
                            kQuestionTimeoutMs))
         << s.Screen_Dump();
     ASSERT_TRUE(s.Type(Keys_For_Answer(Question_On_Screen(s).c_str())));
     ASSERT_TRUE(s.Wait_For_Text("押した数")) << s.Screen_Dump();
     ASSERT_TRUE(s.Type(" "));
-    ASSERT_TRUE(s.Wait_For([&] { return Playing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
+    ASSERT_TRUE(s.Wait_For([&] { return Practicing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
     ASSERT_TRUE(s.Type("\x1b"));
     ASSERT_TRUE(s.Wait_For_Text("練習の結果")) << s.Screen_Dump();
     EXPECT_TRUE(s.Find_Text("答えた問題　　1問").has_value()) << s.Screen_Dump();
@@ -265,7 +265,7 @@ TEST(WineE2E, PracticeRunIsKeptAndStatsShowIt) {
     std::stringstream lBuffer;
     lBuffer << lIn.rdbuf();
     const std::string lsText = lBuffer.str();
-    EXPECT_EQ(lsText.rfind("1 ", 0), 0u) << lsHistory << ": " << lsText;
+    EXPECT_EQ(lsText.rfind("2 ", 0), 0u) << lsHistory << ": " << lsText;
     EXPECT_EQ(std::count(lsText.begin(), lsText.end(), '\n'), 1) << lsText;
 
     Run_Options lStats;
