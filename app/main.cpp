@@ -5,6 +5,7 @@
 #include "game/game_loop.h"
 #include "practice/practice.h"
 #include "practice/stats.h"
+#include "practice/word_list_file.h"
 
 namespace {
 
@@ -24,6 +25,13 @@ int main(int argc, char** argv) {
     if (liStatus == OPTIONS_STATS) return Print_Stats();
     if (liStatus >= 0) return liStatus;
     if (liStatus == OPTIONS_PRACTICE) {
+        // A list of one's own is read, and its faults told, before the
+        // terminal is touched.
+        const char* lcWords = Options_For_Practice().lcWordsFile;
+        if (lcWords != nullptr) {
+            int liListStatus = Load_Word_List_File(lcWords);
+            if (liListStatus != 0) return liListStatus;
+        }
         Game_Attach_Hooks(&Practice_Hooks());
         Backend_On_Interrupt(Save_Practice_Run);
     }

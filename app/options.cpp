@@ -19,6 +19,7 @@ namespace {
 
 const char gcUsage[] =
     "Usage: rumpo [--practice | --stats | --help | --version]\n"
+    "       rumpo --practice [--words FILE] [--keypad phone|pc]\n"
     "\n"
     "A full-screen terminal game that trains typing Japanese hiragana on a\n"
     "numeric keypad by multi-tap. Run without arguments to play.\n"
@@ -38,6 +39,11 @@ const char gcUsage[] =
     "              that shows the next key to press; each answer shows its\n"
     "              presses against the fewest, Esc (or the last question) ends\n"
     "              the run with a summary, and the run is added to the history\n"
+    "  --words FILE  with --practice: practise the words of FILE (UTF-8, one\n"
+    "              word a line in hiragana or katakana, # starts a comment)\n"
+    "              instead of the word bank\n"
+    "  --keypad phone|pc  with --practice: the tutor's keypad as a phone's\n"
+    "              (1 2 3 on top, the default) or a PC's numeric pad (7 8 9)\n"
     "  --stats     print the history of practice runs as plain text and exit\n"
     "  -h, --help  print this help and exit\n"
     "  --version   print the version and exit\n"
@@ -68,7 +74,21 @@ bool Is_Stats(const char* pcArg) {
     return std::strcmp(pcArg, "--stats") == 0;
 }
 
+Practice_Options gsPractice = {nullptr, false};
+
+int Usage_Error(const char* lcFormat, const char* lcArg) {
+    std::fprintf(stderr, "rumpo: ");
+    std::fprintf(stderr, lcFormat, lcArg);
+    std::fprintf(stderr, "\n");
+    std::fputs(gcUsage, stderr);
+    return 2;
+}
+
 }  // namespace
+
+const Practice_Options& Options_For_Practice() {
+    return gsPractice;
+}
 
 int Handle_Options(int argc, char** argv) {
     if (argc <= 1) return OPTIONS_PLAY;
@@ -76,20 +96,38 @@ int Handle_Options(int argc, char** argv) {
     // Every argument is checked before any is acted on: a typing error next
     // to --help ("--help --verison") is reported rather than hidden behind
     // the help text. The first argument that is not understood is named.
+    // --words and --keypad take a value and only shape a practice run; the
+    // first of the others decides.
+    const char* lcDecides = nullptr;
+    const char* lcModifier = nullptr;
+    bool lbPractice = false;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--words") == 0 || std::strcmp(argv[i], "--keypad") == 0) {
+            if (i + 1 >= argc) return Usage_Error("%s needs a value", argv[i]);
+            if (lcModifier == nullptr) lcModifier = argv[i];
+            if (argv[i][2] == 'w') {
+                gsPractice.lcWordsFile = argv[++i];
+            } else if (std::strcmp(argv[i + 1], "pc") == 0 || std::strcmp(argv[i + 1], "phone") == 0) {
+                gsPractice.lbPcKeypad = std::strcmp(argv[++i], "pc") == 0;
+            } else {
+                return Usage_Error("--keypad is phone or pc, not '%s'", argv[i + 1]);
+            }
+            continue;
+        }
         if (!Is_Help(argv[i]) && !Is_Version(argv[i]) && !Is_Practice(argv[i]) &&
             !Is_Stats(argv[i])) {
-            std::fprintf(stderr, "rumpo: unrecognized argument '%s'\n", argv[i]);
-            std::fputs(gcUsage, stderr);
-            return 2;
+            return Usage_Error("unrecognized argument '%s'", argv[i]);
         }
+        if (lcDecides == nullptr) lcDecides = argv[i];
+        lbPractice = lbPractice || Is_Practice(argv[i]);
     }
+    if (lcModifier != nullptr && !lbPractice) return Usage_Error("%s goes with --practice", lcModifier);
 
     // All are understood: the first one decides.
-    if (Is_Practice(argv[1])) return OPTIONS_PRACTICE;
-    if (Is_Stats(argv[1])) return OPTIONS_STATS;
+    if (Is_Practice(lcDecides)) return OPTIONS_PRACTICE;
+    if (Is_Stats(lcDecides)) return OPTIONS_STATS;
     int liStatus = 0;
-    if (Is_Help(argv[1])) {
+    if (Is_Help(lcDecides)) {
         std::fputs(gcUsage, stdout);
     } else {
         std::printf("rumpo %s\n", RUMPO_VERSION);

@@ -10,7 +10,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "practice/history.h"
 #include "practice/history_v2.h"
@@ -184,6 +186,43 @@ TEST_F(Practice_E2E, NewPlayersFirstWordsAreOfTheAAndKaRows) {
     ASSERT_TRUE(s.Wait_For([&] { return Practicing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
     ASSERT_TRUE(s.Type("\x1b"));
     ASSERT_TRUE(s.Wait_For_Text("練習の結果")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(" "));
+    EXPECT_TRUE(s.Wait_Exit().Exited_With(0));
+}
+
+// A list of one's own: its words only, each once before any comes round
+// again, the katakana and voiced kana as the keypad types them.
+TEST_F(Practice_E2E, RunOnAListOfOnesOwn) {
+    const std::string list = dir_ + "/mine.txt";
+    {
+        std::ofstream out(list);
+        out << "# three words\nねこ\nガッコウ  # katakana, voiced\n\nぱん\n";
+    }
+    Pty_Session s(Rumpo({"--practice", "--words", list}));
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("a"));
+    const std::set<std::string> kWords = {"ねこ", "か゛っこう", "は゜ん"};
+    std::vector<std::string> asked;
+    std::string previous;
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(s.Wait_For([&] { return Practicing(s) && !s.Find_Text("押した数").has_value() &&
+                                            (n == 1 || Question_Utf8(s) != previous); },
+                               kQuestionTimeoutMs))
+            << s.Screen_Dump();
+        std::string word = Question_Utf8(s);
+        previous = word;
+        EXPECT_EQ(kWords.count(word), 1u) << word << s.Screen_Dump();
+        asked.push_back(word);
+        ASSERT_TRUE(s.Type(Keys_For_Answer(Question_On_Screen(s).c_str())));
+        ASSERT_TRUE(s.Wait_For_Text("押した数")) << s.Screen_Dump();
+        ASSERT_TRUE(s.Type(" "));
+    }
+    EXPECT_EQ(std::set<std::string>(asked.begin(), asked.begin() + 3).size(), 3u) << "each once first";
+    EXPECT_EQ(asked[3], asked[0]) << "then round again, the one asked longest ago first";
+    ASSERT_TRUE(s.Wait_For([&] { return Practicing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("\x1b"));
+    ASSERT_TRUE(s.Wait_For_Text("答えた問題　　4問")) << s.Screen_Dump();
     ASSERT_TRUE(s.Type(" "));
     EXPECT_TRUE(s.Wait_Exit().Exited_With(0));
 }
