@@ -6,6 +6,7 @@
 #include "practice/practice.h"
 #include "practice/stats.h"
 #include "practice/word_list_file.h"
+#include "screens/keypad_panel.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
             int liListStatus = Load_Word_List_File(lcWords);
             if (liListStatus != 0) return liListStatus;
         }
+        Keypad_Panel_Layout(Options_For_Practice().lbPcKeypad);
         Game_Attach_Hooks(&Practice_Hooks());
         Backend_On_Interrupt(Save_Practice_Run);
     }

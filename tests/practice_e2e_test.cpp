@@ -227,6 +227,23 @@ TEST_F(Practice_E2E, RunOnAListOfOnesOwn) {
     EXPECT_TRUE(s.Wait_Exit().Exited_With(0));
 }
 
+// --keypad pc in the terminal: the tutor's top row is 7 8 9.
+TEST_F(Practice_E2E, PcKeypadHasSevenEightNineOnTop) {
+    Pty_Session s(Rumpo({"--practice", "--keypad", "pc"}));
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("a"));
+    ASSERT_TRUE(s.Wait_For([&] { return Practicing(s) && s.Find_Text("練習モード").has_value(); },
+                           kQuestionTimeoutMs))
+        << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("7 ま"), (Position{40, 2})) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("2 か"), (Position{50, 4})) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("0 わ"), (Position{50, 5})) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("\x1b"));
+    ASSERT_TRUE(s.Wait_For_Text("練習の結果")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(" "));
+    EXPECT_TRUE(s.Wait_Exit().Exited_With(0));
+}
+
 // Under a file size limit the history's append fails: the game is not
 // killed (SIGXFSZ), the run ends with its summary and the terminal handed
 // back, and the loss is told.

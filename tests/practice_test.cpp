@@ -255,6 +255,35 @@ TEST_F(TutorTest, FollowingTheTutorFromAnyStateReachesTheRightAnswer) {
     }
 }
 
+// --keypad pc: 7 8 9 on top and 1 2 3 third, * 0 - at the bottom, so that
+// the lit key is where it is on a PC's numeric keypad.
+TEST_F(TutorTest, PcLayoutPutsSevenEightNineOnTop) {
+    Keypad_Panel_Layout(true);
+    Keypad_Panel(PANEL_KEY, '1', 1, SJIS("あ"));
+    std::string out = fake::Take_Output();
+    Keypad_Panel_Layout(false);
+    const struct {
+        const char* at;
+        char key;
+        const char* row;
+    } kKeys[] = {
+        {"03;40", '7', SJIS("ま")}, {"03;50", '8', SJIS("や")}, {"03;60", '9', SJIS("ら")},
+        {"04;40", '4', SJIS("た")}, {"04;50", '5', SJIS("な")}, {"04;60", '6', SJIS("は")},
+        {"05;40", '1', SJIS("あ")}, {"05;50", '2', SJIS("か")}, {"05;60", '3', SJIS("さ")},
+        {"06;40", '*', SJIS("゛゜")}, {"06;50", '0', SJIS("わ")}, {"06;60", '-', SJIS("削除")},
+    };
+    for (const auto& k : kKeys) {
+        std::string cell = std::string("\x1b[") + k.at + "H";
+        cell += k.key == '1' ? std::string("\x1b[1m\x1b[33m[1 ") + k.row + "]\x1b[m"
+                             : std::string(" ") + k.key + " " + k.row + " ";
+        EXPECT_NE(out.find(cell), std::string::npos) << k.key;
+    }
+    // And back to the phone's.
+    Keypad_Panel(PANEL_KEY, '1', 1, SJIS("あ"));
+    out = fake::Take_Output();
+    EXPECT_NE(out.find(std::string("\x1b[03;40H\x1b[1m\x1b[33m[1 ") + SJIS("あ") + "]"), std::string::npos);
+}
+
 // The keypad as drawn for the first press of ひたち: 6 lit, the others
 // plain, and the hint with the kana and the count.
 TEST_F(TutorTest, PanelLightsTheKeyOfTheNextPress) {
