@@ -24,6 +24,8 @@ bool All_Mastered(const Drill& d, uint64_t liBits) {
     return true;
 }
 
+void List_In_Play(Drill& d);
+
 }  // namespace
 
 void Drill_Init(Drill& d, const std::vector<std::string>& lsWords, bool lbGated) {
@@ -38,11 +40,25 @@ void Drill_Init(Drill& d, const std::vector<std::string>& lsWords, bool lbGated)
     d.lbGated = lbGated;
     d.liRows = lbGated ? SKILL_ROWS_AT_START : SKILL_ROW_COUNT;
     d.lsSkills = Skills{};
+    List_In_Play(d);
     Drill_Start_Run(d);
 }
 
+namespace {
+
+void List_In_Play(Drill& d) {
+    d.liInPlay.clear();
+    for (size_t i = 0; i < d.lsWords.size(); ++i) {
+        if (d.liRowOf[i] < d.liRows) d.liInPlay.push_back(static_cast<int>(i));
+    }
+}
+
+}  // namespace
+
 void Drill_Update_Rows(Drill& d) {
+    int liBefore = d.liRows;
     while (d.liRows < SKILL_ROW_COUNT && All_Mastered(d, d.liKanaOfRows[d.liRows])) ++d.liRows;
+    if (d.liRows != liBefore) List_In_Play(d);
 }
 
 bool Drill_In_Play(const Drill& d, int i) {
@@ -66,21 +82,32 @@ void Drill_Start_Run(Drill& d) {
 
 int Drill_Pick(Drill& d, int liFocus) {
     uint64_t liFocusBit = liFocus >= 0 ? uint64_t{1} << liFocus : 0;
-    int liWithFocus = -1, liUnused = -1, liOldest = -1;
-    long liWithFocusSeen = 0, liUnusedSeen = 0;
-    // One pass; a candidate of each kind kept at random by reservoir
-    // sampling (the n-th one replaces the kept one with chance 1/n).
-    for (size_t i = 0; i < d.lsWords.size(); ++i) {
-        if (d.liRowOf[i] >= d.liRows) continue;
-        int n = static_cast<int>(i);
-        if (d.liUsedAt[i] != 0) {
-            if (liOldest < 0 || d.liUsedAt[i] < d.liUsedAt[static_cast<size_t>(liOldest)]) liOldest = n;
+    // Counted first, then the chosen one found: one random number a pick,
+    // not one a candidate.
+    long liWithFocus = 0, liUnused = 0;
+    int liOldest = -1;
+    for (int i : d.liInPlay) {
+        size_t u = static_cast<size_t>(i);
+        if (d.liUsedAt[u] != 0) {
+            if (liOldest < 0 || d.liUsedAt[u] < d.liUsedAt[static_cast<size_t>(liOldest)]) liOldest = i;
             continue;
         }
-        if ((d.liKanaOf[i] & liFocusBit) != 0 && std::rand() % ++liWithFocusSeen == 0) liWithFocus = n;
-        if (liWithFocus < 0 && std::rand() % ++liUnusedSeen == 0) liUnused = n;
+        ++liUnused;
+        if ((d.liKanaOf[u] & liFocusBit) != 0) ++liWithFocus;
     }
-    int liPick = liWithFocus >= 0 ? liWithFocus : liUnused >= 0 ? liUnused : liOldest;
+    int liPick = liOldest;
+    if (liUnused > 0) {
+        bool lbFocus = liWithFocus > 0;
+        long liNth = std::rand() % (lbFocus ? liWithFocus : liUnused);
+        for (int i : d.liInPlay) {
+            size_t u = static_cast<size_t>(i);
+            if (d.liUsedAt[u] != 0 || (lbFocus && (d.liKanaOf[u] & liFocusBit) == 0)) continue;
+            if (liNth-- == 0) {
+                liPick = i;
+                break;
+            }
+        }
+    }
     if (liPick >= 0) d.liUsedAt[static_cast<size_t>(liPick)] = ++d.liPicks;
     return liPick;
 }

@@ -18,6 +18,7 @@ struct Drill {
     uint64_t liKanaOfRows[SKILL_ROW_COUNT + 1];
     bool lbGated;                       // the bank: rows come in one by one
     int liRows;                         // groups in play (all when not gated)
+    std::vector<int> liInPlay;          // the words of those groups, in order
     Skills lsSkills;
     std::vector<int64_t> liUsedAt;      // pick number in this run, 0 unused
     int64_t liPicks;
