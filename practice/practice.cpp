@@ -168,6 +168,28 @@ const Game_Hooks kPracticeHooks = {
 
 }  // namespace
 
+const char* Practice_Targets_Text() {
+    static char lcText[128];
+    std::snprintf(lcText, sizeof lcText, SJIS("習得の目安：%lld回以上、1押し%.2f秒以下、余分%.1f回以下"),
+                  static_cast<long long>(SKILL_SEEN_MIN), SKILL_MS_PER_PRESS_MAX / 1000.0, SKILL_EXTRA_MAX);
+    return lcText;
+}
+
+std::string Practice_Next_Row_Text() {
+    Prepare_Drill();
+    if (!gsDrill.lbGated) return SJIS("自分の単語：行の順はなく、全部の字で練習");
+    if (gsDrill.liRows >= SKILL_ROW_COUNT) return SJIS("すべての行が練習に入っています");
+    int liKana[5];
+    int liCount = Drill_Still_To_Master(gsDrill, liKana, 5);
+    std::string lsKana;
+    for (int i = 0; i < liCount && i < 5; ++i) lsKana += Skill_Kana(liKana[i]);
+    if (liCount > 5) lsKana += SJIS("…");
+    char lcText[160];
+    std::snprintf(lcText, sizeof lcText, SJIS("次は %s の行：あと%d字（%s）を習得すると入ります"),
+                  Skill_Row_Name(gsDrill.liRows), liCount, lsKana.c_str());
+    return lcText;
+}
+
 const Game_Hooks& Practice_Hooks() {
     return kPracticeHooks;
 }
@@ -290,7 +312,11 @@ bool Practice_Question_End(int liResult) {
     if (liResult != PRACTICE_STOPPED && liResult != JUDGE_ALL_CLEAR) return false;
     // A run without an answer has nothing worth keeping.
     if (gsRun.liQuestions > 0) Record_Run();
-    Summary_Screen(Practice_Summary_Figures(gsRun));
+    Summary_Figures lsFigures = Practice_Summary_Figures(gsRun);
+    std::string lsNext = Practice_Next_Row_Text();
+    lsFigures.lcTargets = Practice_Targets_Text();
+    lsFigures.lcNext = lsNext.c_str();
+    Summary_Screen(lsFigures);
     return true;
 }
 

@@ -82,6 +82,11 @@ void Practice_Use_Words(const std::vector<std::string>& lsTexts);
 // the history.
 const Drill& Practice_Drill();
 
+// The summary's coach lines (Shift_JIS): what mastering a kana takes, and
+// which row comes next and what it waits for.
+const char* Practice_Targets_Text();
+std::string Practice_Next_Row_Text();
+
 // The kana the current question aims at; -1 before the first.
 int Practice_Focus();
 

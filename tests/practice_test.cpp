@@ -603,6 +603,26 @@ TEST_F(Practice_Run_Test, NewPlayersRunAsksWordsOfTheFirstTwoRowsOnlyEachOnce) {
     }
     EXPECT_EQ(output.find(SJIS("レベル")), std::string::npos);
     EXPECT_NE(output.find(std::string("\x1b[02;40H") + SJIS("ねらい ")), std::string::npos);
+    // The summary says what mastering takes and what the さ row waits for:
+    // the kana that are not mastered yet (a word's first kana carries the
+    // 700 ms before its first press, too slow a press).
+    EXPECT_NE(output.find(std::string("\x1b[14;03H") +
+                          SJIS("習得の目安：5回以上、1押し0.40秒以下、余分0.1回以下")),
+              std::string::npos);
+    int waiting[SKILL_KANA_COUNT];
+    int count = Drill_Still_To_Master(Practice_Drill(), waiting, SKILL_KANA_COUNT);
+    ASSERT_GT(count, 0);
+    std::string kana;
+    for (int i = 0; i < count; ++i) {
+        EXPECT_LT(Skill_Row(waiting[i]), 2);
+        EXPECT_FALSE(Skill_Mastered(Practice_Drill().lsSkills.ls[waiting[i]]));
+        if (i < 5) kana += Skill_Kana(waiting[i]);
+    }
+    if (count > 5) kana += SJIS("…");  // the first five named
+    EXPECT_NE(output.find(std::string("\x1b[15;03H") + SJIS("次は さ の行：あと") + std::to_string(count) +
+                          SJIS("字（") + kana + SJIS("）を習得すると入ります")),
+              std::string::npos)
+        << output.substr(output.rfind("\x1b[14;03H"));
 }
 
 // A history in which the あ and か rows are mastered: the さ row is in play,
@@ -625,7 +645,7 @@ TEST_F(Practice_Run_Test, MasteredFirstRowsInTheHistoryLetTheSaRowIn) {
     for (size_t i = 0; i < 5; ++i) {
         EXPECT_TRUE(Of_Rows(questions[i], 3)) << i;
         EXPECT_FALSE(Of_Rows(questions[i], 2)) << i << ": no kana of the さ row";
-    }
+    }    EXPECT_NE(output.find(std::string("\x1b[15;03H") + SJIS("次は た の行：")), std::string::npos);
 }
 
 // No dead first second in practice: from the answer's Enter through the
