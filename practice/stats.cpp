@@ -12,6 +12,7 @@
 #include "practice/history.h"
 #include "practice/history_v2.h"
 #include "practice/presses.h"
+#include "practice/stats_keypad.h"
 
 namespace {
 
@@ -201,6 +202,7 @@ int Print_Stats() {
             History_Run r;
             if (History_Parse_Run(lsLine, r)) {
                 lRuns.push_back(r.lsRecord);
+                Stats_Keypad_Add(r);
             } else {
                 ++liSkipped;
             }
@@ -229,6 +231,7 @@ int Print_Stats() {
         Print_Table(lRuns);
         Print_Charts(lRuns, Make_Glyphs());
         Print_Costliest(lRuns);
+        Stats_Keypad_Print();
     }
     // A full disk or a closed pipe should not pass for success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) return 1;
