@@ -2,13 +2,6 @@
 
 #include "practice/word_list.h"
 
-extern const unsigned char gcWordBankBytes[];
-extern const unsigned long gcWordBankBytes_size;
-
-std::string Word_Bank_Text() {
-    return std::string(reinterpret_cast<const char*>(gcWordBankBytes), gcWordBankBytes_size);
-}
-
 const std::vector<std::string>& Word_Bank() {
     // The bank was made by the same conversion, so every line is a word; a
     // line that were not would only be missing from the drills.

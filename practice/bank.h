@@ -9,5 +9,8 @@
 // plain kana and its mark), in the bank's order. Read once, on first use.
 const std::vector<std::string>& Word_Bank();
 
-// The bank file's bytes as they were compiled in.
+// The bank file's bytes: compiled into the terminal program and the .exe
+// (bank_compiled_in.cpp); in the page, handed over by the page, which
+// fetches the file when practice or the stats view first needs it
+// (bank_given.cpp).
 std::string Word_Bank_Text();
