@@ -7,6 +7,8 @@
 #include "game/judge.h"
 #include "practice/practice.h"
 #include "practice/stats.h"
+#include "practice/word_list_file.h"
+#include "screens/keypad_panel.h"
 
 namespace {
 
@@ -26,6 +28,14 @@ int main(int argc, char** argv) {
     if (liStatus == OPTIONS_STATS) return Print_Stats();
     if (liStatus >= 0) return liStatus;
     if (liStatus == OPTIONS_PRACTICE) {
+        // A list of one's own is read, and its faults told, before the
+        // terminal is touched.
+        const char* lcWords = Options_For_Practice().lcWordsFile;
+        if (lcWords != nullptr) {
+            int liListStatus = Load_Word_List_File(lcWords);
+            if (liListStatus != 0) return liListStatus;
+        }
+        Keypad_Panel_Layout(Options_For_Practice().lbPcKeypad);
         Game_Attach_Hooks(&Practice_Hooks());
         Backend_On_Interrupt(Save_Practice_Run);
     } else {

@@ -21,6 +21,7 @@ namespace {
 const char gcUsage[] =
     "Usage: rumpo [--practice | --stats | --help | --version] [--no-color]\n"
     "             [--time-scale N]\n"
+    "       rumpo --practice [--words FILE] [--keypad phone|pc]\n"
     "\n"
     "A full-screen terminal game that trains typing Japanese hiragana on a\n"
     "numeric keypad by multi-tap. Run without arguments to play.\n"
@@ -40,6 +41,11 @@ const char gcUsage[] =
     "              that shows the next key to press; each answer shows its\n"
     "              presses against the fewest, Esc (or the last question) ends\n"
     "              the run with a summary, and the run is added to the history\n"
+    "  --words FILE  with --practice: practise the words of FILE (UTF-8, one\n"
+    "              word a line in hiragana or katakana, # starts a comment)\n"
+    "              instead of the word bank\n"
+    "  --keypad phone|pc  with --practice: the tutor's keypad as a phone's\n"
+    "              (1 2 3 on top, the default) or a PC's numeric pad (7 8 9)\n"
     "  --stats     print the history of practice runs as plain text and exit\n"
     "  --no-color  no colours (as when NO_COLOR is set and not empty); the lit\n"
     "              key of the practice keypad keeps its brackets\n"
@@ -119,6 +125,8 @@ bool Parse_Time_Scale(const char* pcText, int64_t* liMillionths) {
     return true;
 }
 
+Practice_Options gsPractice = {nullptr, false};
+
 int Usage_Error(const char* pcFormat, const char* pcArg) {
     std::fprintf(stderr, pcFormat, pcArg);
     std::fputs(gcUsage, stderr);
@@ -130,6 +138,10 @@ int Usage_Error(const char* pcFormat, const char* pcArg) {
 bool gbOptionNoColor = false;
 int64_t giOptionTimeScale = 1000000;
 
+const Practice_Options& Options_For_Practice() {
+    return gsPractice;
+}
+
 int Handle_Options(int argc, char** argv) {
     // NO_COLOR: any value but the empty one asks for no colour.
     const char* pcNoColor = std::getenv("NO_COLOR");
@@ -139,10 +151,25 @@ int Handle_Options(int argc, char** argv) {
     // Every argument is checked before any is acted on: a typing error next
     // to --help ("--help --verison") is reported rather than hidden behind
     // the help text. The first argument that is not understood is named.
+    // --words and --keypad take a value and only shape a practice run.
+    gsPractice = {nullptr, false};
     const char* pcMode = nullptr;
+    const char* pcPracticeOnly = nullptr;
+    bool lbPractice = false;
     for (int i = 1; i < argc; ++i) {
         const char* pcArg = argv[i];
-        if (Is_Mode(pcArg)) {
+        if (std::strcmp(pcArg, "--words") == 0 || std::strcmp(pcArg, "--keypad") == 0) {
+            if (i + 1 >= argc) return Usage_Error("rumpo: %s needs a value\n", pcArg);
+            if (pcPracticeOnly == nullptr) pcPracticeOnly = pcArg;
+            if (pcArg[2] == 'w') {
+                gsPractice.lcWordsFile = argv[++i];
+            } else if (std::strcmp(argv[i + 1], "pc") == 0 || std::strcmp(argv[i + 1], "phone") == 0) {
+                gsPractice.lbPcKeypad = std::strcmp(argv[++i], "pc") == 0;
+            } else {
+                return Usage_Error("rumpo: --keypad is phone or pc, not '%s'\n", argv[i + 1]);
+            }
+        } else if (Is_Mode(pcArg)) {
+            lbPractice = lbPractice || Is_Practice(pcArg);
             // The first mode decides.
             if (pcMode == nullptr) pcMode = pcArg;
         } else if (std::strcmp(pcArg, "--no-color") == 0) {
@@ -160,6 +187,10 @@ int Handle_Options(int argc, char** argv) {
         } else {
             return Usage_Error("rumpo: unrecognized argument '%s'\n", pcArg);
         }
+    }
+
+    if (pcPracticeOnly != nullptr && !lbPractice) {
+        return Usage_Error("rumpo: %s goes with --practice\n", pcPracticeOnly);
     }
 
     if (pcMode == nullptr) return OPTIONS_PLAY;

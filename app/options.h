@@ -15,6 +15,15 @@ constexpr int OPTIONS_STATS = -3;     // print the history of practice runs
 extern bool gbOptionNoColor;
 extern int64_t giOptionTimeScale;
 
+// What a practice run was given beside --practice: the player's own word
+// list (null: the bank) and whether the tutor draws a PC numeric keypad
+// (7 8 9 on top) instead of a phone's.
+struct Practice_Options {
+    const char* lcWordsFile;
+    bool lbPcKeypad;
+};
+const Practice_Options& Options_For_Practice();
+
 // Handles the arguments. Returns OPTIONS_PLAY, OPTIONS_PRACTICE or
 // OPTIONS_STATS, or else the exit status the program should end with
 // (after --help, --version, or a usage error).

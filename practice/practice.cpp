@@ -10,7 +10,12 @@
 #include "console/storage.h"
 #include "game/game_state.h"
 #include "game/questions.h"
+#include "practice/bank.h"
+#include "practice/drill.h"
+#include "practice/history_v2.h"
 #include "practice/presses.h"
+#include "practice/skills.h"
+#include "screens/focus_line.h"
 #include "screens/keypad_panel.h"
 #include "screens/summary.h"
 
@@ -20,6 +25,9 @@ constexpr char gcHistoryName[] = "history";
 
 // The question being answered, and what it has cost so far, character by
 // character.
+// A copy: the question hook's text is valid only until its next call, and
+// the editor asks for the next question before this one's end is counted.
+std::string gsQuestion;
 const char* gcQuestion = "";
 int giQuestionChars = 0;
 int giShortest[PRESSES_MAX_CHARS];
@@ -28,8 +36,10 @@ int64_t gtCharMs[PRESSES_MAX_CHARS];
 int64_t gtQuestionStartMs = 0;
 int64_t gtLastPressMs = 0;
 
-// The answered questions of the run.
-History_Record gsRun;
+// The answered questions of the run, and how often each character came
+// up in them.
+History_Run gsCountedRun;
+History_Record& gsRun = gsCountedRun.lsRecord;
 std::string gsHistoryError;
 bool gbRecorded = false;
 
@@ -75,7 +85,56 @@ void Record_Run() {
     if (gbRecorded) return;
     gbRecorded = true;
     gsRun.ltWhen = Clock_Calendar_Seconds();
-    Storage_Append_Line(gcHistoryName, History_Format(gsRun), gsHistoryError);
+    Storage_Append_Line(gcHistoryName, History_Format_Run(gsCountedRun), gsHistoryError);
+}
+
+// The drill and where its words come from: the bank unless the player gave
+// a list of their own.
+std::vector<std::string> gsOwnWords;
+bool gbOwnWords = false;
+Drill gsDrill;
+bool gbDrillReady = false;
+std::string gsAsked;
+int giFocus = -1;
+
+// The skills so far: every run of the history in order, rows let in after
+// each as they were then. A history that cannot be read only leaves them
+// unknown; recording the run will tell what is wrong with the file.
+void Prepare_Drill() {
+    if (gbDrillReady) return;
+    gbDrillReady = true;
+    Drill_Init(gsDrill, gbOwnWords ? gsOwnWords : Word_Bank(), !gbOwnWords);
+    std::string lsError;
+    Storage_Read_Lines(
+        gcHistoryName, HISTORY_LINE_MAX,
+        [](const std::string& lsLine) {
+            History_Run lsRun;
+            if (History_Parse_Run(lsLine, lsRun)) {
+                Skills_Add_Run(gsDrill.lsSkills, lsRun);
+                Drill_Update_Rows(gsDrill);
+            }
+            return true;
+        },
+        nullptr, lsError);
+    Drill_Update_Rows(gsDrill);
+}
+
+const char* Practice_Question(int) {
+    Prepare_Drill();
+    giFocus = Drill_Focus(gsDrill);
+    int liWord = Drill_Pick(gsDrill, giFocus);
+    gsAsked = liWord >= 0 ? gsDrill.lsWords[static_cast<size_t>(liWord)] : std::string();
+    return gsAsked.c_str();
+}
+
+const char* Practice_Label(int) {
+    return SJIS("練習");
+}
+
+// A practice question starts at once: the pause to the next second is the
+// timed game's, which counts whole seconds.
+bool No_Opening_Pause() {
+    return false;
 }
 
 // The key a hint means, as the editor takes it.
@@ -96,9 +155,9 @@ bool Untimed() {
 }
 
 const Game_Hooks kPracticeHooks = {
-    nullptr,  // the bank's questions
-    nullptr,  // the level's label
-    nullptr,  // the game's pause before each question
+    Practice_Question,
+    Practice_Label,
+    No_Opening_Pause,
     Practice_Question_Start,
     Practice_Key,
     Practice_Show_Panel,
@@ -108,6 +167,28 @@ const Game_Hooks kPracticeHooks = {
 };
 
 }  // namespace
+
+const char* Practice_Targets_Text() {
+    static char lcText[128];
+    std::snprintf(lcText, sizeof lcText, SJIS("習得の目安：%lld回以上、1押し%.2f秒以下、余分%.1f回以下"),
+                  static_cast<long long>(SKILL_SEEN_MIN), SKILL_MS_PER_PRESS_MAX / 1000.0, SKILL_EXTRA_MAX);
+    return lcText;
+}
+
+std::string Practice_Next_Row_Text() {
+    Prepare_Drill();
+    if (!gsDrill.lbGated) return SJIS("自分の単語：行の順はなく、全部の字で練習");
+    if (gsDrill.liRows >= SKILL_ROW_COUNT) return SJIS("すべての行が練習に入っています");
+    int liKana[5];
+    int liCount = Drill_Still_To_Master(gsDrill, liKana, 5);
+    std::string lsKana;
+    for (int i = 0; i < liCount && i < 5; ++i) lsKana += Skill_Kana(liKana[i]);
+    if (liCount > 5) lsKana += SJIS("…");
+    char lcText[160];
+    std::snprintf(lcText, sizeof lcText, SJIS("次は %s の行：あと%d字（%s）を習得すると入ります"),
+                  Skill_Row_Name(gsDrill.liRows), liCount, lsKana.c_str());
+    return lcText;
+}
 
 const Game_Hooks& Practice_Hooks() {
     return kPracticeHooks;
@@ -159,7 +240,8 @@ Next_Press Next_Press_For(const Edit_State& state, const char* lcQuestion) {
 }
 
 void Practice_Question_Start(const Edit_State& state) {
-    gcQuestion = Current_Question();
+    gsQuestion = Current_Question();
+    gcQuestion = gsQuestion.c_str();
     giQuestionChars = Text_Chars(gcQuestion);
     Shortest_Presses(gcQuestion, giShortest);
     for (int i = 0; i < PRESSES_MAX_CHARS; ++i) {
@@ -168,6 +250,10 @@ void Practice_Question_Start(const Edit_State& state) {
     }
     gtQuestionStartMs = Clock_Now_Ms();
     gtLastPressMs = gtQuestionStartMs;
+    if (giFocus >= 0) {
+        const Kana_Skill& k = gsDrill.lsSkills.ls[giFocus];
+        Focus_Line(Skill_Kana(giFocus), k.liSeen, k.lfMsPerPress, k.lfExtra);
+    }
     Practice_Show_Panel(state);
 }
 
@@ -186,6 +272,16 @@ int Practice_Key(const Edit_State& state) {
     giCharPresses[liChar] += 1;
     gtCharMs[liChar] += ltNowMs - gtLastPressMs;
     gtLastPressMs = ltNowMs;
+    // The Enter of a right answer: the drill learns from it now, before
+    // the editor asks for the next question, so that the next question
+    // already aims at what this one showed.
+    if (state.lcKey == KEY_ENTER && First_Difference(lcLine, gcQuestion) < 0) {
+        for (int i = 0; i < giQuestionChars; ++i) {
+            Skills_Add(gsDrill.lsSkills, gcQuestion + 2 * i, 1, giCharPresses[i], giShortest[i],
+                       gtCharMs[i]);
+        }
+        Drill_Update_Rows(gsDrill);
+    }
     return HOOK_GO_ON;
 }
 
@@ -208,14 +304,19 @@ void Practice_Comment() {
 bool Practice_Question_End(int liResult) {
     if (liResult == JUDGE_NEXT || liResult == JUDGE_ALL_CLEAR) {
         for (int i = 0; i < giQuestionChars; ++i) {
-            History_Add_Kana(gsRun, gcQuestion + 2 * i, giCharPresses[i], giShortest[i], gtCharMs[i]);
+            const char* lcKana = gcQuestion + 2 * i;
+            History_Add_Occurrence(gsCountedRun, lcKana, giCharPresses[i], giShortest[i], gtCharMs[i]);
         }
         gsRun.liQuestions += 1;
     }
     if (liResult != PRACTICE_STOPPED && liResult != JUDGE_ALL_CLEAR) return false;
     // A run without an answer has nothing worth keeping.
     if (gsRun.liQuestions > 0) Record_Run();
-    Summary_Screen(Practice_Summary_Figures(gsRun));
+    Summary_Figures lsFigures = Practice_Summary_Figures(gsRun);
+    std::string lsNext = Practice_Next_Row_Text();
+    lsFigures.lcTargets = Practice_Targets_Text();
+    lsFigures.lcNext = lsNext.c_str();
+    Summary_Screen(lsFigures);
     return true;
 }
 
@@ -233,8 +334,27 @@ const History_Record& Practice_Run() {
     return gsRun;
 }
 
+void Practice_Use_Words(const std::vector<std::string>& lsTexts) {
+    gsOwnWords = lsTexts;
+    gbOwnWords = true;
+    gbDrillReady = false;
+}
+
+const Drill& Practice_Drill() {
+    Prepare_Drill();
+    return gsDrill;
+}
+
+int Practice_Focus() {
+    return giFocus;
+}
+
 void Practice_Reset() {
-    gsRun = History_Record{};
+    gsCountedRun = History_Run{};
+    gbDrillReady = false;
+    gsOwnWords.clear();
+    gbOwnWords = false;
+    giFocus = -1;
     gsHistoryError.clear();
     gbRecorded = false;
     gcQuestion = "";

@@ -7,8 +7,12 @@
 // attached (Game_Attach_Hooks(&Practice_Hooks())).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "game/editor.h"
 #include "game/game_hooks.h"
+#include "practice/drill.h"
 #include "practice/history.h"
 #include "screens/summary.h"
 
@@ -70,5 +74,21 @@ Summary_Figures Practice_Summary_Figures(const History_Record& lsRun);
 // The run so far: the answered questions with their presses and times.
 const History_Record& Practice_Run();
 
-// Forgets the run (a fresh start for tests).
+// Practice on the player's own words (the game's texts) instead of the
+// bank, without the rows let in one by one.
+void Practice_Use_Words(const std::vector<std::string>& lsTexts);
+
+// The drill of the run: its words, skills and rows, made on first use from
+// the history.
+const Drill& Practice_Drill();
+
+// The summary's coach lines (Shift_JIS): what mastering a kana takes, and
+// which row comes next and what it waits for.
+const char* Practice_Targets_Text();
+std::string Practice_Next_Row_Text();
+
+// The kana the current question aims at; -1 before the first.
+int Practice_Focus();
+
+// Forgets the run, the drill and any own words (a fresh start for tests).
 void Practice_Reset();

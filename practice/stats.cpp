@@ -11,7 +11,9 @@
 
 #include "console/storage.h"
 #include "practice/history.h"
+#include "practice/history_v2.h"
 #include "practice/presses.h"
+#include "practice/stats_keypad.h"
 
 namespace {
 
@@ -254,15 +256,16 @@ int Print_Stats() {
     std::setlocale(LC_CTYPE, "");
     std::string lsWhere = Storage_Location(gcHistoryName);
     Stats_Totals lsTotals;
-    History_Record lsRecord;  // each line's, in turn
+    History_Run lsRun;  // each line's, in turn
     long liSkipped = 0;
     long liOverlong = 0;
     std::string lsError;
     bool lbRead = Storage_Read_Lines(
         gcHistoryName, HISTORY_LINE_MAX,
         [&](const std::string& lsLine) {
-            if (History_Parse(lsLine, lsRecord)) {
-                Add_Run(lsTotals, lsRecord);
+            if (History_Parse_Run(lsLine, lsRun)) {
+                Add_Run(lsTotals, lsRun.lsRecord);
+                Stats_Keypad_Add(lsRun);
             } else {
                 ++liSkipped;
             }
@@ -293,6 +296,7 @@ int Print_Stats() {
         Print_Table(lRuns);
         Print_Charts(lRuns, Make_Glyphs());
         Print_Costliest(t.lsAll);
+        Stats_Keypad_Print();
     }
     // A full disk or a closed pipe should not pass for success.
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) return 1;

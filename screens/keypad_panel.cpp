@@ -31,6 +31,17 @@ const Panel_Key gsPanelKeys[4][3] = {
     {{'*', SJIS("゛゜")}, {'0', SJIS("わ")}, {'-', SJIS("削除")}},
 };
 
+// As on a PC's numeric keypad, where 7 8 9 are the top row: the lit key
+// stands where the finger finds it. * 0 - along the bottom as on the phone.
+const Panel_Key gsPcKeys[4][3] = {
+    {{'7', SJIS("ま")}, {'8', SJIS("や")}, {'9', SJIS("ら")}},
+    {{'4', SJIS("た")}, {'5', SJIS("な")}, {'6', SJIS("は")}},
+    {{'1', SJIS("あ")}, {'2', SJIS("か")}, {'3', SJIS("さ")}},
+    {{'*', SJIS("゛゜")}, {'0', SJIS("わ")}, {'-', SJIS("削除")}},
+};
+
+bool gbPcLayout = false;
+
 void Hint_Text(int liHint, char lcKey, int liCount, const char* lcKana, char* lcText, size_t liSize) {
     const char* lcChar = lcKana != nullptr ? lcKana : "";
     switch (liHint) {
@@ -63,6 +74,10 @@ void Hint_Text(int liHint, char lcKey, int liCount, const char* lcKana, char* lc
 
 }  // namespace
 
+void Keypad_Panel_Layout(bool lbPc) {
+    gbPcLayout = lbPc;
+}
+
 void Keypad_Panel(int liHint, char lcKey, int liCount, const char* lcKana) {
     char lcLit = liHint == PANEL_KEY || liHint == PANEL_AGAIN ? lcKey
                  : liHint == PANEL_DELETE                     ? '-'
@@ -72,7 +87,7 @@ void Keypad_Panel(int liHint, char lcKey, int liCount, const char* lcKana) {
     Out_Printf("%s", SJIS("練習モード　Esc で終わる"));
     for (int liRow = 0; liRow < 4; ++liRow) {
         for (int liColumn = 0; liColumn < 3; ++liColumn) {
-            const Panel_Key& k = gsPanelKeys[liRow][liColumn];
+            const Panel_Key& k = gbPcLayout ? gsPcKeys[liRow][liColumn] : gsPanelKeys[liRow][liColumn];
             Move_Cursor(PANEL_COLUMN + PANEL_CELL_WIDTH * liColumn, PANEL_FIRST_KEY_ROW + liRow);
             if (k.lcKey == lcLit) {
                 // Bright yellow and bracketed, so that it stands out on a

@@ -52,6 +52,14 @@ void Summary_Screen(const Summary_Figures& f) {
             Print_Seconds(k.ltMs);
         }
     }
+    if (f.lcTargets != nullptr) {
+        Move_Cursor(3, 14);
+        Out_Printf("%s", f.lcTargets);
+    }
+    if (f.lcNext != nullptr) {
+        Move_Cursor(3, 15);
+        Out_Printf("%s", f.lcNext);
+    }
     Move_Cursor(3, 16);
     Out_Printf("%s", SJIS("何かキーを押すと終わります"));
     Console_Notify_Screen(NOTICE_SCREEN_SUMMARY);

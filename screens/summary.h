@@ -20,6 +20,10 @@ struct Summary_Figures {
     int64_t liPercent;   // efficiency: the fewest against those made, in percent
     int liKanaCount;     // entries of lsKana in use, the costliest first
     Summary_Kana lsKana[SUMMARY_KANA_MAX];
+    // The coach's two lines under the characters, Shift_JIS: what mastering
+    // a kana takes and which row comes next. Null: not shown.
+    const char* lcTargets;
+    const char* lcNext;
 };
 
 // On the comment screen, two rows under the comment: the presses the answer

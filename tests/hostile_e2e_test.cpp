@@ -178,10 +178,15 @@ protected:
     }
     Pty_Session& S() { return *session_; }
 
+    // A question on the screen, as the game or, for a practice run, as
+    // practice shows it.
+    bool practice_ = false;
+    bool Asking() { return practice_ ? Practicing(S()) : Playing(S()); }
+
     // From the title to the first question.
     void Start_Playing() {
         ASSERT_TRUE(S().Type("a"));
-        ASSERT_TRUE(S().Wait_For([&] { return Playing(S()); }, kStageTimeoutMs)) << S().Screen_Dump();
+        ASSERT_TRUE(S().Wait_For([&] { return Asking(); }, kStageTimeoutMs)) << S().Screen_Dump();
     }
 
     // Answers the question on the screen and waits for the comment.
@@ -195,7 +200,7 @@ protected:
     // Dismisses the comment and waits for the next question.
     void Next_Question() {
         ASSERT_TRUE(S().Type(" "));
-        ASSERT_TRUE(S().Wait_For([&] { return Playing(S()) && !Comment_Shown(S()); }, kStageTimeoutMs))
+        ASSERT_TRUE(S().Wait_For([&] { return Asking() && !Comment_Shown(S()); }, kStageTimeoutMs))
             << S().Screen_Dump();
     }
 
@@ -753,6 +758,7 @@ TEST_F(HostileE2E, CalendarClockSetBackKeepsAPracticeAnswersTrueTime) {
     pty::Temp_Dir state("rumpo-hostile-state");
     Run_Options o;
     o.args = {kGame, "--practice"};
+    practice_ = true;
     o.env = wall.Env();
     o.env.push_back("XDG_STATE_HOME=" + state.Path());
     session_.reset(new Pty_Session(o));
@@ -764,7 +770,7 @@ TEST_F(HostileE2E, CalendarClockSetBackKeepsAPracticeAnswersTrueTime) {
     Answer_Right();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(S().Type(" "));
-    ASSERT_TRUE(S().Wait_For([&] { return Playing(S()) && !Comment_Shown(S()); }, kStageTimeoutMs))
+    ASSERT_TRUE(S().Wait_For([&] { return Practicing(S()) && !Comment_Shown(S()); }, kStageTimeoutMs))
         << S().Screen_Dump();
     ASSERT_TRUE(S().Type("\x1b"));
     ASSERT_TRUE(S().Wait_For_Text("練習の結果")) << S().Screen_Dump();

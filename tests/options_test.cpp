@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -128,6 +129,28 @@ const Options_Case kCases[] = {
     {"time_scale_not_a_number", {"--time-scale", "two"}, 2, Empty(), Starts(Scale_Error("two"))},
     {"time_scale_half_a_number", {"--time-scale=1."}, 2, Empty(), Starts(Scale_Error("1."))},
     {"time_scale_signed", {"--time-scale", "+2"}, 2, Empty(), Starts(Scale_Error("+2"))},
+    // --words and --keypad shape a practice run and take a value.
+    {"words_without_practice", {"--words", "list.txt"}, 2, Empty(),
+     Starts("rumpo: --words goes with --practice\n" + kUsageFirstLine)},
+    {"keypad_with_stats", {"--stats", "--keypad", "pc"}, 2, Empty(),
+     Starts("rumpo: --keypad goes with --practice\n" + kUsageFirstLine)},
+    {"words_without_its_file", {"--practice", "--words"}, 2, Empty(),
+     Starts("rumpo: --words needs a value\n" + kUsageFirstLine)},
+    {"keypad_without_its_value", {"--practice", "--keypad"}, 2, Empty(),
+     Starts("rumpo: --keypad needs a value\n" + kUsageFirstLine)},
+    {"keypad_of_another_kind", {"--practice", "--keypad", "qwerty"}, 2, Empty(),
+     Starts("rumpo: --keypad is phone or pc, not 'qwerty'\n" + kUsageFirstLine)},
+    {"keypad_case_matters", {"--practice", "--keypad", "PC"}, 2, Empty(),
+     Starts("rumpo: --keypad is phone or pc, not 'PC'\n")},
+    // Good values: on to the game, which finds no terminal.
+    {"keypad_pc_needs_a_terminal", {"--practice", "--keypad", "pc"}, 1, Empty(), Starts("rumpo: ")},
+    {"keypad_phone_first", {"--keypad", "phone", "--practice"}, 1, Empty(), Starts("rumpo: ")},
+    {"help_with_a_keypad", {"--help", "--practice", "--keypad", "pc"}, 0, Starts(kUsageFirstLine), Empty()},
+    // The list is read before the terminal would be touched.
+    {"words_file_missing", {"--practice", "--words", "/nonexistent/words.txt"}, 1, Empty(),
+     Equals("rumpo: /nonexistent/words.txt: No such file or directory\n")},
+    {"words_file_a_directory", {"--practice", "--words", "/"}, 1, Empty(),
+     Equals("rumpo: /: Is a directory\n")},
 };
 
 class Options_Table : public testing::TestWithParam<Options_Case> {};
@@ -145,6 +168,71 @@ INSTANTIATE_TEST_SUITE_P(Args, Options_Table, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Options_Case>& info) {
                              return std::string(info.param.name);
                          });
+
+// A player's list with bad lines: each one named with its file and line
+// (the first twenty), status 2, before the terminal is touched (without
+// one the game would end with 1); a list with no word says so.
+TEST(Options_Words, BadLinesOfAListAreToldLineByLine) {
+    pty::Temp_Dir dir("rumpo-words");
+    const std::string path = dir.Path() + "/words.txt";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("# my words\nねこ\nゐど  # no key types it\n\nあかさたなはまやらわを\nカメラ\n\xE3\x81\xff\nabc\r\n", f);
+        std::fclose(f);
+    }
+    pty::Detached_Result r = Run_Rumpo({"--practice", "--words", path});
+    EXPECT_TRUE(r.status.Exited_With(2)) << r.status.Describe() << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "rumpo: " + path + ":3: no key types ゐ (U+3090)\n" +
+                     "rumpo: " + path + ":5: 11 characters, more than the line's 10\n" +
+                     "rumpo: " + path + ":7: bytes that are not UTF-8\n" +
+                     "rumpo: " + path + ":8: no key types a (U+0061)\n");
+}
+
+TEST(Options_Words, OnlyTheFirstTwentyBadLinesAreNamed) {
+    pty::Temp_Dir dir("rumpo-words");
+    const std::string path = dir.Path() + "/words.txt";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        for (int i = 0; i < 25; ++i) std::fputs("ゑ\n", f);
+        std::fclose(f);
+    }
+    pty::Detached_Result r = Run_Rumpo({"--practice", "--words", path});
+    EXPECT_TRUE(r.status.Exited_With(2)) << r.status.Describe() << r.err;
+    std::string expected;
+    for (int i = 1; i <= 20; ++i) expected += "rumpo: " + path + ":" + std::to_string(i) + ": no key types ゑ (U+3091)\n";
+    expected += "rumpo: " + path + ": 5 more bad lines not shown\n";
+    EXPECT_EQ(r.err, expected);
+}
+
+TEST(Options_Words, AListWithoutAWordSaysSo) {
+    pty::Temp_Dir dir("rumpo-words");
+    const std::string path = dir.Path() + "/words.txt";
+    for (const char* text : {"", "# nothing yet\n\n   \n"}) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(text, f);
+        std::fclose(f);
+        pty::Detached_Result r = Run_Rumpo({"--practice", "--words", path});
+        EXPECT_TRUE(r.status.Exited_With(2)) << r.status.Describe() << r.err;
+        EXPECT_EQ(r.err, "rumpo: " + path + ": no word in the list\n");
+    }
+}
+
+// A good list goes on to the game, which here finds no terminal.
+TEST(Options_Words, AGoodListGoesOnToTheGame) {
+    pty::Temp_Dir dir("rumpo-words");
+    const std::string path = dir.Path() + "/words.txt";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("ねこ\nガッコウ # katakana, voiced\n", f);
+    std::fclose(f);
+    pty::Detached_Result r = Run_Rumpo({"--practice", "--words", path});
+    EXPECT_TRUE(r.status.Exited_With(1)) << r.status.Describe() << r.err;
+    EXPECT_EQ(r.err.find(path), std::string::npos) << r.err;
+}
 
 // The premise of every run above: the child really has no terminal. If it
 // had one (the test started from a shell), a broken --help could take over
@@ -169,7 +257,7 @@ TEST(Options_Setup, ChildHasNoControllingTerminal) {
 TEST(Options_Help, NamesTheOptionsAndTheKeys) {
     pty::Detached_Result r = Run_Rumpo({"--help"});
     ASSERT_TRUE(r.status.Exited_With(0)) << r.status.Describe();
-    for (const char* word : {"--help", "-h", "--version", "--practice", "--stats", "Esc",
+    for (const char* word : {"--help", "-h", "--version", "--practice", "--stats", "--words", "--keypad", "Esc",
                              "$XDG_STATE_HOME/rumpo/history", "~/.local/state/rumpo/history",
                              "1 to 9, 0", "*", "Left, Right", "Enter", "  -  ",
                              "press a and then Ctrl+C", "80x20", "rumpo(6)"}) {

@@ -10,9 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "practice/history.h"
+#include "practice/history_v2.h"
 #include "tests/kana_keys.h"
 #include "tests/pty_harness.h"
 #include "tests/screen_player.h"
@@ -63,7 +66,7 @@ TEST_F(Practice_E2E, RunOfTwoAnswersThenEscShowsTheSummaryAndStatsShowTheRun) {
     int presses = 0;
     for (int n = 1; n <= 2; ++n) {
         SCOPED_TRACE(n);
-        ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && s.Find_Text("練習モード").has_value(); },
+        ASSERT_TRUE(s.Wait_For([&] { return Practicing(s) && s.Find_Text("練習モード").has_value(); },
                                kQuestionTimeoutMs))
             << s.Screen_Dump();
         // The keypad stands beside the question and the answer.
@@ -91,7 +94,7 @@ TEST_F(Practice_E2E, RunOfTwoAnswersThenEscShowsTheSummaryAndStatsShowTheRun) {
         EXPECT_EQ(s.Find_Text("押した数"), (Position{2, 4})) << s.Screen_Dump();
         ASSERT_TRUE(s.Type(" "));
     }
-    ASSERT_TRUE(s.Wait_For([&] { return Playing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
+    ASSERT_TRUE(s.Wait_For([&] { return Practicing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
     ASSERT_TRUE(s.Type("\x1b"));
     ASSERT_TRUE(s.Wait_For_Text("練習の結果")) << s.Screen_Dump();
     EXPECT_TRUE(s.Find_Text("答えた問題　　2問").has_value()) << s.Screen_Dump();
@@ -110,7 +113,7 @@ TEST_F(Practice_E2E, RunOfTwoAnswersThenEscShowsTheSummaryAndStatsShowTheRun) {
     std::stringstream buffer;
     buffer << history.rdbuf();
     const std::string text = buffer.str();
-    EXPECT_EQ(text.rfind("1 ", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("2 ", 0), 0u) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
 
     Run_Options stats = Rumpo({"--stats"});
@@ -137,10 +140,98 @@ TEST_F(Practice_E2E, RunEndedBySigtermKeepsItsAnsweredQuestions) {
     std::ifstream history(dir_ + "/rumpo/history");
     std::string line;
     ASSERT_TRUE(std::getline(history, line)) << "the run was not kept";
-    History_Record r;
-    ASSERT_TRUE(History_Parse(line, r)) << line;
-    EXPECT_EQ(r.liQuestions, 1);
+    History_Run r;
+    ASSERT_TRUE(History_Parse_Run(line, r)) << line;
+    EXPECT_EQ(r.lsRecord.liQuestions, 1);
     EXPECT_FALSE(std::getline(history, line)) << "one record";
+}
+
+// A new player's first words in the terminal: words of the あ and か rows
+// alone, under 練習, with the kana they aim at named above the keypad and
+// found in the word.
+TEST_F(Practice_E2E, NewPlayersFirstWordsAreOfTheAAndKaRows) {
+    Pty_Session s(Rumpo({"--practice"}));
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("a"));
+    const std::string kFirstRows = "あいうえおかきくけこ";
+    std::string previous;
+    for (int n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(s.Wait_For([&] { return Practicing(s) && Question_Utf8(s) != previous; },
+                               kQuestionTimeoutMs))
+            << s.Screen_Dump();
+        std::string word = Question_Utf8(s);
+        previous = word;
+        for (size_t i = 0; i < word.size(); i += 3) {
+            EXPECT_NE(kFirstRows.find(word.substr(i, 3)), std::string::npos) << word << s.Screen_Dump();
+        }
+        ASSERT_TRUE(s.Find_Text("ねらい").has_value()) << s.Screen_Dump();
+        EXPECT_EQ(s.Find_Text("ねらい"), (Position{39, 1})) << s.Screen_Dump();
+        std::string focus = s.Cell(46, 1).chars;
+        EXPECT_NE(word.find(focus), std::string::npos) << focus << " in " << word << s.Screen_Dump();
+        ASSERT_TRUE(s.Type(Keys_For_Answer(Question_On_Screen(s).c_str())));
+        ASSERT_TRUE(s.Wait_For_Text("押した数")) << s.Screen_Dump();
+        ASSERT_TRUE(s.Type(" "));
+    }
+    ASSERT_TRUE(s.Wait_For([&] { return Practicing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("\x1b"));
+    ASSERT_TRUE(s.Wait_For_Text("練習の結果")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(" "));
+    EXPECT_TRUE(s.Wait_Exit().Exited_With(0));
+}
+
+// A list of one's own: its words only, each once before any comes round
+// again, the katakana and voiced kana as the keypad types them.
+TEST_F(Practice_E2E, RunOnAListOfOnesOwn) {
+    const std::string list = dir_ + "/mine.txt";
+    {
+        std::ofstream out(list);
+        out << "# three words\nねこ\nガッコウ  # katakana, voiced\n\nぱん\n";
+    }
+    Pty_Session s(Rumpo({"--practice", "--words", list}));
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("a"));
+    const std::set<std::string> kWords = {"ねこ", "か゛っこう", "は゜ん"};
+    std::vector<std::string> asked;
+    std::string previous;
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(s.Wait_For([&] { return Practicing(s) && !s.Find_Text("押した数").has_value() &&
+                                            (n == 1 || Question_Utf8(s) != previous); },
+                               kQuestionTimeoutMs))
+            << s.Screen_Dump();
+        std::string word = Question_Utf8(s);
+        previous = word;
+        EXPECT_EQ(kWords.count(word), 1u) << word << s.Screen_Dump();
+        asked.push_back(word);
+        ASSERT_TRUE(s.Type(Keys_For_Answer(Question_On_Screen(s).c_str())));
+        ASSERT_TRUE(s.Wait_For_Text("押した数")) << s.Screen_Dump();
+        ASSERT_TRUE(s.Type(" "));
+    }
+    EXPECT_EQ(std::set<std::string>(asked.begin(), asked.begin() + 3).size(), 3u) << "each once first";
+    EXPECT_EQ(asked[3], asked[0]) << "then round again, the one asked longest ago first";
+    ASSERT_TRUE(s.Wait_For([&] { return Practicing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("\x1b"));
+    ASSERT_TRUE(s.Wait_For_Text("答えた問題　　4問")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(" "));
+    EXPECT_TRUE(s.Wait_Exit().Exited_With(0));
+}
+
+// --keypad pc in the terminal: the tutor's top row is 7 8 9.
+TEST_F(Practice_E2E, PcKeypadHasSevenEightNineOnTop) {
+    Pty_Session s(Rumpo({"--practice", "--keypad", "pc"}));
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("a"));
+    ASSERT_TRUE(s.Wait_For([&] { return Practicing(s) && s.Find_Text("練習モード").has_value(); },
+                           kQuestionTimeoutMs))
+        << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("7 ま"), (Position{40, 2})) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("2 か"), (Position{50, 4})) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("0 わ"), (Position{50, 5})) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("\x1b"));
+    ASSERT_TRUE(s.Wait_For_Text("練習の結果")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(" "));
+    EXPECT_TRUE(s.Wait_Exit().Exited_With(0));
 }
 
 // Under a file size limit the history's append fails: the game is not

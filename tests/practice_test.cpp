@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@
 #include "game/game_state.h"
 #include "game/questions.h"
 #include "practice/history.h"
+#include "practice/history_v2.h"
+#include "practice/bank.h"
+#include "practice/skills.h"
 #include "practice/practice.h"
 #include "practice/presses.h"
 #include "screens/keypad_panel.h"
@@ -238,6 +242,35 @@ TEST_F(TutorTest, FollowingTheTutorFromAnyStateReachesTheRightAnswer) {
     }
 }
 
+// --keypad pc: 7 8 9 on top and 1 2 3 third, * 0 - at the bottom, so that
+// the lit key is where it is on a PC's numeric keypad.
+TEST_F(TutorTest, PcLayoutPutsSevenEightNineOnTop) {
+    Keypad_Panel_Layout(true);
+    Keypad_Panel(PANEL_KEY, '1', 1, SJIS("あ"));
+    std::string out = fake::Take_Output();
+    Keypad_Panel_Layout(false);
+    const struct {
+        const char* at;
+        char key;
+        const char* row;
+    } kKeys[] = {
+        {"03;40", '7', SJIS("ま")}, {"03;50", '8', SJIS("や")}, {"03;60", '9', SJIS("ら")},
+        {"04;40", '4', SJIS("た")}, {"04;50", '5', SJIS("な")}, {"04;60", '6', SJIS("は")},
+        {"05;40", '1', SJIS("あ")}, {"05;50", '2', SJIS("か")}, {"05;60", '3', SJIS("さ")},
+        {"06;40", '*', SJIS("゛゜")}, {"06;50", '0', SJIS("わ")}, {"06;60", '-', SJIS("削除")},
+    };
+    for (const auto& k : kKeys) {
+        std::string cell = std::string("\x1b[") + k.at + "H";
+        cell += k.key == '1' ? std::string("\x1b[1m\x1b[33m[1 ") + k.row + "]\x1b[m"
+                             : std::string(" ") + k.key + " " + k.row + " ";
+        EXPECT_NE(out.find(cell), std::string::npos) << k.key;
+    }
+    // And back to the phone's.
+    Keypad_Panel(PANEL_KEY, '1', 1, SJIS("あ"));
+    out = fake::Take_Output();
+    EXPECT_NE(out.find(std::string("\x1b[03;40H\x1b[1m\x1b[33m[1 ") + SJIS("あ") + "]"), std::string::npos);
+}
+
 // The keypad as drawn for the first press of ひたち: 6 lit, the others
 // plain, and the hint with the kana and the count.
 TEST_F(TutorTest, PanelLightsTheKeyOfTheNextPress) {
@@ -445,8 +478,9 @@ TEST_F(Practice_Run_Test, EscAfterTwoAnswersShowsTheSummaryAndRecordsTheRun) {
     std::string history = History();
     ASSERT_FALSE(history.empty());
     EXPECT_EQ(history.back(), '\n');
-    History_Record r;
-    ASSERT_TRUE(History_Parse(history.substr(0, history.size() - 1), r)) << history;
+    History_Run run;
+    ASSERT_TRUE(History_Parse_Run(history.substr(0, history.size() - 1), run)) << history;
+    const History_Record& r = run.lsRecord;
     EXPECT_EQ(r.liQuestions, 2);
     EXPECT_EQ(r.ltMs, 3000);
     EXPECT_EQ(r.liPresses, static_cast<int64_t>(player.presses));
@@ -492,12 +526,122 @@ TEST_F(Practice_Run_Test, ThirtiethAnswerEndsWithTheSummaryInsteadOfTheEnding) {
     EXPECT_FALSE(texts::Drawn(texts::kAllClear, output));
     EXPECT_NE(output.find(SJIS("答えた問題　　30問")), std::string::npos);
     EXPECT_NE(output.find(SJIS("効率　　　　　100%")), std::string::npos);
-    History_Record r;
+    History_Run run;
     std::string history = History();
-    ASSERT_TRUE(History_Parse(history.substr(0, history.size() - 1), r)) << history;
+    ASSERT_TRUE(History_Parse_Run(history.substr(0, history.size() - 1), run)) << history;
+    const History_Record& r = run.lsRecord;
     EXPECT_EQ(r.liQuestions, 30);
     EXPECT_EQ(r.ltMs, 30 * 700);
     EXPECT_EQ(r.liPresses, r.liShortest);
+}
+
+// Every question drawn in a run's output, in order, and the label each had.
+std::vector<std::string> Questions_Drawn(const std::string& output, std::vector<std::string>* labels) {
+    std::vector<std::string> questions;
+    for (size_t at = output.find("\x1b[00;10H"); at != std::string::npos;
+         at = output.find("\x1b[00;10H", at + 1)) {
+        size_t from = at + 8;
+        questions.push_back(output.substr(from, output.find('\x1b', from) - from));
+        size_t label = output.rfind("\x1b[00;00H", at);
+        if (labels != nullptr && label != std::string::npos) {
+            labels->push_back(output.substr(label + 8, output.find('\x1b', label + 8) - label - 8));
+        }
+    }
+    return questions;
+}
+
+bool Of_Rows(const std::string& text, int rows) {
+    for (size_t i = 0; i < text.size(); i += 2) {
+        int k = Skill_Index(text.c_str() + i);
+        if (k < 0 || Skill_Row(k) >= rows) return false;
+    }
+    return !text.empty();
+}
+
+// A new player: thirty words of the bank made of the あ and か rows alone,
+// none twice, each under 練習 in place of the level, and the focus named
+// above the tutor.
+TEST_F(Practice_Run_Test, NewPlayersRunAsksWordsOfTheFirstTwoRowsOnlyEachOnce) {
+    Scripted_Player player;
+    player.think_ms = 700;
+    int status = Run(std::ref(player));
+    EXPECT_EQ(status, 0);
+    std::vector<std::string> labels;
+    std::vector<std::string> questions = Questions_Drawn(output, &labels);
+    ASSERT_EQ(questions.size(), 30u);
+    std::set<std::string> distinct(questions.begin(), questions.end());
+    EXPECT_EQ(distinct.size(), 30u) << "a word twice in the run";
+    std::set<std::string> bank(Word_Bank().begin(), Word_Bank().end());
+    for (size_t i = 0; i < questions.size(); ++i) {
+        EXPECT_TRUE(Of_Rows(questions[i], 2)) << i;
+        EXPECT_EQ(bank.count(questions[i]), 1u) << i;
+        EXPECT_EQ(labels[i], SJIS("練習")) << i;
+    }
+    EXPECT_EQ(output.find(SJIS("レベル")), std::string::npos);
+    EXPECT_NE(output.find(std::string("\x1b[02;40H") + SJIS("ねらい ")), std::string::npos);
+    // The summary says what mastering takes and what the さ row waits for:
+    // the kana that are not mastered yet (a word's first kana carries the
+    // 700 ms before its first press, too slow a press).
+    EXPECT_NE(output.find(std::string("\x1b[14;03H") +
+                          SJIS("習得の目安：5回以上、1押し0.40秒以下、余分0.1回以下")),
+              std::string::npos);
+    int waiting[SKILL_KANA_COUNT];
+    int count = Drill_Still_To_Master(Practice_Drill(), waiting, SKILL_KANA_COUNT);
+    ASSERT_GT(count, 0);
+    std::string kana;
+    for (int i = 0; i < count; ++i) {
+        EXPECT_LT(Skill_Row(waiting[i]), 2);
+        EXPECT_FALSE(Skill_Mastered(Practice_Drill().lsSkills.ls[waiting[i]]));
+        if (i < 5) kana += Skill_Kana(waiting[i]);
+    }
+    if (count > 5) kana += SJIS("…");  // the first five named
+    EXPECT_NE(output.find(std::string("\x1b[15;03H") + SJIS("次は さ の行：あと") + std::to_string(count) +
+                          SJIS("字（") + kana + SJIS("）を習得すると入ります")),
+              std::string::npos)
+        << output.substr(output.rfind("\x1b[14;03H"));
+}
+
+// A history in which the あ and か rows are mastered: the さ row is in play,
+// and the questions aim at its kana, which are new.
+TEST_F(Practice_Run_Test, MasteredFirstRowsInTheHistoryLetTheSaRowIn) {
+    History_Run run = {};
+    run.lsRecord.ltWhen = 1797724805;
+    run.lsRecord.liQuestions = 10;
+    for (const char* kana : {SJIS("あ"), SJIS("い"), SJIS("う"), SJIS("え"), SJIS("お"), SJIS("か"), SJIS("き"),
+                             SJIS("く"), SJIS("け"), SJIS("こ")}) {
+        for (int n = 0; n < 6; ++n) History_Add_Occurrence(run, kana, 2, 2, 500);
+    }
+    fake::Set_Store_Bytes("history", History_Format_Run(run) + "\n");
+    Scripted_Player player;
+    player.think_ms = 700;
+    player.esc_at = 6;
+    Run(std::ref(player));
+    std::vector<std::string> questions = Questions_Drawn(output, nullptr);
+    ASSERT_GE(questions.size(), 5u);
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_TRUE(Of_Rows(questions[i], 3)) << i;
+        EXPECT_FALSE(Of_Rows(questions[i], 2)) << i << ": no kana of the さ row";
+    }    EXPECT_NE(output.find(std::string("\x1b[15;03H") + SJIS("次は た の行：")), std::string::npos);
+}
+
+// No dead first second in practice: from the answer's Enter through the
+// comment to the next question's first press, only the player's own time.
+TEST_F(Practice_Run_Test, AQuestionStartsAtOnceWithoutTheGamesPause) {
+    Scripted_Player player;
+    player.think_ms = 700;
+    player.esc_at = 4;
+    std::vector<int64_t> first_idle;
+    int seen = 0;
+    Run([&] {
+        if (player.questions_seen != seen || first_idle.empty()) {
+            if (giQuestionNo != static_cast<int>(first_idle.size())) first_idle.push_back(fake::Now_Ms());
+            seen = player.questions_seen;
+        }
+        player();
+    });
+    ASSERT_GE(first_idle.size(), 3u);
+    // 700 ms to answer, 300 ms to dismiss the comment, and nothing else.
+    EXPECT_EQ(first_idle[2] - first_idle[1], 1000);
 }
 
 // A store that refuses the line: the run goes on to its summary, and the

@@ -54,14 +54,19 @@ bool Playing(const pty::Pty_Session& s) {
            s.Row_Text(4).find("秒経過") != std::string::npos;
 }
 
+bool Practicing(const pty::Pty_Session& s) {
+    return s.Row_Text(0).rfind("練習", 0) == 0 && !Question_On_Screen(s).empty() &&
+           s.Row_Text(4).find("秒経過") != std::string::npos;
+}
+
 void Answer_First_Practice_Question(pty::Pty_Session& s, int timeout_ms) {
     ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！", timeout_ms)) << s.Screen_Dump();
     ASSERT_TRUE(s.Type("a"));
-    ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && s.Find_Text("練習モード").has_value(); }, timeout_ms))
+    ASSERT_TRUE(s.Wait_For([&] { return Practicing(s) && s.Find_Text("練習モード").has_value(); }, timeout_ms))
         << s.Screen_Dump();
     ASSERT_TRUE(s.Type(Keys_For_Answer(Question_On_Screen(s).c_str())));
     ASSERT_TRUE(s.Wait_For_Text("押した数", timeout_ms)) << s.Screen_Dump();
     ASSERT_TRUE(s.Type(" "));
-    ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && !s.Find_Text("押した数").has_value(); }, timeout_ms))
+    ASSERT_TRUE(s.Wait_For([&] { return Practicing(s) && !s.Find_Text("押した数").has_value(); }, timeout_ms))
         << s.Screen_Dump();
 }

@@ -30,6 +30,9 @@ void Check_Rules_Box_Corners(const pty::Pty_Session& s, int* top = nullptr);
 
 // Play is on: the level label and a question are drawn and the timer runs.
 bool Playing(const pty::Pty_Session& s);
+// A practice question is on the screen: 練習 in place of the level, the
+// word and the elapsed seconds.
+bool Practicing(const pty::Pty_Session& s);
 
 // From the title of a practice run: starts it, answers its first question
 // and dismisses the comment, and waits for the next question. A fatal

@@ -149,6 +149,31 @@ function makeHost(term, clock, notice) {
   };
 }
 
+// The word bank, a file of the site's own whose name carries a hash of its
+// content (the build writes the name here): fetched once, when a practice
+// run or the stats view first needs it, never for the plain game, so that
+// its title comes as soon as before.
+const WORD_BANK_FILE = '@RUMPO_WORD_BANK_FILE@';
+let wordBank = null;
+function fetchWordBank() {
+  if (wordBank === null) {
+    wordBank = fetch(WORD_BANK_FILE).then((response) => {
+      if (!response.ok) throw new Error(`${WORD_BANK_FILE}: HTTP ${response.status}`);
+      return response.arrayBuffer();
+    }).then((bytes) => new Uint8Array(bytes));
+    // A failed fetch is tried again next time.
+    wordBank.catch(() => { wordBank = null; });
+  }
+  return wordBank;
+}
+
+// Hands the bank's bytes to an instance before its main runs.
+function giveWordBank(module, bytes) {
+  const at = module._malloc(bytes.length);
+  module.HEAPU8.set(bytes, at);
+  module._rumpo_set_word_bank(at, bytes.length);
+}
+
 // The compiled module, fetched and compiled once for all games.
 let compiledModule = null;
 function compileGame() {
@@ -329,11 +354,14 @@ async function startGame() {
   const messages = [];
   let module;
   try {
+    // Fetched beside the module's compilation, not after it.
+    const bank = practice ? fetchWordBank() : null;
     module = await makeInstance({
       rumpoHost: host,
       print: (text) => console.log(text),
       printErr: (text) => { console.warn(text); messages.push(text); },
     });
+    if (bank !== null) giveWordBank(module, await bank);
   } catch (error) {
     showFailure(error);
     return;
@@ -363,11 +391,15 @@ async function showStats() {
   const out = [];
   const err = [];
   try {
+    // The keypad picture tells which rows are in play, which needs the
+    // bank's words.
+    const bank = fetchWordBank();
     const module = await makeInstance({
       rumpoHost: null,
       print: (text) => out.push(text),
       printErr: (text) => err.push(text),
     });
+    giveWordBank(module, await bank);
     const status = await runMain(module, ['--stats']);
     statsText.textContent = out.join('\n');
     statsWarnings.textContent = err.join('\n');

@@ -284,10 +284,11 @@ export function keysForAnswer(word) {
   return keys;
 }
 
-// The question on the play screen: row 0 from column 10.
+// The question on the play screen: row 0 from column 10, after the level
+// (レベル1 to 3) or, in practice, 練習 (level 0).
 export function questionOf(rows) {
-  const match = /^レベル(\d)\s+(\S+)/.exec(rows[0]);
-  return match ? { level: Number(match[1]), word: match[2] } : null;
+  const match = /^(?:レベル(\d)|練習)\s+(\S+)/.exec(rows[0]);
+  return match ? { level: match[1] ? Number(match[1]) : 0, word: match[2] } : null;
 }
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));

@@ -3,11 +3,14 @@
 // summary, the run kept in localStorage across a reload and shown by the
 // stats view; the plain page without any of it.
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import fs from 'node:fs';
+import path from 'node:path';
 import { test } from 'node:test';
 
 import {
   cellX, gameRow, kanaKey, keysForAnswer, press, questionOf, rowCells, screenRows,
-  sleep, startPlay, serveAndLaunch, textAt, waitForScreen, waitForText, withGame,
+  sleep, startPlay, serveAndLaunch, SITE, textAt, waitForScreen, waitForText, withGame,
 } from './harness.mjs';
 
 const site = serveAndLaunch();
@@ -118,6 +121,12 @@ test('a practice run: the tutor, the on-screen Esc, the summary, and the run in 
       const costliest = lines.indexOf('The characters that cost the most over all runs');
       assert.match(lines[costliest + 2], new RegExp(`^  ${[...second][0]}\\s+\\S x\\d\\s+\\+3\\s`));
       assert.ok(lines.some((l) => /█/.test(l)), 'the charts are drawn with block characters');
+      // The keypad picture with the rows in play, from the bank the page
+      // fetched for the stats view.
+      const keypad = lines.findIndex((l) => l.startsWith('The keypad: kana mastered on each key'));
+      assert.ok(keypad > 0, stats.text);
+      assert.match(lines[keypad + 3], /^ {2}\| 1 あ {4}[█░]{5} +\d+\/10 +\| 2 か /);
+      assert.ok(lines.includes('Rows in play: a, ka'), stats.text);
       // Closed, the keys are the game's again.
       await page.click('#stats form button');
       assert.equal(await page.$eval('#stats', (d) => d.open), false);
@@ -179,4 +188,47 @@ test('a run the browser refuses to store is told when the practice ends', async 
     assert.equal(await page.$eval('#ended-messages', (e) => e.hidden), false);
     assert.equal(await page.$eval('#ended-stats', (e) => e.hidden), false, 'the ended box offers the stats');
   }));
+});
+
+// Every fetch the page makes, recorded in the page before its script runs.
+function recordFetches() {
+  const fetchOfPage = window.fetch.bind(window);
+  window.fetchedUrls = [];
+  window.fetch = (url, ...rest) => {
+    window.fetchedUrls.push(String(url));
+    return fetchOfPage(url, ...rest);
+  };
+}
+
+test('the word bank: a file of the site\'s own named by its hash, fetched for practice only, its notice beside it', async () => {
+  const banks = fs.readdirSync(SITE).filter((name) => /^words-[0-9a-f]{16}\.txt$/.test(name));
+  assert.equal(banks.length, 1, `one bank file in ${SITE}`);
+  const bytes = fs.readFileSync(path.join(SITE, banks[0]));
+  assert.equal(banks[0], `words-${createHash('sha256').update(bytes).digest('hex').slice(0, 16)}.txt`);
+  const words = new Set(bytes.toString('utf8').split('\n').filter((l) => l !== '' && !l.startsWith('#')));
+  assert.equal(words.size, 10000);
+  // Not in the module as well: the plain game does not load it.
+  const wasm = fs.readFileSync(path.join(SITE, 'rumpo.wasm'));
+  assert.equal(wasm.indexOf(Buffer.from('\nけんきゅうじょ\n')), -1, 'the bank is not compiled into rumpo.wasm');
+  assert.notEqual(bytes.indexOf(Buffer.from('\nけんきゅうじょ\n')), -1);
+  const notice = fs.readFileSync(path.join(SITE, 'COPYING.mecab-ipadic.txt'), 'utf8');
+  assert.match(notice, /Nara Institute of Science/);
+  assert.match(notice, /NO WARRANTY/);
+
+  await withContext((context) => withGame(context, site.server.url, { beforeLoad: recordFetches }, async (page) => {
+    await startPlay(page);
+    const fetched = await page.evaluate(() => window.fetchedUrls);
+    assert.ok(!fetched.some((u) => u.includes('words-')), `the plain game fetched no bank: ${fetched}`);
+  }));
+  await withContext((context) => withGame(context, site.server.url, { query: 'practice=1', beforeLoad: recordFetches },
+    async (page) => {
+      const rows = await startPlay(page);
+      const fetched = await page.evaluate(() => window.fetchedUrls);
+      assert.ok(fetched.some((u) => u.endsWith(banks[0])), `practice fetched ${banks[0]}: ${fetched}`);
+      // The question a word of the bank, as the page's file has it, a voiced
+      // kana composed there and split on the screen.
+      const word = questionOf(rows).word.replace(/(.)゛/g, (m, k) => String.fromCharCode(k.charCodeAt(0) + 1))
+        .replace(/(.)゜/g, (m, k) => String.fromCharCode(k.charCodeAt(0) + 2));
+      assert.ok(words.has(word), `${word} is a word of the bank`);
+    }));
 });

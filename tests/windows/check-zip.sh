@@ -1,7 +1,7 @@
 #!/bin/sh
 # check-zip.sh BUILD_DIR VERSION EMULATOR...: makes the Windows zip with
-# CPack from the cross build in BUILD_DIR and checks it: exactly rumpo.exe
-# and README-windows.txt in one folder, the text with Windows line ends and
+# CPack from the cross build in BUILD_DIR and checks it: exactly rumpo.exe,
+# README-windows.txt and the word bank's dictionary notice in one folder, the text with Windows line ends and
 # the version, and a program that runs (under EMULATOR, wine) and tells its
 # version.
 set -eu
@@ -20,7 +20,7 @@ zip=$work/$name.zip
 [ -f "$zip" ] || { echo "no $name.zip made" >&2; ls "$work" >&2; exit 1; }
 
 files=$(cmake -E tar tf "$zip" | grep -v '/$' | sort | tr '\n' ' ')
-expected="$name/README-windows.txt $name/rumpo.exe "
+expected="$name/COPYING-mecab-ipadic.txt $name/README-windows.txt $name/rumpo.exe "
 if [ "$files" != "$expected" ]; then
   echo "zip holds: $files" >&2
   echo "expected:  $expected" >&2
@@ -35,6 +35,8 @@ if ! awk '!/\r$/ { bad = 1 } END { exit bad }' "$readme"; then
   exit 1
 fi
 grep -q "^RUMPO $version for Windows" "$readme" || { echo "README-windows.txt lacks the version" >&2; exit 1; }
+grep -q "Nara Institute of Science" "$work/x/$name/COPYING-mecab-ipadic.txt" ||
+  { echo "the zip's COPYING-mecab-ipadic.txt lacks the dictionary's copyright" >&2; exit 1; }
 grep -q "Windows Terminal" "$readme" || { echo "README-windows.txt does not say where to run it" >&2; exit 1; }
 
 out=$("$@" "$work/x/$name/rumpo.exe" --version 2>&1) || {

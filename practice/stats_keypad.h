@@ -1,0 +1,16 @@
+// The part of --stats that shows the coach's view of the history: a
+// picture of the keypad with how well each key's kana are mastered, the
+// targets, and the rows in play.
+#pragma once
+
+#include "practice/history_v2.h"
+
+// Adds a run of the history, in the history's order.
+void Stats_Keypad_Add(const History_Run& lsRun);
+
+// Prints the picture, in 80 columns; block characters and kana where the
+// locale can show them, plain ASCII where it cannot.
+void Stats_Keypad_Print();
+
+// Forgets the runs added (a fresh start for tests).
+void Stats_Keypad_Reset();

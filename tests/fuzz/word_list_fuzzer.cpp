@@ -1,0 +1,50 @@
+// A player's word list over arbitrary bytes (rumpo --practice --words
+// reads any file it is given): every word let through is one the keypad
+// types, 1 to 10 characters; every other line that is not blank or a
+// comment is told, in order, the first twenty of them; nothing is lost
+// between the two.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "console/utf8.h"
+#include "game/kana_map.h"
+#include "practice/word_list.h"
+#include "tests/fuzz/fuzz_check.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::string lsText(reinterpret_cast<const char*>(data), size);
+    Word_List lsList = Word_List_From_Text(lsText);
+
+    long liWordLines = 0;
+    size_t liStart = 0;
+    while (liStart < lsText.size()) {
+        size_t liEnd = lsText.find('\n', liStart);
+        if (liEnd == std::string::npos) liEnd = lsText.size();
+        std::string lsLine = lsText.substr(liStart, liEnd - liStart);
+        // A line with anything but blanks before its comment, or with bytes
+        // that are not UTF-8 anywhere, is a word or a bad line.
+        bool lbUtf8 = true;
+        for (size_t i = 0; i < lsLine.size() && lbUtf8;) lbUtf8 = Utf8_Next(lsLine.data(), lsLine.size(), i) >= 0;
+        liWordLines += !lbUtf8 || !Word_List_Line_Word(lsLine).empty();
+        liStart = liEnd + 1;
+    }
+    FUZZ_CHECK(static_cast<long>(lsList.lsTexts.size()) + lsList.liBadLines == liWordLines,
+               "%zu words and %ld bad lines of %ld", lsList.lsTexts.size(), lsList.liBadLines, liWordLines);
+    FUZZ_CHECK(lsList.lsErrors.size() <= static_cast<size_t>(WORD_LIST_ERRORS_MAX), "%zu errors told",
+               lsList.lsErrors.size());
+    FUZZ_CHECK(static_cast<long>(lsList.lsErrors.size()) <= lsList.liBadLines, "more told than bad");
+    for (size_t i = 1; i < lsList.lsErrors.size(); ++i) {
+        FUZZ_CHECK(lsList.lsErrors[i - 1].liLine < lsList.lsErrors[i].liLine, "errors out of order");
+    }
+    for (const std::string& t : lsList.lsTexts) {
+        FUZZ_CHECK(t.size() >= 2 && t.size() <= 2 * WORD_MAX_CHARS && t.size() % 2 == 0, "a text of %zu bytes",
+                   t.size());
+        for (size_t i = 0; i < t.size(); i += 2) {
+            char lcKey = 0;
+            int liPresses = 0;
+            FUZZ_CHECK(Key_For_Kana(t.c_str() + i, &lcKey, &liPresses), "a character no key gives");
+        }
+    }
+    return 0;
+}
