@@ -231,6 +231,44 @@ TEST(WineE2E, IdleAtAQuestionThenCtrlCEndsItAndHandsTheConsoleBack) {
     EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
 }
 
+// Where the game waits for a key Ctrl+C is that key, as in the terminal
+// build: at the title it is one more key the title does not take (the game
+// stays, and a then starts it), at a comment it dismisses the comment and
+// the next question comes. wine raises the console's Ctrl+C event for it
+// whatever the input mode, so this is the handler's way of telling a key
+// from an interrupt.
+TEST(WineE2E, CtrlCAtTheTitleAndAtACommentIsAKey) {
+    Report_File lReport;
+    Pty_Session s(Under_Wine("rumpo.exe", lReport));
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！", kWineTimeoutMs)) << s.Screen_Dump() << lReport.All();
+    ASSERT_TRUE(s.Type("\x03"));
+    EXPECT_FALSE(s.Wait_For([&] { return !s.Alive(); }, 1500)) << s.Screen_Dump() << lReport.All();
+    EXPECT_TRUE(s.Find_Text("ＲＵＭＰＯ！！").has_value()) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("a"));
+    ASSERT_TRUE(s.Wait_For([&] { return Playing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
+
+    std::string lsQuestion = Question_Utf8(s);
+    ASSERT_TRUE(s.Type(Keys_For_Answer(Question_On_Screen(s).c_str())));
+    auto lCommented = [&] {
+        return s.Find_Text("おみごと！！最短記録です") == Position{2, 2} ||
+               s.Find_Text("せいか") == Position{2, 2};
+    };
+    ASSERT_TRUE(s.Wait_For(lCommented)) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("\x03"));
+    ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && !lCommented(); }, kQuestionTimeoutMs))
+        << s.Screen_Dump() << lReport.All();
+    EXPECT_TRUE(s.Alive()) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("レベル1"), (Position{0, 0})) << s.Screen_Dump();
+
+    // During play it ends the game, the console handed back.
+    ASSERT_TRUE(s.Type("\x03"));
+    pty::Exit_Status st = s.Wait_Exit(kWineTimeoutMs);
+    EXPECT_TRUE(st.Exited_With(0x3A)) << st.Describe() << s.Screen_Dump() << lReport.All();
+    EXPECT_FALSE(s.Alt_Screen()) << s.Screen_Dump();
+    EXPECT_TRUE(s.Cursor_Visible()) << s.Screen_Dump();
+    EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
+}
+
 // Practice: a question answered, Esc, the summary; the history kept where
 // Windows keeps a user's local application data (wine sets LOCALAPPDATA to
 // the prefix's own, C:\users\NAME\AppData\Local), and --stats reading it.
@@ -273,7 +311,73 @@ TEST(WineE2E, PracticeRunIsKeptAndStatsShowIt) {
     pty::Detached_Result r = pty::Run_Detached(lStats, kWineTimeoutMs);
     EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe() << r.err;
     EXPECT_NE(r.out.find("Practice history: 1 run, 1 question"), std::string::npos) << r.out << r.err;
+    // Through a pipe the kana and the bars are UTF-8, whatever wine's code
+    // page: the costliest characters are the question's kana, and the
+    // efficiency chart has full blocks for the run.
+    EXPECT_NE(r.out.find("\u2588"), std::string::npos) << r.out;
+    size_t liCostliest = r.out.find("The characters that cost the most");
+    ASSERT_NE(liCostliest, std::string::npos) << r.out;
+    std::string lsCostliest = r.out.substr(liCostliest);
+    EXPECT_EQ(lsCostliest.find("--"), std::string::npos) << lsCostliest;
+    std::istringstream lLines(lsCostliest);
+    std::string lsLine;
+    std::getline(lLines, lsLine);  // the heading
+    std::getline(lLines, lsLine);  // the columns' names
+    ASSERT_TRUE(std::getline(lLines, lsLine)) << lsCostliest;
+    // Hiragana are U+3041 to U+309F: E3 81 81 to E3 82 9F in UTF-8.
+    ASSERT_GE(lsLine.size(), 5u) << lsLine;
+    EXPECT_EQ(lsLine.substr(0, 3), "  \xE3") << lsLine;
+    EXPECT_TRUE(lsLine[3] == '\x81' || lsLine[3] == '\x82') << lsLine;
     std::remove(lsHistory.c_str());
+}
+
+// What is answered without taking the console, and the refusal to draw the
+// game into a file.
+TEST(WineE2E, HelpSpeaksOfWindowsAndAFileForTheScreensIsRefused) {
+    Run_Options lHelp;
+    lHelp.args = {RUMPO_WINE_RUN, RUMPO_WINE_PREFIX, kBuild + "/rumpo.exe", "--help"};
+    pty::Detached_Result r = pty::Run_Detached(lHelp, kWineTimeoutMs);
+    EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe() << r.err;
+    for (const char* word : {"%LOCALAPPDATA%\\rumpo\\history", "README-windows.txt", "Ctrl+Break", "80x20"}) {
+        EXPECT_NE(r.out.find(word), std::string::npos) << "help lacks \"" << word << "\"\n" << r.out;
+    }
+    for (const char* word : {"XDG_STATE_HOME", "locale", "rumpo(6)"}) {
+        EXPECT_EQ(r.out.find(word), std::string::npos) << "help has \"" << word << "\"\n" << r.out;
+    }
+
+    pty::Temp_File lScreens("rumpo-wine-screens");
+    pty::Temp_File lErrors("rumpo-wine-errors");
+    Run_Options o;
+    o.args = {"/bin/bash", "-c", "\"$1\" \"$2\" \"$3\" > \"$4\" 2> \"$5\"", "bash", RUMPO_WINE_RUN,
+              RUMPO_WINE_PREFIX, kBuild + "/rumpo.exe", lScreens.Path(), lErrors.Path()};
+    Pty_Session s(o);
+    pty::Exit_Status st = s.Wait_Exit(kWineTimeoutMs);
+    EXPECT_TRUE(st.Exited_With(1)) << st.Describe() << s.Screen_Dump() << lErrors.Text();
+    EXPECT_EQ(lScreens.Text(), "");
+    EXPECT_NE(lErrors.Text().find("rumpo: standard output is not a console"), std::string::npos)
+        << lErrors.Text();
+}
+
+// A window too small for the game's screens: the game says what it needs
+// and what it has, and waits, where Ctrl+C ends it and hands the console
+// back. On wine's own console, which is the terminal's size; wine 8 does
+// not pass a later resize of the terminal on to its console, so the wait's
+// end is left to a real Windows console.
+TEST(WineE2E, ASmallWindowGetsTheMessageAndCtrlCEndsTheWait) {
+    Report_File lReport;
+    Run_Options o = On_Wine_Console("rumpo.exe", lReport);
+    o.columns = 60;
+    o.rows = 15;
+    Pty_Session s(o);
+    ASSERT_TRUE(s.Wait_For_Text("RUMPO needs a window", kWineTimeoutMs)) << s.Screen_Dump() << lReport.All();
+    EXPECT_EQ(s.Row_Text(1), "of at least 80 columns") << s.Screen_Dump();
+    EXPECT_EQ(s.Row_Text(2), "by 20 rows; this one has") << s.Screen_Dump();
+    EXPECT_EQ(s.Row_Text(3), "60 columns by 15 rows.") << s.Screen_Dump();
+    EXPECT_FALSE(s.Find_Text("ＲＵＭＰＯ！！").has_value()) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("x\x03"));
+    pty::Exit_Status st = s.Wait_Exit(kWineTimeoutMs);
+    EXPECT_TRUE(st.Exited_With(0x3A)) << st.Describe() << s.Screen_Dump() << lReport.All();
+    EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
 }
 
 // What key_echo has printed: the text of the screen's rows in turn, as one
