@@ -35,6 +35,10 @@ if ! awk '!/\r$/ { bad = 1 } END { exit bad }' "$readme"; then
   exit 1
 fi
 grep -q "^RUMPO $version for Windows" "$readme" || { echo "README-windows.txt lacks the version" >&2; exit 1; }
+title="RUMPO $version for Windows"
+underline=$(sed -n '2s/\r$//p' "$readme")
+[ "$underline" = "$(printf '%s' "$title" | tr -c '' '=')" ] ||
+  { echo "README-windows.txt: the title's underline is not as long as the title: $underline" >&2; exit 1; }
 grep -q "Windows Terminal" "$readme" || { echo "README-windows.txt does not say where to run it" >&2; exit 1; }
 
 out=$("$@" "$work/x/$name/rumpo.exe" --version 2>&1) || {

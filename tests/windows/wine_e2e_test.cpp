@@ -380,6 +380,26 @@ TEST(WineE2E, ASmallWindowGetsTheMessageAndCtrlCEndsTheWait) {
     EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
 }
 
+// A key typed while wine is still starting the game is the game's: b typed
+// at once opens the rules page as soon as the title is up. (The Unix
+// terminal echoes it on its main screen before wine's console switches
+// echo off; the game cannot prevent that, and it is not checked here.)
+TEST(WineE2E, AKeyTypedWhileTheGameStartsIsTheGames) {
+    Report_File lReport;
+    Pty_Session s(Under_Wine("rumpo.exe", lReport));
+    ASSERT_TRUE(s.Type("b"));
+    ASSERT_TRUE(s.Wait_For_Text("次へ", kWineTimeoutMs)) << s.Screen_Dump() << lReport.All();
+    ASSERT_NO_FATAL_FAILURE(Check_Rules_Box_Corners(s));
+    ASSERT_TRUE(s.Type("x"));
+    ASSERT_TRUE(s.Wait_For_Text("よろしければ(a)を押してはじめてください")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("a"));
+    ASSERT_TRUE(s.Wait_For([&] { return Playing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("\x03"));
+    pty::Exit_Status st = s.Wait_Exit(kWineTimeoutMs);
+    EXPECT_TRUE(st.Exited_With(0x3A)) << st.Describe() << s.Screen_Dump() << lReport.All();
+    EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
+}
+
 // What key_echo has printed: the text of the screen's rows in turn, as one
 // line (the codes wrap at the screen's edge), spaces run together.
 std::string Echoed(const Pty_Session& s) {
