@@ -400,6 +400,41 @@ TEST(WineE2E, AKeyTypedWhileTheGameStartsIsTheGames) {
     EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
 }
 
+// A control event while the main thread is in the middle of a long write
+// (control_event_write.cpp): the write goes out whole, the console is
+// handed back once, after it, and the program ends with Windows' status
+// (58 under wine). For the window's close the handler returns only after
+// that hand-back, if at all before the process ends.
+TEST(WineE2E, AControlEventDuringALongWriteEndsAfterItWithTheConsoleHandedBackOnce) {
+    for (const char* event : {"c", "b", "close"}) {
+        SCOPED_TRACE(event);
+        Report_File lReport;
+        pty::Temp_File lOut("rumpo-wine-out");
+        Run_Options o;
+        o.args = {"/bin/bash", "-c",
+                  "trap '' INT; set -o pipefail; \"$1\" \"$2\" \"$3\" \"$4\" \"$5\" 2>\"$6\" | cat > \"$7\"",
+                  "bash", RUMPO_WINE_RUN, RUMPO_WINE_PREFIX, kBuild + "/console_state.exe",
+                  Windows_Path(kBuild + "/control_event_write.exe"), event, lReport.Path(), lOut.Path()};
+        Pty_Session s(o);
+        pty::Exit_Status st = s.Wait_Exit(kWineTimeoutMs);
+        EXPECT_TRUE(st.Exited_With(0x3A)) << st.Describe() << lReport.All();
+        std::string lsOut = lOut.Text();
+        const std::string kRestore = "\x1b[?1049l";
+        size_t liEnd = lsOut.find("end of write");
+        ASSERT_NE(liEnd, std::string::npos) << lsOut.size() << " bytes";
+        EXPECT_EQ(std::count(lsOut.begin(), lsOut.end(), 'x'), 256 * 8192);
+        size_t liRestore = lsOut.find(kRestore);
+        ASSERT_NE(liRestore, std::string::npos);
+        EXPECT_GT(liRestore, liEnd);
+        EXPECT_EQ(lsOut.find(kRestore, liRestore + 1), std::string::npos) << "handed back twice";
+        if (std::string(event) == "close") {
+            size_t liReturned = lsOut.find("handler returned");
+            EXPECT_TRUE(liReturned == std::string::npos || liReturned > liRestore);
+        }
+        EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
+    }
+}
+
 // What key_echo has printed: the text of the screen's rows in turn, as one
 // line (the codes wrap at the screen's edge), spaces run together.
 std::string Echoed(const Pty_Session& s) {
