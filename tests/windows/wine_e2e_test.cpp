@@ -361,23 +361,41 @@ TEST(WineE2E, HelpSpeaksOfWindowsAndAFileForTheScreensIsRefused) {
 // A window too small for the game's screens: the game says what it needs
 // and what it has, and waits, where Ctrl+C ends it and hands the console
 // back. On wine's own console, which is the terminal's size; wine 8 does
-// not pass a later resize of the terminal on to its console, so the wait's
-// end is left to a real Windows console.
-TEST(WineE2E, ASmallWindowGetsTheMessageAndCtrlCEndsTheWait) {
-    Report_File lReport;
-    Run_Options o = On_Wine_Console("rumpo.exe", lReport);
-    o.columns = 60;
-    o.rows = 15;
-    Pty_Session s(o);
-    ASSERT_TRUE(s.Wait_For_Text("RUMPO needs a window", kWineTimeoutMs)) << s.Screen_Dump() << lReport.All();
-    EXPECT_EQ(s.Row_Text(1), "of at least 80 columns") << s.Screen_Dump();
-    EXPECT_EQ(s.Row_Text(2), "by 20 rows; this one has") << s.Screen_Dump();
-    EXPECT_EQ(s.Row_Text(3), "60 columns by 15 rows.") << s.Screen_Dump();
-    EXPECT_FALSE(s.Find_Text("ＲＵＭＰＯ！！").has_value()) << s.Screen_Dump();
-    ASSERT_TRUE(s.Type("x\x03"));
-    pty::Exit_Status st = s.Wait_Exit(kWineTimeoutMs);
-    EXPECT_TRUE(st.Exited_With(0x3A)) << st.Describe() << s.Screen_Dump() << lReport.All();
-    EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
+// not pass a resize of the terminal on to its console, so the window is
+// made larger from inside, by console_state setting the console's buffer
+// and window once the message shows.
+TEST(WineE2E, ASmallWindowGetsTheMessageAndTheGameWaitsForRoom) {
+    struct Case {
+        const char* name;
+        bool bGrown;
+    } const kCases[] = {{"left small, Ctrl+C", false}, {"made 80x25", true}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Report_File lReport;
+        Run_Options o = On_Wine_Console("rumpo.exe", lReport);
+        if (c.bGrown) {
+            o.args[2] = "trap '' INT; \"$1\" \"$2\" \"$3\" --resize-on needs 80x25 \"$4\" 2>\"$5\"";
+        }
+        o.columns = 60;
+        o.rows = 15;
+        Pty_Session s(o);
+        ASSERT_TRUE(s.Wait_For_Text("RUMPO needs a window", kWineTimeoutMs)) << s.Screen_Dump() << lReport.All();
+        EXPECT_EQ(s.Row_Text(1), "of at least 80 columns") << s.Screen_Dump();
+        EXPECT_EQ(s.Row_Text(2), "by 20 rows; this one has") << s.Screen_Dump();
+        EXPECT_EQ(s.Row_Text(3), "60 columns by 15 rows.") << s.Screen_Dump();
+        if (c.bGrown) {
+            ASSERT_TRUE(s.Wait_For_Text("(b.)ルール説明")) << s.Screen_Dump() << lReport.All();
+            EXPECT_FALSE(s.Find_Text("RUMPO needs").has_value()) << s.Screen_Dump();
+            ASSERT_TRUE(s.Type("a"));
+            ASSERT_TRUE(s.Wait_For_Text("秒経過", kQuestionTimeoutMs)) << s.Screen_Dump();
+        } else {
+            EXPECT_FALSE(s.Find_Text("ＲＵＭＰＯ！！").has_value()) << s.Screen_Dump();
+        }
+        ASSERT_TRUE(s.Type("x\x03"));
+        pty::Exit_Status st = s.Wait_Exit(kWineTimeoutMs);
+        EXPECT_TRUE(st.Exited_With(0x3A)) << st.Describe() << s.Screen_Dump() << lReport.All();
+        EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
+    }
 }
 
 // A key typed while wine is still starting the game is the game's: b typed
