@@ -231,6 +231,14 @@ TEST(WineE2E, IdleAtAQuestionThenCtrlCEndsItAndHandsTheConsoleBack) {
     EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
 }
 
+// Whether wine's console has switched the terminal to raw input. It does so
+// on its own time, after the game's first reads; until then the terminal
+// echoes what is typed and takes Ctrl+C for a signal to the whole group,
+// wine's console among it.
+bool Terminal_Raw(const Pty_Session& s) {
+    return (s.Settings_Now().lflag & (ICANON | ECHO)) == 0;
+}
+
 // Where the game waits for a key Ctrl+C is that key, as in the terminal
 // build: at the title it is one more key the title does not take (the game
 // stays, and a then starts it), at a comment it dismisses the comment and
@@ -241,6 +249,7 @@ TEST(WineE2E, CtrlCAtTheTitleAndAtACommentIsAKey) {
     Report_File lReport;
     Pty_Session s(Under_Wine("rumpo.exe", lReport));
     ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！", kWineTimeoutMs)) << s.Screen_Dump() << lReport.All();
+    ASSERT_TRUE(s.Wait_For([&] { return Terminal_Raw(s); })) << s.Settings_Now().Describe();
     ASSERT_TRUE(s.Type("\x03"));
     EXPECT_FALSE(s.Wait_For([&] { return !s.Alive(); }, 1500)) << s.Screen_Dump() << lReport.All();
     EXPECT_TRUE(s.Find_Text("ＲＵＭＰＯ！！").has_value()) << s.Screen_Dump();
@@ -328,6 +337,26 @@ TEST(WineE2E, PracticeRunIsKeptAndStatsShowIt) {
     ASSERT_GE(lsLine.size(), 5u) << lsLine;
     EXPECT_EQ(lsLine.substr(0, 3), "  \xE3") << lsLine;
     EXPECT_TRUE(lsLine[3] == '\x81' || lsLine[3] == '\x82') << lsLine;
+
+    // On wine's own console the same goes out as UTF-16 (WriteConsoleW),
+    // and wine draws the kana and the blocks.
+    const std::string lsKana = lsLine.substr(2, 3);
+    Run_Options lOnConsole;
+    lOnConsole.args = {"/bin/bash", "-c", "\"$1\" \"$2\" \"$3\" --stats", "bash", RUMPO_WINE_RUN,
+                       RUMPO_WINE_PREFIX, kBuild + "/rumpo.exe"};
+    lOnConsole.rows = 60;  // the whole report, unscrolled
+    Pty_Session lStats2(lOnConsole);
+    pty::Exit_Status st2 = lStats2.Wait_Exit(kWineTimeoutMs);
+    EXPECT_TRUE(st2.Exited_With(0)) << st2.Describe() << lStats2.Screen_Dump();
+    auto lShows = [&](const std::string& text) {
+        for (int row = 0; row < lStats2.Rows(); ++row) {
+            if (lStats2.Row_Text(row).find(text) != std::string::npos) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(lShows("Practice history: 1 run")) << lStats2.Screen_Dump();
+    EXPECT_TRUE(lShows("  " + lsKana)) << lsKana << lStats2.Screen_Dump();
+    EXPECT_TRUE(lShows("\u2588")) << lStats2.Screen_Dump();
     std::remove(lsHistory.c_str());
 }
 
