@@ -32,15 +32,25 @@ void Messages_Attach(const Console_Messages* messages) {
 }
 
 void Message_Printf(bool lbError, const char* format, ...) {
-    char lcText[4096];
+    char lcShort[1024];
     va_list lArgs;
     va_start(lArgs, format);
-    int n = std::vsnprintf(lcText, sizeof lcText, format, lArgs);
+    int n = std::vsnprintf(lcShort, sizeof lcShort, format, lArgs);
     va_end(lArgs);
     if (n < 0) return;
-    size_t len = static_cast<size_t>(n) < sizeof lcText ? static_cast<size_t>(n) : sizeof lcText - 1;
-    bool lbDone = gpMessages != nullptr ? gpMessages->Write(lbError, lcText, len)
-                                        : Stdio_Write(lbError, lcText, len);
+    std::string lsLong;
+    const char* lpText = lcShort;
+    if (static_cast<size_t>(n) >= sizeof lcShort) {
+        // Longer than most: formatted again, into room of its size.
+        lsLong.resize(static_cast<size_t>(n) + 1);
+        va_start(lArgs, format);
+        std::vsnprintf(&lsLong[0], lsLong.size(), format, lArgs);
+        va_end(lArgs);
+        lpText = lsLong.data();
+    }
+    size_t len = static_cast<size_t>(n);
+    bool lbDone = gpMessages != nullptr ? gpMessages->Write(lbError, lpText, len)
+                                        : Stdio_Write(lbError, lpText, len);
     if (!lbDone && !lbError) gbRefused = true;
 }
 

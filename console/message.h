@@ -25,8 +25,7 @@ struct Console_Messages {
 // valid.
 void Messages_Attach(const Console_Messages* messages);
 
-// printf for messages; the arguments' text is UTF-8. Text longer than 4 KiB
-// is cut there.
+// printf for messages; the format's and the arguments' text is UTF-8.
 void Message_Printf(bool lbError, const char* format, ...)
 #if defined(__MINGW32__)
     __attribute__((format(gnu_printf, 2, 3)))  // MinGW's C99 stdio, not msvcrt's
