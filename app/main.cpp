@@ -1,5 +1,6 @@
 #include "app/options.h"
 #include "console/backend.h"
+#include "console/message.h"
 #include "console/session.h"
 #include "console/storage.h"
 #include "game/game_hooks.h"
@@ -24,6 +25,7 @@ void Save_Practice_Run() {
 
 int main(int argc, char** argv) {
     Storage_Attach(&Backend_Store());
+    Messages_Attach(Backend_Messages());
     int liStatus = Handle_Options(argc, argv);
     if (liStatus == OPTIONS_STATS) return Print_Stats();
     if (liStatus >= 0) return liStatus;

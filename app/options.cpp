@@ -56,6 +56,17 @@ const char gcUsage[] =
     "  -h, --help  print this help and exit\n"
     "  --version   print the version and exit\n"
     "\n"
+#ifdef _WIN32
+    "The history is kept in %LOCALAPPDATA%\\rumpo\\history.\n"
+    "\n"
+    "To leave: during play Ctrl+C ends the game; where it waits for a key\n"
+    "(title, rules, comments, endings) Ctrl+C is a key, so from the title\n"
+    "press a and then Ctrl+C. Ctrl+Break ends the game wherever it is.\n"
+    "\n"
+    "The window needs 80x20 characters at least, in Windows Terminal or the\n"
+    "console of Windows 10 version 1809 or later; switch the IME off, the\n"
+    "keys are read as they are. See README-windows.txt.\n";
+#else
     "The history is kept in $XDG_STATE_HOME/rumpo/history, or in\n"
     "~/.local/state/rumpo/history when XDG_STATE_HOME is not set.\n"
     "\n"
@@ -65,6 +76,7 @@ const char gcUsage[] =
     "\n"
     "The terminal needs a locale that can show Japanese (UTF-8, say) and\n"
     "80x20 characters at least. See rumpo(6).\n";
+#endif
 
 bool Is_Help(const char* pcArg) {
     return std::strcmp(pcArg, "--help") == 0 || std::strcmp(pcArg, "-h") == 0;

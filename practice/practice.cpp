@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/clock.h"
+#include "console/message.h"
 #include "console/notice.h"
 #include "console/screen.h"
 #include "console/storage.h"
@@ -326,7 +327,7 @@ void Practice_Save_Run() {
 
 int Practice_Report(int liStatus) {
     if (gsHistoryError.empty()) return liStatus;
-    std::fprintf(stderr, "rumpo: the practice run was not recorded: %s\n", gsHistoryError.c_str());
+    Message_Printf(true, "rumpo: the practice run was not recorded: %s\n", gsHistoryError.c_str());
     return 1;
 }
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <cwchar>
 #include <string>
 #include <vector>
 
+#include "console/message.h"
 #include "console/storage.h"
 #include "practice/history.h"
 #include "practice/history_v2.h"
@@ -92,17 +92,6 @@ std::vector<Run_Figures> Last_Runs(const Stats_Totals& t) {
     return lRuns;
 }
 
-// Characters beyond ASCII as the user's locale writes them, or "" when it
-// cannot: the C library's own conversion, so any codeset it knows works
-// (UTF-8, Shift_JIS, EUC-JP), and a plain C locale gets plain ASCII.
-std::string Locale_Text(char32_t liCodePoint) {
-    char lcBytes[MB_LEN_MAX];
-    std::mbstate_t lState{};
-    size_t n = std::wcrtomb(lcBytes, static_cast<wchar_t>(liCodePoint), &lState);
-    if (n == static_cast<size_t>(-1)) return "";
-    return std::string(lcBytes, n);
-}
-
 // The bars of a chart: eight heights of a cell, from ▁ to █ (U+2581 to
 // U+2588) where the locale has them, else ASCII.
 struct Bar_Glyphs {
@@ -114,7 +103,7 @@ Bar_Glyphs Make_Glyphs() {
     g.lsFill[0] = " ";
     bool lbBlocks = true;
     for (int i = 1; i <= 8; ++i) {
-        g.lsFill[i] = Locale_Text(0x2580 + i);
+        g.lsFill[i] = Message_Char(0x2580 + i);
         if (g.lsFill[i].empty()) lbBlocks = false;
     }
     if (!lbBlocks) {
@@ -146,16 +135,16 @@ void Print_Table(const std::vector<Run_Figures>& lRuns) {
     size_t liFirst = lRuns.size() > STATS_TABLE_RUNS ? lRuns.size() - STATS_TABLE_RUNS : 0;
     size_t liShown = lRuns.size() - liFirst;
     if (liShown == 1) {
-        std::printf("The last run\n");
+        Message_Printf(false, "The last run\n");
     } else {
-        std::printf("The last %zu runs\n", liShown);
+        Message_Printf(false, "The last %zu runs\n", liShown);
     }
-    std::printf("  %-16s  %9s  %10s  %16s  %10s\n", "date", "questions", "s/question",
+    Message_Printf(false, "  %-16s  %9s  %10s  %16s  %10s\n", "date", "questions", "s/question",
                 "presses/shortest", "efficiency");
     for (size_t i = liFirst; i < lRuns.size(); ++i) {
         const Run_Figures& r = lRuns[i];
         std::string lsPresses = std::to_string(r.liPresses) + "/" + std::to_string(r.liShortest);
-        std::printf("  %-16s  %9lld  %10.1f  %16s  %8lld %%\n", Local_Date(r.ltWhen).c_str(),
+        Message_Printf(false, "  %-16s  %9lld  %10.1f  %16s  %8lld %%\n", Local_Date(r.ltWhen).c_str(),
                     static_cast<long long>(r.liQuestions), Seconds_Per_Question(r), lsPresses.c_str(),
                     static_cast<long long>(Efficiency_Percent(r.liShortest, r.liPresses)));
     }
@@ -193,9 +182,9 @@ void Print_Chart(const std::vector<double>& lValues, double ldTop, const std::st
             lsLine += std::string(static_cast<size_t>(liGap), ' ');
         }
         while (!lsLine.empty() && lsLine.back() == ' ') lsLine.pop_back();
-        std::printf("%s\n", lsLine.c_str());
+        Message_Printf(false, "%s\n", lsLine.c_str());
     }
-    std::printf("  %8s +%s\n", "", std::string(liCount * static_cast<size_t>(liWidth + liGap), '-').c_str());
+    Message_Printf(false, "  %8s +%s\n", "", std::string(liCount * static_cast<size_t>(liWidth + liGap), '-').c_str());
 }
 
 // The top of a chart: the smallest of 1, 2 or 5 times a power of ten that
@@ -218,23 +207,23 @@ void Print_Charts(const std::vector<Run_Figures>& lRuns, const Bar_Glyphs& g) {
         lEfficiency.push_back(Efficiency(lRuns[i]));
         if (lSeconds.back() > ldMaxSeconds) ldMaxSeconds = lSeconds.back();
     }
-    std::printf("\nMean seconds per question, one column a run, oldest first\n");
+    Message_Printf(false, "\nMean seconds per question, one column a run, oldest first\n");
     double ldTop = Round_Up(ldMaxSeconds);
     char lcTop[32];
     std::snprintf(lcTop, sizeof lcTop, "%g s", ldTop);
     Print_Chart(lSeconds, ldTop, lcTop, "0 s", g);
-    std::printf("\nEfficiency (fewest presses / presses made), one column a run\n");
+    Message_Printf(false, "\nEfficiency (fewest presses / presses made), one column a run\n");
     Print_Chart(lEfficiency, 100.0, "100 %", "0 %", g);
 }
 
 void Print_Costliest(const History_Record& lsAll) {
     int liOrder[STATS_COSTLIEST];
     int liCount = History_Costliest(lsAll, liOrder, STATS_COSTLIEST);
-    std::printf("\nThe characters that cost the most over all runs\n");
-    std::printf("  %-4s  %-5s  %13s  %8s  %8s\n", "char", "keys", "extra presses", "presses", "seconds");
+    Message_Printf(false, "\nThe characters that cost the most over all runs\n");
+    Message_Printf(false, "  %-4s  %-5s  %13s  %8s  %8s\n", "char", "keys", "extra presses", "presses", "seconds");
     for (int i = 0; i < liCount; ++i) {
         const History_Kana& k = lsAll.lsKana[liOrder[i]];
-        std::string lsChar = Locale_Text(Kana_Code_Point(k.lcKana));
+        std::string lsChar = Message_Char(Kana_Code_Point(k.lcKana));
         if (lsChar.empty()) lsChar = "--";  // a locale without kana: the keys say which
         char lcKey = '?';
         int liPresses = 0;
@@ -242,7 +231,7 @@ void Print_Costliest(const History_Record& lsAll) {
         char lcKeys[16];
         std::snprintf(lcKeys, sizeof lcKeys, "%c x%d", lcKey, liPresses);
         // The character takes two columns, as wide as "--".
-        std::printf("  %s    %-5s  %+13lld  %8lld  %8.1f\n", lsChar.c_str(), lcKeys,
+        Message_Printf(false, "  %s    %-5s  %+13lld  %8lld  %8.1f\n", lsChar.c_str(), lcKeys,
                     static_cast<long long>(k.liPresses - k.liShortest),
                     static_cast<long long>(k.liPresses), static_cast<double>(k.ltMs) / 1000.0);
     }
@@ -273,22 +262,22 @@ int Print_Stats() {
         },
         &liOverlong, lsError);
     if (!lbRead) {
-        std::fprintf(stderr, "rumpo: %s\n", lsError.c_str());
+        Message_Printf(true, "rumpo: %s\n", lsError.c_str());
         return 1;
     }
     liSkipped += liOverlong;
     if (liSkipped > 0) {
-        std::fprintf(stderr, "rumpo: %s: skipped %ld line%s that %s no practice record\n",
+        Message_Printf(true, "rumpo: %s: skipped %ld line%s that %s no practice record\n",
                      lsWhere.c_str(), liSkipped, liSkipped == 1 ? "" : "s",
                      liSkipped == 1 ? "is" : "are");
     }
     const Stats_Totals& t = lsTotals;
     if (t.liRuns == 0) {
-        std::printf("No practice runs recorded yet (%s).\n"
+        Message_Printf(false, "No practice runs recorded yet (%s).\n"
                     "Run rumpo --practice to make one.\n",
                     lsWhere.c_str());
     } else {
-        std::printf("Practice history: %lld run%s, %lld question%s answered\n(%s)\n\n",
+        Message_Printf(false, "Practice history: %lld run%s, %lld question%s answered\n(%s)\n\n",
                     static_cast<long long>(t.liRuns), t.liRuns == 1 ? "" : "s",
                     static_cast<long long>(t.liQuestions), t.liQuestions == 1 ? "" : "s",
                     lsWhere.c_str());
@@ -299,6 +288,5 @@ int Print_Stats() {
         Stats_Keypad_Print();
     }
     // A full disk or a closed pipe should not pass for success.
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) return 1;
-    return 0;
+    return Message_Flush() ? 0 : 1;
 }

@@ -5,6 +5,7 @@
 #include <cwchar>
 #include <string>
 
+#include "console/message.h"
 #include "game/kana_map.h"
 #include "practice/bank.h"
 #include "practice/drill.h"
@@ -24,13 +25,9 @@ Drill& The_Drill() {
     return gsDrill;
 }
 
-// A character as the locale writes it, or "" when it cannot.
+// A character as the messages' output writes it, or "" when it cannot.
 std::string Locale_Text(char32_t liCodePoint) {
-    char lcBytes[MB_LEN_MAX];
-    std::mbstate_t lState{};
-    size_t n = std::wcrtomb(lcBytes, static_cast<wchar_t>(liCodePoint), &lState);
-    if (n == static_cast<size_t>(-1)) return "";
-    return std::string(lcBytes, n);
+    return Message_Char(liCodePoint);
 }
 
 struct Key_Cell {
@@ -70,12 +67,12 @@ void Stats_Keypad_Print() {
         lsFull = "#";
         lsEmpty = ".";
     }
-    std::printf("\nThe keypad: kana mastered on each key (%lld times at least, at most\n"
+    Message_Printf(false, "\nThe keypad: kana mastered on each key (%lld times at least, at most\n"
                 "%.2f s a press and %.1f extra presses, as moving averages)\n",
                 static_cast<long long>(SKILL_SEEN_MIN), SKILL_MS_PER_PRESS_MAX / 1000.0, SKILL_EXTRA_MAX);
     std::string lsRule = "  +";
     for (int c = 0; c < 3; ++c) lsRule += std::string(kCellWidth, '-') + "+";
-    std::printf("%s\n", lsRule.c_str());
+    Message_Printf(false, "%s\n", lsRule.c_str());
     for (const auto& lsRow : kLayout) {
         std::string lsLine = "  |";
         for (const Key_Cell& k : lsRow) {
@@ -119,9 +116,9 @@ void Stats_Keypad_Print() {
             if (liColumns < kCellWidth) lsCell += std::string(static_cast<size_t>(kCellWidth - liColumns), ' ');
             lsLine += lsCell + "|";
         }
-        std::printf("%s\n", lsLine.c_str());
+        Message_Printf(false, "%s\n", lsLine.c_str());
     }
-    std::printf("%s\n", lsRule.c_str());
+    Message_Printf(false, "%s\n", lsRule.c_str());
 
     // The rows in play, and what the next one waits for.
     static const char* const kRowNames[SKILL_ROW_COUNT] = {"a", "ka", "sa", "ta", "na", "ha",
@@ -131,11 +128,11 @@ void Stats_Keypad_Print() {
         if (!lsInPlay.empty()) lsInPlay += ", ";
         lsInPlay += kRowNames[r];
     }
-    std::printf("Rows in play: %s\n", lsInPlay.c_str());
+    Message_Printf(false, "Rows in play: %s\n", lsInPlay.c_str());
     int liWaiting[SKILL_KANA_COUNT];
     int liCount = Drill_Still_To_Master(d, liWaiting, SKILL_KANA_COUNT);
     if (liCount == 0) return;
-    std::printf("The %s row comes in once these are mastered:\n", kRowNames[d.liRows]);
+    Message_Printf(false, "The %s row comes in once these are mastered:\n", kRowNames[d.liRows]);
     // Wrapped within 80 columns: a kana takes two, its keys ("1 x2") four.
     std::string lsLine = " ";
     int liColumns = 1;
@@ -152,12 +149,12 @@ void Stats_Keypad_Print() {
             liWidth = static_cast<int>(lsChar.size());
         }
         if (liColumns + 1 + liWidth > 78) {
-            std::printf("%s\n", lsLine.c_str());
+            Message_Printf(false, "%s\n", lsLine.c_str());
             lsLine = " ";
             liColumns = 1;
         }
         lsLine += " " + lsChar;
         liColumns += 1 + liWidth;
     }
-    std::printf("%s\n", lsLine.c_str());
+    Message_Printf(false, "%s\n", lsLine.c_str());
 }

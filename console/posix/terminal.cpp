@@ -4,6 +4,7 @@
 // game's Shift_JIS text and PC-98 style sequences are translated on their way
 // out into what the terminal understands (console/translate.h).
 #include "console/backend.h"
+#include "console/message.h"
 
 #include <fcntl.h>
 #include <langinfo.h>
@@ -719,6 +720,12 @@ void Backend_Start() {
     Take_Over_Input();
     Session_Open(&kTerminalBackend, gEncoding, lpEncoder);
     Take_Over_Screen();
+}
+
+// The locale's codeset is the terminal's: stdio and the C library's
+// conversion are right for messages.
+const Console_Messages* Backend_Messages() {
+    return nullptr;
 }
 
 void Backend_On_Interrupt(void (*save)()) {

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "console/backend.h"
+#include "console/message.h"
 #include "console/platform.h"
 #include "console/session.h"
 #include "console/translate.h"
@@ -165,6 +166,12 @@ void Backend_Start() {
 
 // A page is not interrupted from outside: its tab closes with it.
 void Backend_On_Interrupt(void (*)()) {}
+
+// stdio and the C library's conversion, as they were: the page takes
+// stdout line by line (Module.print).
+const Console_Messages* Backend_Messages() {
+    return nullptr;
+}
 
 void Backend_Stop() {
     if (!gbStarted) return;

@@ -12,12 +12,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "console/backend.h"
+#include "console/message.h"
 #include "console/platform.h"
 #include "console/session.h"
 #include "console/width_probe.h"
+#include "console/windows/console_events.h"
 #include "console/windows/key_events.h"
 
 namespace {
@@ -34,16 +37,12 @@ DWORD gdwRawInMode = 0;
 bool gbStarted = false;
 bool gbAtexitRegistered = false;
 bool gbOutputDead = false;
-
-// Output and the hand-back run on the main thread and on the thread the
-// console starts for a Ctrl+C; this keeps them from interleaving.
-CRITICAL_SECTION gLock;
-bool gbLockMade = false;
-
-// The session's restore string for the Ctrl+C thread, which writes it
-// itself, sharing no buffer with a write it may interrupt
-// (console/session.h).
-const wchar_t kRestoreWide[] = L"\x18\x1b[m\x1b[?25h\x1b[?1049l";
+// Between the start of Backend_Stop and its end: a control event that
+// comes then is left for the way out already under way.
+bool gbStopping = false;
+// What a practice run keeps when a control event ends it
+// (Backend_On_Interrupt).
+void (*gpOnInterrupt)() = nullptr;
 
 // Input units converted from records and not handed out yet: one record
 // gives several (the bytes of a character, a repeated key), and a read may
@@ -112,14 +111,6 @@ bool Read_Records() {
     return true;
 }
 
-void Lock() {
-    if (gbLockMade) EnterCriticalSection(&gLock);
-}
-
-void Unlock() {
-    if (gbLockMade) LeaveCriticalSection(&gLock);
-}
-
 bool Write_Utf8(const char* bytes, size_t len) {
     if (!gbOutIsConsole) {
         while (len > 0) {
@@ -153,42 +144,87 @@ bool Write_Utf8(const char* bytes, size_t len) {
     return true;
 }
 
+// The system's own words for an error, in the user's language, as UTF-8.
+std::string Error_Text(DWORD ldwError) {
+    wchar_t* lpwText = nullptr;
+    DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                 FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, ldwError, 0, reinterpret_cast<wchar_t*>(&lpwText), 0, nullptr);
+    std::string lsText;
+    if (n > 0 && lpwText != nullptr) {
+        while (n > 0 && (lpwText[n - 1] == L'\r' || lpwText[n - 1] == L'\n' || lpwText[n - 1] == L' ')) --n;
+        int liBytes = WideCharToMultiByte(CP_UTF8, 0, lpwText, static_cast<int>(n), nullptr, 0, nullptr, nullptr);
+        if (liBytes > 0) {
+            lsText.resize(static_cast<size_t>(liBytes));
+            WideCharToMultiByte(CP_UTF8, 0, lpwText, static_cast<int>(n), &lsText[0], liBytes, nullptr,
+                                nullptr);
+        }
+    }
+    if (lpwText != nullptr) LocalFree(lpwText);
+    return lsText;
+}
+
 [[noreturn]] void Exit_Failed(const char* what) {
     DWORD ldwError = GetLastError();
     gbOutputDead = true;
     Backend_Stop();
-    std::fprintf(stderr, "rumpo: %s (error %lu)\n", what, static_cast<unsigned long>(ldwError));
+    std::string lsText = Error_Text(ldwError);
+    Message_Printf(true, "rumpo: %s: %s (error %lu)\n", what, lsText.empty() ? "failed" : lsText.c_str(),
+                   static_cast<unsigned long>(ldwError));
     std::exit(1);
 }
 
 // Output that failed once is not tried again: the way out writes nothing.
 bool Platform_Write(const char* bytes, size_t len) {
-    Lock();
-    bool lbWritten = gbOutputDead || Write_Utf8(bytes, len);
-    Unlock();
-    return lbWritten;
+    return gbOutputDead || Write_Utf8(bytes, len);
+}
+
+// Ctrl+C during play, Ctrl+Break anywhere, the window's close, a log-off or
+// a shut-down (console/windows/console_events.h), on the main thread: what a
+// practice run keeps is kept, the console is handed back, and the game ends
+// with the status Windows gives a program that Ctrl+C ended
+// (STATUS_CONTROL_C_EXIT, 0xC000013A).
+[[noreturn]] void End_By_Control_Event() {
+    if (gpOnInterrupt != nullptr) gpOnInterrupt();
+    Backend_Stop();
+    std::fflush(nullptr);
+    Console_Events_Ending();
+    ExitProcess(STATUS_CONTROL_C_EXIT);
+}
+
+// Takes what the control handler noted: Ctrl+C keys join the input, and an
+// end ends the game, unless the game is handing the console back already.
+void Take_Control_Events() {
+    Console_Events_Taken t = Console_Events_Take();
+    for (int i = 0; i < t.iCtrlCKeys; ++i) {
+        Console_Unit lKey = Unit_Key(3);
+        Push_Pending(&lKey, 1);
+    }
+    if (t.bEnd && !gbStopping) End_By_Control_Event();
 }
 
 void Platform_Write_Failed() {
     Exit_Failed("cannot write to the console");
 }
 
+// Every wait of the game is one of these: on the control events and, with
+// room for input, on the console's input too.
 long Platform_Read(Console_Unit* units, size_t cap, int timeout_ms) {
-    if (cap == 0) {
-        if (timeout_ms > 0) Sleep(static_cast<DWORD>(timeout_ms));
-        return 0;
-    }
     ULONGLONG ltDeadline = GetTickCount64() + static_cast<ULONGLONG>(timeout_ms > 0 ? timeout_ms : 0);
+    HANDLE lhWaits[2] = {Console_Events_Signal(), ghIn};
     for (;;) {
-        if (giPendingCount > 0) return static_cast<long>(Take_Pending(units, cap));
+        Take_Control_Events();
+        if (cap > 0 && giPendingCount > 0) return static_cast<long>(Take_Pending(units, cap));
         DWORD ldwWait = INFINITE;
         if (timeout_ms >= 0) {
             ULONGLONG ltNow = GetTickCount64();
             ldwWait = ltNow >= ltDeadline ? 0 : static_cast<DWORD>(ltDeadline - ltNow);
         }
-        DWORD ldwResult = WaitForSingleObject(ghIn, ldwWait);
+        if (cap == 0 && timeout_ms < 0) return 0;
+        DWORD ldwResult = WaitForMultipleObjects(cap > 0 ? 2 : 1, lhWaits, FALSE, ldwWait);
         if (ldwResult == WAIT_TIMEOUT) return 0;
-        if (ldwResult != WAIT_OBJECT_0) return -1;
+        if (ldwResult == WAIT_OBJECT_0) continue;
+        if (ldwResult != WAIT_OBJECT_0 + 1) return -1;
         // Key releases, focus and mouse events wake the wait too; they are
         // read and dropped here, and the wait goes on for what is left of
         // its time.
@@ -226,8 +262,10 @@ int64_t Platform_Calendar_Ms() {
 }
 
 // Without processed input the console hands Ctrl+C over as the
-// character 3 instead of raising the event.
+// character 3 instead of raising the event; an event that comes all the
+// same is taken for the key (console/windows/console_events.h).
 void Platform_Ctrl_C_Is_Key(bool lbKey) {
+    Console_Events_Ctrl_C_Is_Key(lbKey);
     SetConsoleMode(ghIn, lbKey ? gdwRawInMode & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT) : gdwRawInMode);
 }
 
@@ -236,22 +274,11 @@ const Session_Backend kWindowsBackend = {
     Platform_Calendar_Ms, Platform_Input_Gone,   Platform_Ctrl_C_Is_Key, nullptr,
 };
 
-// The hand-back of the modes, and of the screen when the session has not
-// handed it back (the Ctrl+C thread); the caller holds the lock, or has
-// waited for it in vain (On_Console_Event), so it shares no buffer with the
-// writes.
+// The hand-back of the modes; the screen is the session's
+// (Session_Hand_Back), before this.
 void Restore_Console() {
     if (!gbStarted) return;
     gbStarted = false;
-    if (!gbOutputDead && Session_Screen_Taken()) {
-        DWORD ldwDone = 0;
-        if (gbOutIsConsole) {
-            WriteConsoleW(ghOut, kRestoreWide, static_cast<DWORD>(sizeof kRestoreWide / sizeof(wchar_t) - 1),
-                          &ldwDone, nullptr);
-        } else {
-            WriteFile(ghOut, kSessionRestore, static_cast<DWORD>(sizeof kSessionRestore - 1), &ldwDone, nullptr);
-        }
-    }
     if (gbOutIsConsole) {
         if (gbCursorSaved) SetConsoleCursorInfo(ghOut, &gSavedCursor);
         SetConsoleMode(ghOut, gdwSavedOutMode);
@@ -260,26 +287,6 @@ void Restore_Console() {
     // shell that reads this console next.
     FlushConsoleInputBuffer(ghIn);
     SetConsoleMode(ghIn, gdwSavedInMode);
-}
-
-// Ctrl+C and Ctrl+Break during play, and the console window closing. The
-// console runs this on a thread of its own, possibly while the main thread
-// is writing: it waits a moment for that write to finish.
-BOOL WINAPI On_Console_Event(DWORD event) {
-    bool lbLocked = false;
-    for (int i = 0; gbLockMade && i < 50; ++i) {
-        lbLocked = TryEnterCriticalSection(&gLock) != 0;
-        if (lbLocked) break;
-        Sleep(10);
-    }
-    Restore_Console();
-    if (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) {
-        // What Windows' own default action does; wine's ends the process
-        // with status 0, as if the game had ended.
-        ExitProcess(STATUS_CONTROL_C_EXIT);
-    }
-    if (lbLocked) LeaveCriticalSection(&gLock);
-    return FALSE;  // closing, logoff, shutdown: the default action ends it
 }
 
 HANDLE Console_Input() {
@@ -312,25 +319,103 @@ void Wake_Console_Input() {
     }
 }
 
+// The game's screens need this much of the window.
+constexpr int kMinColumns = 80;
+constexpr int kMinRows = 20;
+
+// The visible window of the console (srWindow), not its buffer, which may
+// be far taller than what shows. Standard output that is a pipe leads to a
+// terminal that is no console (mintty, or the terminal wine runs in), whose
+// size the console's does not tell: such a window is taken as it is.
+bool Window_Size(int& columns, int& rows) {
+    CONSOLE_SCREEN_BUFFER_INFO lInfo;
+    if (!gbOutIsConsole || !GetConsoleScreenBufferInfo(ghOut, &lInfo)) return false;
+    columns = lInfo.srWindow.Right - lInfo.srWindow.Left + 1;
+    rows = lInfo.srWindow.Bottom - lInfo.srWindow.Top + 1;
+    return columns > 0 && rows > 0;
+}
+
+bool Window_Too_Small(int& columns, int& rows) {
+    return Window_Size(columns, rows) && (columns < kMinColumns || rows < kMinRows);
+}
+
+// Until the window is large enough for the game's screens, says how large
+// it must be and how large it is, and waits for it to change: window
+// events wake the wait (the console sends one when its buffer changes,
+// which in Windows Terminal is the window), and a look every half second
+// catches a conhost window resized within a taller buffer, which sends
+// none. Keys typed meanwhile are dropped; Ctrl+C (processed input is on)
+// and Ctrl+Break end the game as during play. Plain ASCII, in lines of at
+// most 24 characters, so that even a very narrow window shows them apart.
+void Wait_For_Room() {
+    int liColumns = 0;
+    int liRows = 0;
+    if (!Window_Too_Small(liColumns, liRows)) return;
+    SetConsoleMode(ghIn, gdwRawInMode | ENABLE_WINDOW_INPUT);
+    HANDLE lhWaits[2] = {Console_Events_Signal(), ghIn};
+    int liShownColumns = -1;
+    int liShownRows = -1;
+    while (Window_Too_Small(liColumns, liRows)) {
+        if (liColumns != liShownColumns || liRows != liShownRows) {
+            char lcText[320];
+            std::snprintf(lcText, sizeof lcText,
+                          "\x1b[H\x1b[2J"
+                          "RUMPO needs a window\r\n"
+                          "of at least %d columns\r\n"
+                          "by %d rows; this one has\r\n"
+                          "%d columns by %d rows.\r\n"
+                          "\r\n"
+                          "Make the window larger,\r\n"
+                          "or press Ctrl+C to quit.",
+                          kMinColumns, kMinRows, liColumns, liRows);
+            if (!Platform_Write(lcText, std::strlen(lcText))) Exit_Failed("cannot write to the console");
+            liShownColumns = liColumns;
+            liShownRows = liRows;
+        }
+        DWORD ldwResult = WaitForMultipleObjects(2, lhWaits, FALSE, 500);
+        if (ldwResult == WAIT_OBJECT_0) {
+            Take_Control_Events();
+        } else if (ldwResult == WAIT_OBJECT_0 + 1) {
+            INPUT_RECORD lRecords[64];
+            DWORD ldwRead = 0;
+            if (!ReadConsoleInputW(ghIn, lRecords, 64, &ldwRead)) Platform_Input_Gone();
+        } else if (ldwResult != WAIT_TIMEOUT) {
+            Platform_Input_Gone();
+        }
+    }
+    // The keys typed while waiting were not meant for the title.
+    giPendingCount = 0;
+    SetConsoleMode(ghIn, gdwRawInMode);
+    if (!Platform_Write("\x1b[H\x1b[2J", 7)) Exit_Failed("cannot write to the console");
+}
+
 }  // namespace
 
 void Backend_Start() {
     if (gbStarted) return;
     ghIn = Console_Input();
     if (ghIn == INVALID_HANDLE_VALUE || !GetConsoleMode(ghIn, &gdwSavedInMode)) {
-        std::fprintf(stderr, "rumpo: no console to read keys from\n");
+        Message_Printf(true, "rumpo: no console to read keys from\n");
         std::exit(1);
     }
     ghOut = GetStdHandle(STD_OUTPUT_HANDLE);
     if (ghOut == INVALID_HANDLE_VALUE || ghOut == nullptr) {
-        std::fprintf(stderr, "rumpo: no standard output to draw on\n");
+        Message_Printf(true, "rumpo: no standard output to draw on\n");
         std::exit(1);
     }
     gbOutIsConsole = GetConsoleMode(ghOut, &gdwSavedOutMode) != 0;
+    // The screens go to standard output and the keys come from the
+    // console: a file or a device there (rumpo > out.txt) would leave the
+    // game running blind. A pipe may lead to a terminal that is not a
+    // console (mintty, or wine's host terminal).
+    if (!gbOutIsConsole && GetFileType(ghOut) != FILE_TYPE_PIPE) {
+        Message_Printf(true, "rumpo: standard output is not a console: the game draws its screens there\n");
+        std::exit(1);
+    }
     if (gbOutIsConsole) {
         DWORD ldwVt = gdwSavedOutMode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
         if (!SetConsoleMode(ghOut, ldwVt)) {
-            std::fprintf(stderr,
+            Message_Printf(true,
                          "rumpo: this console does not understand escape sequences "
                          "(virtual terminal processing); run the game in Windows Terminal "
                          "or in the console of Windows 10 version 1809 or later\n");
@@ -339,10 +424,7 @@ void Backend_Start() {
         gbCursorSaved = GetConsoleCursorInfo(ghOut, &gSavedCursor) != 0;
     }
 
-    if (!gbLockMade) {
-        InitializeCriticalSection(&gLock);
-        gbLockMade = true;
-    }
+    if (!Console_Events_Open()) Exit_Failed("cannot wait for Ctrl+C");
 
     // Key events one by one, without echo or line editing; no mouse or
     // window events; Quick Edit off, since a click would freeze the game's
@@ -357,24 +439,26 @@ void Backend_Start() {
         gbAtexitRegistered = true;
     }
     gKeyState.bNothingEnhanced = Running_Under_Wine();
-    SetConsoleCtrlHandler(On_Console_Event, TRUE);
+    SetConsoleCtrlHandler(Console_Events_Handler, TRUE);
     SetConsoleMode(ghIn, gdwRawInMode);
     Wake_Console_Input();
     Session_Open(&kWindowsBackend, OUTPUT_UTF8);
-    if (!Session_Take_Screen(true) || !Session_Probe_Width()) Exit_Failed("cannot write to the console");
+    if (!Session_Take_Screen(true)) Exit_Failed("cannot write to the console");
+    Wait_For_Room();
+    if (!Session_Probe_Width()) Exit_Failed("cannot write to the console");
 }
 
-// Ctrl+C and the window's closing end the game through the console's
-// own events here, with nothing to save in between.
-void Backend_On_Interrupt(void (*)()) {}
+void Backend_On_Interrupt(void (*save)()) {
+    gpOnInterrupt = save;
+}
 
 void Backend_Stop() {
-    static bool lbStopping = false;
-    if (!gbStarted || lbStopping) return;
-    lbStopping = true;
-    Lock();
+    if (!gbStarted || gbStopping) return;
+    gbStopping = true;
     Session_Hand_Back(!gbOutputDead);
     Restore_Console();
-    Unlock();
-    lbStopping = false;
+    // From here on Ctrl+C is the console's own again: it ends whatever
+    // runs after the game at once.
+    SetConsoleCtrlHandler(Console_Events_Handler, FALSE);
+    gbStopping = false;
 }

@@ -37,6 +37,10 @@ fi
 grep -q "^RUMPO $version for Windows" "$readme" || { echo "README-windows.txt lacks the version" >&2; exit 1; }
 grep -q "Nara Institute of Science" "$work/x/$name/COPYING-mecab-ipadic.txt" ||
   { echo "the zip's COPYING-mecab-ipadic.txt lacks the dictionary's copyright" >&2; exit 1; }
+title="RUMPO $version for Windows"
+underline=$(sed -n '2s/\r$//p' "$readme")
+[ "$underline" = "$(printf '%s' "$title" | tr -c '' '=')" ] ||
+  { echo "README-windows.txt: the title's underline is not as long as the title: $underline" >&2; exit 1; }
 grep -q "Windows Terminal" "$readme" || { echo "README-windows.txt does not say where to run it" >&2; exit 1; }
 
 out=$("$@" "$work/x/$name/rumpo.exe" --version 2>&1) || {

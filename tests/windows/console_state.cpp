@@ -8,9 +8,15 @@
 // (the input and output modes, the input and output code pages, the
 // cursor's size and visibility). Exits with PROGRAM's exit code. Ctrl+C is
 // left to PROGRAM: this one waits on.
+//
+// console_state --resize-on WORD COLUMNSxROWS PROGRAM [ARGS...] also sets
+// the console's buffer and window to that size, as a user resizing the
+// window would, once WORD shows on the console's first rows.
 #include <windows.h>
 
 #include <cstdio>
+#include <cwchar>
+#include <string>
 
 namespace {
 
@@ -52,10 +58,58 @@ wchar_t* Rest_Of_Command_Line() {
     return p;
 }
 
+// The next word of the command line, which it skips.
+std::wstring Take_Word(wchar_t*& p) {
+    std::wstring lsWord;
+    while (*p != 0 && *p != L' ' && *p != L'\t') lsWord += *p++;
+    while (*p == L' ' || *p == L'\t') ++p;
+    return lsWord;
+}
+
+// Whether text stands on one of the console's first 10 rows.
+bool Console_Shows(const std::wstring& text) {
+    HANDLE lhOut = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    bool lbShown = false;
+    for (short row = 0; row < 10 && !lbShown; ++row) {
+        wchar_t lcRow[256];
+        DWORD ldwRead = 0;
+        if (ReadConsoleOutputCharacterW(lhOut, lcRow, 255, COORD{0, row}, &ldwRead)) {
+            lbShown = std::wstring(lcRow, ldwRead).find(text) != std::wstring::npos;
+        }
+    }
+    CloseHandle(lhOut);
+    return lbShown;
+}
+
+void Resize_Console(short columns, short rows) {
+    HANDLE lhOut = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    COORD lSize = {columns, rows};
+    SMALL_RECT lWindow = {0, 0, static_cast<short>(columns - 1), static_cast<short>(rows - 1)};
+    // Growing: the buffer first, the window within it after.
+    BOOL lbBuffer = SetConsoleScreenBufferSize(lhOut, lSize);
+    BOOL lbWindow = SetConsoleWindowInfo(lhOut, TRUE, &lWindow);
+    std::fprintf(stderr, "resize buffer=%d window=%d\n", lbBuffer ? 1 : 0, lbWindow ? 1 : 0);
+    std::fflush(stderr);
+    CloseHandle(lhOut);
+}
+
 }  // namespace
 
 int main() {
     wchar_t* lpwCommand = Rest_Of_Command_Line();
+    std::wstring lsResizeOn;
+    short liColumns = 0;
+    short liRows = 0;
+    if (std::wcsncmp(lpwCommand, L"--resize-on ", 12) == 0) {
+        Take_Word(lpwCommand);
+        lsResizeOn = Take_Word(lpwCommand);
+        std::wstring lsSize = Take_Word(lpwCommand);
+        liColumns = static_cast<short>(_wtoi(lsSize.c_str()));
+        size_t x = lsSize.find(L'x');
+        liRows = static_cast<short>(x == std::wstring::npos ? 0 : _wtoi(lsSize.c_str() + x + 1));
+    }
     if (*lpwCommand == 0) {
         std::fprintf(stderr, "usage: console_state PROGRAM [ARGS...]\n");
         return 2;
@@ -70,6 +124,12 @@ int main() {
         std::fprintf(stderr, "console_state: cannot start the program (error %lu)\n",
                      static_cast<unsigned long>(GetLastError()));
         return 2;
+    }
+    while (!lsResizeOn.empty() && WaitForSingleObject(lChild.hProcess, 50) == WAIT_TIMEOUT) {
+        if (Console_Shows(lsResizeOn)) {
+            Resize_Console(liColumns, liRows);
+            break;
+        }
     }
     WaitForSingleObject(lChild.hProcess, INFINITE);
     DWORD ldwCode = 1;

@@ -231,6 +231,53 @@ TEST(WineE2E, IdleAtAQuestionThenCtrlCEndsItAndHandsTheConsoleBack) {
     EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
 }
 
+// Whether wine's console has switched the terminal to raw input. It does so
+// on its own time, after the game's first reads; until then the terminal
+// echoes what is typed and takes Ctrl+C for a signal to the whole group,
+// wine's console among it.
+bool Terminal_Raw(const Pty_Session& s) {
+    return (s.Settings_Now().lflag & (ICANON | ECHO)) == 0;
+}
+
+// Where the game waits for a key Ctrl+C is that key, as in the terminal
+// build: at the title it is one more key the title does not take (the game
+// stays, and a then starts it), at a comment it dismisses the comment and
+// the next question comes. wine raises the console's Ctrl+C event for it
+// whatever the input mode, so this is the handler's way of telling a key
+// from an interrupt.
+TEST(WineE2E, CtrlCAtTheTitleAndAtACommentIsAKey) {
+    Report_File lReport;
+    Pty_Session s(Under_Wine("rumpo.exe", lReport));
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！", kWineTimeoutMs)) << s.Screen_Dump() << lReport.All();
+    ASSERT_TRUE(s.Wait_For([&] { return Terminal_Raw(s); })) << s.Settings_Now().Describe();
+    ASSERT_TRUE(s.Type("\x03"));
+    EXPECT_FALSE(s.Wait_For([&] { return !s.Alive(); }, 1500)) << s.Screen_Dump() << lReport.All();
+    EXPECT_TRUE(s.Find_Text("ＲＵＭＰＯ！！").has_value()) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("a"));
+    ASSERT_TRUE(s.Wait_For([&] { return Playing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
+
+    std::string lsQuestion = Question_Utf8(s);
+    ASSERT_TRUE(s.Type(Keys_For_Answer(Question_On_Screen(s).c_str())));
+    auto lCommented = [&] {
+        return s.Find_Text("おみごと！！最短記録です") == Position{2, 2} ||
+               s.Find_Text("せいか") == Position{2, 2};
+    };
+    ASSERT_TRUE(s.Wait_For(lCommented)) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("\x03"));
+    ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && !lCommented(); }, kQuestionTimeoutMs))
+        << s.Screen_Dump() << lReport.All();
+    EXPECT_TRUE(s.Alive()) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("レベル1"), (Position{0, 0})) << s.Screen_Dump();
+
+    // During play it ends the game, the console handed back.
+    ASSERT_TRUE(s.Type("\x03"));
+    pty::Exit_Status st = s.Wait_Exit(kWineTimeoutMs);
+    EXPECT_TRUE(st.Exited_With(0x3A)) << st.Describe() << s.Screen_Dump() << lReport.All();
+    EXPECT_FALSE(s.Alt_Screen()) << s.Screen_Dump();
+    EXPECT_TRUE(s.Cursor_Visible()) << s.Screen_Dump();
+    EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
+}
+
 // Practice: a question answered, Esc, the summary; the history kept where
 // Windows keeps a user's local application data (wine sets LOCALAPPDATA to
 // the prefix's own, C:\users\NAME\AppData\Local), and --stats reading it.
@@ -265,7 +312,166 @@ TEST(WineE2E, PracticeRunIsKeptAndStatsShowIt) {
     pty::Detached_Result r = pty::Run_Detached(lStats, kWineTimeoutMs);
     EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe() << r.err;
     EXPECT_NE(r.out.find("Practice history: 1 run, 1 question"), std::string::npos) << r.out << r.err;
+    // Through a pipe the kana and the bars are UTF-8, whatever wine's code
+    // page: the costliest characters are the question's kana, and the
+    // efficiency chart has full blocks for the run.
+    EXPECT_NE(r.out.find("\u2588"), std::string::npos) << r.out;
+    size_t liCostliest = r.out.find("The characters that cost the most");
+    ASSERT_NE(liCostliest, std::string::npos) << r.out;
+    std::string lsCostliest = r.out.substr(liCostliest);
+    EXPECT_EQ(lsCostliest.find("--"), std::string::npos) << lsCostliest;
+    std::istringstream lLines(lsCostliest);
+    std::string lsLine;
+    std::getline(lLines, lsLine);  // the heading
+    std::getline(lLines, lsLine);  // the columns' names
+    ASSERT_TRUE(std::getline(lLines, lsLine)) << lsCostliest;
+    // Hiragana are U+3041 to U+309F: E3 81 81 to E3 82 9F in UTF-8.
+    ASSERT_GE(lsLine.size(), 5u) << lsLine;
+    EXPECT_EQ(lsLine.substr(0, 3), "  \xE3") << lsLine;
+    EXPECT_TRUE(lsLine[3] == '\x81' || lsLine[3] == '\x82') << lsLine;
+
+    // On wine's own console the same goes out as UTF-16 (WriteConsoleW),
+    // and wine draws the kana and the blocks.
+    const std::string lsKana = lsLine.substr(2, 3);
+    Run_Options lOnConsole;
+    lOnConsole.args = {"/bin/bash", "-c", "\"$1\" \"$2\" \"$3\" --stats", "bash", RUMPO_WINE_RUN,
+                       RUMPO_WINE_PREFIX, kBuild + "/rumpo.exe"};
+    lOnConsole.rows = 60;  // the whole report, unscrolled
+    Pty_Session lStats2(lOnConsole);
+    pty::Exit_Status st2 = lStats2.Wait_Exit(kWineTimeoutMs);
+    EXPECT_TRUE(st2.Exited_With(0)) << st2.Describe() << lStats2.Screen_Dump();
+    auto lShows = [&](const std::string& text) {
+        for (int row = 0; row < lStats2.Rows(); ++row) {
+            if (lStats2.Row_Text(row).find(text) != std::string::npos) return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(lShows("Practice history: 1 run")) << lStats2.Screen_Dump();
+    EXPECT_TRUE(lShows("  " + lsKana)) << lsKana << lStats2.Screen_Dump();
+    EXPECT_TRUE(lShows("\u2588")) << lStats2.Screen_Dump();
     std::remove(lsHistory.c_str());
+}
+
+// What is answered without taking the console, and the refusal to draw the
+// game into a file.
+TEST(WineE2E, HelpSpeaksOfWindowsAndAFileForTheScreensIsRefused) {
+    Run_Options lHelp;
+    lHelp.args = {RUMPO_WINE_RUN, RUMPO_WINE_PREFIX, kBuild + "/rumpo.exe", "--help"};
+    pty::Detached_Result r = pty::Run_Detached(lHelp, kWineTimeoutMs);
+    EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe() << r.err;
+    for (const char* word : {"%LOCALAPPDATA%\\rumpo\\history", "README-windows.txt", "Ctrl+Break", "80x20"}) {
+        EXPECT_NE(r.out.find(word), std::string::npos) << "help lacks \"" << word << "\"\n" << r.out;
+    }
+    for (const char* word : {"XDG_STATE_HOME", "locale", "rumpo(6)"}) {
+        EXPECT_EQ(r.out.find(word), std::string::npos) << "help has \"" << word << "\"\n" << r.out;
+    }
+
+    pty::Temp_File lScreens("rumpo-wine-screens");
+    pty::Temp_File lErrors("rumpo-wine-errors");
+    Run_Options o;
+    o.args = {"/bin/bash", "-c", "\"$1\" \"$2\" \"$3\" > \"$4\" 2> \"$5\"", "bash", RUMPO_WINE_RUN,
+              RUMPO_WINE_PREFIX, kBuild + "/rumpo.exe", lScreens.Path(), lErrors.Path()};
+    Pty_Session s(o);
+    pty::Exit_Status st = s.Wait_Exit(kWineTimeoutMs);
+    EXPECT_TRUE(st.Exited_With(1)) << st.Describe() << s.Screen_Dump() << lErrors.Text();
+    EXPECT_EQ(lScreens.Text(), "");
+    EXPECT_NE(lErrors.Text().find("rumpo: standard output is not a console"), std::string::npos)
+        << lErrors.Text();
+}
+
+// A window too small for the game's screens: the game says what it needs
+// and what it has, and waits, where Ctrl+C ends it and hands the console
+// back. On wine's own console, which is the terminal's size; wine 8 does
+// not pass a resize of the terminal on to its console, so the window is
+// made larger from inside, by console_state setting the console's buffer
+// and window once the message shows.
+TEST(WineE2E, ASmallWindowGetsTheMessageAndTheGameWaitsForRoom) {
+    struct Case {
+        const char* name;
+        bool bGrown;
+    } const kCases[] = {{"left small, Ctrl+C", false}, {"made 80x25", true}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Report_File lReport;
+        Run_Options o = On_Wine_Console("rumpo.exe", lReport);
+        if (c.bGrown) {
+            o.args[2] = "trap '' INT; \"$1\" \"$2\" \"$3\" --resize-on needs 80x25 \"$4\" 2>\"$5\"";
+        }
+        o.columns = 60;
+        o.rows = 15;
+        Pty_Session s(o);
+        ASSERT_TRUE(s.Wait_For_Text("RUMPO needs a window", kWineTimeoutMs)) << s.Screen_Dump() << lReport.All();
+        EXPECT_EQ(s.Row_Text(1), "of at least 80 columns") << s.Screen_Dump();
+        EXPECT_EQ(s.Row_Text(2), "by 20 rows; this one has") << s.Screen_Dump();
+        EXPECT_EQ(s.Row_Text(3), "60 columns by 15 rows.") << s.Screen_Dump();
+        if (c.bGrown) {
+            ASSERT_TRUE(s.Wait_For_Text("(b.)ルール説明")) << s.Screen_Dump() << lReport.All();
+            EXPECT_FALSE(s.Find_Text("RUMPO needs").has_value()) << s.Screen_Dump();
+            ASSERT_TRUE(s.Type("a"));
+            ASSERT_TRUE(s.Wait_For_Text("秒経過", kQuestionTimeoutMs)) << s.Screen_Dump();
+        } else {
+            EXPECT_FALSE(s.Find_Text("ＲＵＭＰＯ！！").has_value()) << s.Screen_Dump();
+        }
+        ASSERT_TRUE(s.Type("x\x03"));
+        pty::Exit_Status st = s.Wait_Exit(kWineTimeoutMs);
+        EXPECT_TRUE(st.Exited_With(0x3A)) << st.Describe() << s.Screen_Dump() << lReport.All();
+        EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
+    }
+}
+
+// A key typed while wine is still starting the game is the game's: b typed
+// at once opens the rules page as soon as the title is up. (The Unix
+// terminal echoes it on its main screen before wine's console switches
+// echo off; the game cannot prevent that, and it is not checked here.)
+TEST(WineE2E, AKeyTypedWhileTheGameStartsIsTheGames) {
+    Report_File lReport;
+    Pty_Session s(Under_Wine("rumpo.exe", lReport));
+    ASSERT_TRUE(s.Type("b"));
+    ASSERT_TRUE(s.Wait_For_Text("次へ", kWineTimeoutMs)) << s.Screen_Dump() << lReport.All();
+    ASSERT_NO_FATAL_FAILURE(Check_Rules_Box_Corners(s));
+    ASSERT_TRUE(s.Type("x"));
+    ASSERT_TRUE(s.Wait_For_Text("よろしければ(a)を押してはじめてください")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("a"));
+    ASSERT_TRUE(s.Wait_For([&] { return Playing(s); }, kQuestionTimeoutMs)) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("\x03"));
+    pty::Exit_Status st = s.Wait_Exit(kWineTimeoutMs);
+    EXPECT_TRUE(st.Exited_With(0x3A)) << st.Describe() << s.Screen_Dump() << lReport.All();
+    EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
+}
+
+// A control event while the main thread is in the middle of a long write
+// (control_event_write.cpp): the write goes out whole, the console is
+// handed back once, after it, and the program ends with Windows' status
+// (58 under wine). For the window's close the handler returns only after
+// that hand-back, if at all before the process ends.
+TEST(WineE2E, AControlEventDuringALongWriteEndsAfterItWithTheConsoleHandedBackOnce) {
+    for (const char* event : {"c", "b", "close"}) {
+        SCOPED_TRACE(event);
+        Report_File lReport;
+        pty::Temp_File lOut("rumpo-wine-out");
+        Run_Options o;
+        o.args = {"/bin/bash", "-c",
+                  "trap '' INT; set -o pipefail; \"$1\" \"$2\" \"$3\" \"$4\" \"$5\" 2>\"$6\" | cat > \"$7\"",
+                  "bash", RUMPO_WINE_RUN, RUMPO_WINE_PREFIX, kBuild + "/console_state.exe",
+                  Windows_Path(kBuild + "/control_event_write.exe"), event, lReport.Path(), lOut.Path()};
+        Pty_Session s(o);
+        pty::Exit_Status st = s.Wait_Exit(kWineTimeoutMs);
+        EXPECT_TRUE(st.Exited_With(0x3A)) << st.Describe() << lReport.All();
+        std::string lsOut = lOut.Text();
+        const std::string kRestore = "\x1b[?1049l";
+        size_t liEnd = lsOut.find("end of write");
+        ASSERT_NE(liEnd, std::string::npos) << lsOut.size() << " bytes";
+        EXPECT_EQ(std::count(lsOut.begin(), lsOut.end(), 'x'), 256 * 8192);
+        size_t liRestore = lsOut.find(kRestore);
+        ASSERT_NE(liRestore, std::string::npos);
+        EXPECT_GT(liRestore, liEnd);
+        EXPECT_EQ(lsOut.find(kRestore, liRestore + 1), std::string::npos) << "handed back twice";
+        if (std::string(event) == "close") {
+            size_t liReturned = lsOut.find("handler returned");
+            EXPECT_TRUE(liReturned == std::string::npos || liReturned > liRestore);
+        }
+        EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
+    }
 }
 
 // What key_echo has printed: the text of the screen's rows in turn, as one

@@ -1,0 +1,46 @@
+// Text for the user outside the game's screen: --stats, and the messages
+// printed before the console is taken and after it is handed back.
+//
+// The text is UTF-8. By default it goes to stdout and stderr through stdio,
+// and a character beyond ASCII is written as the C library's locale writes
+// it (a terminal in Shift_JIS or EUC-JP gets those). A platform whose
+// console speaks neither (the Windows console, whose code page is not the
+// user's choice) attaches its own way of writing (Backend_Messages).
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+struct Console_Messages {
+    // Writes len bytes of UTF-8 text to standard error (lbError) or
+    // standard output; false when refused.
+    bool (*Write)(bool lbError, const char* text, size_t len);
+
+    // The bytes Write takes for the character code_point, or "" when this
+    // output cannot show it (the caller falls back to ASCII).
+    std::string (*Char_Text)(char32_t code_point);
+};
+
+// Uses messages from now on; null for the default. The pointer must stay
+// valid.
+void Messages_Attach(const Console_Messages* messages);
+
+// printf for messages; the format's and the arguments' text is UTF-8.
+void Message_Printf(bool lbError, const char* format, ...)
+#if defined(__MINGW32__)
+    __attribute__((format(gnu_printf, 2, 3)))  // MinGW's C99 stdio, not msvcrt's
+#elif defined(__GNUC__)
+    __attribute__((format(printf, 2, 3)))
+#endif
+    ;
+
+// The bytes of code_point for a message, or "" when they cannot be shown.
+std::string Message_Char(char32_t code_point);
+
+// Flushes what the messages left in stdio; false when any message to
+// standard output was refused since the start or the flush fails (a full disk, a closed pipe).
+bool Message_Flush();
+
+// The messages of this build's platform, for main to attach; null where the
+// default is right. Defined by the backend.
+const Console_Messages* Backend_Messages();
