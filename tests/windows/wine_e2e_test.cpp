@@ -318,7 +318,9 @@ TEST(WineE2E, PracticeRunIsKeptAndStatsShowIt) {
     EXPECT_NE(r.out.find("\u2588"), std::string::npos) << r.out;
     size_t liCostliest = r.out.find("The characters that cost the most");
     ASSERT_NE(liCostliest, std::string::npos) << r.out;
-    std::string lsCostliest = r.out.substr(liCostliest);
+    // The section ends where the keypad's picture, drawn with '-' and '+',
+    // begins.
+    std::string lsCostliest = r.out.substr(liCostliest, r.out.find("\nThe keypad", liCostliest) - liCostliest);
     EXPECT_EQ(lsCostliest.find("--"), std::string::npos) << lsCostliest;
     std::istringstream lLines(lsCostliest);
     std::string lsLine;
