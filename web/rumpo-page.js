@@ -190,12 +190,15 @@ function makeHost(term, clock, onNotice) {
   };
 }
 
+// The game's compiled code; the build gives it its content's name.
+const WASM_FILE = 'rumpo.wasm';
+
 // The compiled module, fetched and compiled once for all games.
 let compiledModule = null;
 function compileGame() {
   if (compiledModule === null) {
-    compiledModule = fetch('rumpo.wasm').then((response) => {
-      if (!response.ok) throw new Error(`rumpo.wasm: HTTP ${response.status}`);
+    compiledModule = fetch(WASM_FILE).then((response) => {
+      if (!response.ok) throw new Error(`${WASM_FILE}: HTTP ${response.status}`);
       const type = response.headers.get('content-type') || '';
       // Streaming compilation needs the server to say application/wasm.
       if (type.startsWith('application/wasm')) return WebAssembly.compileStreaming(response);
@@ -381,8 +384,13 @@ function showEnded(status, messages) {
 function showFailure(error) {
   state = 'failed';
   document.body.dataset.state = 'failed';
-  endedText.textContent = `ゲームを読み込めませんでした: ${error && error.message ? error.message : error}`;
-  againButton.hidden = true;
+  // A fetch that failed (or a broken file) may do better a moment later:
+  // a retry loads the page again.
+  endedText.textContent = `ゲームを読み込めませんでした。 The game could not be loaded: ${error && error.message ? error.message : error}`;
+  compiledModule = null;
+  againButton.textContent = '再読み込み / Retry';
+  againButton.onclick = () => location.reload();
+  showKeys(SCREEN_ALL_CLEAR);
   endedBox.hidden = false;
   console.error(error);
 }
@@ -674,3 +682,9 @@ window.RUMPO = {
 };
 
 startGame();
+
+// Kept for offline play by the service worker (sw.js), where the browser
+// has them: never from disk, where there is nothing to keep.
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  navigator.serviceWorker.register('sw.js').catch((error) => console.warn('service worker:', error));
+}
