@@ -236,6 +236,7 @@ const endedMessages = document.getElementById('ended-messages');
 const againButton = document.getElementById('again');
 const endedStatsButton = document.getElementById('ended-stats');
 const statsDialog = document.getElementById('stats');
+const statsOpenButton = document.getElementById('stats-open');
 const statsText = document.getElementById('stats-text');
 const statsWarnings = document.getElementById('stats-warnings');
 const coarsePointer = window.matchMedia('(pointer: coarse)').matches;
@@ -331,6 +332,9 @@ function onNotice(notice) {
   if (notice.kind === NOTICE_SCREEN) {
     document.body.dataset.screen = SCREEN_NAMES[notice.value] || 'other';
     keypad.dataset.screen = String(notice.value);
+    // The history's dialog would stop no clock: not offered while a timed
+    // question runs.
+    statsOpenButton.disabled = !practice && notice.value >= SCREEN_COUNTDOWN && notice.value <= SCREEN_TIME_UP;
     showKeys(notice.value, notice.count);
     if (notice.value === SCREEN_ALL_CLEAR || notice.value === SCREEN_GAME_OVER || notice.value === SCREEN_SUMMARY) {
       showEndingOffer(notice.value);
@@ -355,6 +359,7 @@ function showEndingOffer(screen) {
 function showEnded(status, messages) {
   state = 'ended';
   showKeys(SCREEN_ALL_CLEAR);
+  statsOpenButton.disabled = false;
   document.body.dataset.screen = 'ended';
   if (restartWanted) {
     restartWanted = false;

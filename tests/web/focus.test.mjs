@@ -5,7 +5,8 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  PHONE, gameRow, keysForAnswer, press, questionOf, serveAndLaunch, startPlay, waitForScreen, withGame,
+  PHONE, gameRow, keysForAnswer, press, questionOf, serveAndLaunch, startPlay, waitForScreen, waitForText,
+  withGame,
 } from './harness.mjs';
 
 const site = serveAndLaunch();
@@ -52,9 +53,19 @@ test('on a desktop, keys typed after a click on the background, the header or th
   });
 });
 
-test('on a desktop, the page says so while a dialog has the keys during a game', async () => {
+test('the history is not offered during a timed question; in practice the page says so while it has the keys', async () => {
   await withGame(site.browser, site.server.url, {}, async (page) => {
     await startPlay(page);
+    assert.equal(await page.$eval('#stats-open', (e) => e.disabled), true, 'no history during a timed question');
+    await page.evaluate(() => window.RUMPO.clock.advance(12000));
+    await waitForText(page, '残念、時間オーバーです！');
+    await press(page, 'Space');
+    await waitForText(page, 'Game Over');
+    assert.equal(await page.$eval('#stats-open', (e) => e.disabled), false, 'the history again at the ending');
+  });
+  await withGame(site.browser, site.server.url, { query: 'practice=1' }, async (page) => {
+    await startPlay(page);
+    assert.equal(await page.$eval('#stats-open', (e) => e.disabled), false, 'practice has no clock to stop');
     assert.equal(await page.$eval('#keys-away', (e) => e.checkVisibility()), false);
     await page.click('#stats-open');
     await page.waitForFunction(() => document.getElementById('keys-away').checkVisibility());

@@ -1,6 +1,8 @@
 // A page that cannot start says so in the page, with the reason and a
 // retry, where otherwise only the browser's console would tell.
 import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 import { pathToFileURL } from 'node:url';
@@ -44,5 +46,27 @@ test('with its scripts served as text/plain, the page says which did not run', a
     assert.deepEqual(shown.retry, ['再読み込み / Retry']);
   } finally {
     await server.close();
+  }
+});
+
+test('with the .wasm missing, the page says so and its retry loads the page again', async () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'rumpo-site-'));
+  fs.cpSync(SITE, dir, { recursive: true });
+  for (const file of fs.readdirSync(dir)) if (file.endsWith('.wasm')) fs.rmSync(path.join(dir, file));
+  const server = await startServer(dir);
+  const page = await browser.newPage();
+  try {
+    await page.goto(server.url, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.RUMPO && window.RUMPO.state === 'failed');
+    const shown = await page.$eval('#ended', (e) => ({ shown: e.checkVisibility(), text: e.textContent }));
+    assert.ok(shown.shown);
+    assert.match(shown.text, /ゲームを読み込めませんでした。 The game could not be loaded: rumpo\.[0-9a-f]{12}\.wasm: HTTP 404/);
+    await page.evaluate(() => { window.beforeRetry = true; });
+    await Promise.all([page.waitForNavigation(), page.click('#again')]);
+    assert.equal(await page.evaluate(() => window.beforeRetry), undefined, 'the page was loaded again');
+  } finally {
+    await page.close();
+    await server.close();
+    fs.rmSync(dir, { recursive: true, force: true });
   }
 });
