@@ -207,12 +207,120 @@ function compileGame() {
   }
   return compiledModule;
 }
+// Fetched at once, before the widget and the layout are set up: the game's
+// code is the largest file and the last one the title waits for. (The page
+// names it in a preload too, so the browser has it on the way earlier.)
+compileGame().catch(() => {});
 
 const params = new URLSearchParams(location.search);
 const clock = makeClock(params);
 const practice = params.get('practice') === '1';
 const gameArguments = practice ? ['--practice'] : [];
 const encoder = new TextEncoder();
+
+const coarsePointer = window.matchMedia('(pointer: coarse)').matches;
+
+// The terminal's size: the largest font (in half pixels) at which its
+// cells fit the room the page's grid leaves it. Three arrangements are
+// tried: the keypad beside the terminal or below it, each showing all 80
+// columns, and, on a phone held upright, below with the first columns in
+// view and the rest a sideways scroll away. The whole screen wins unless
+// its font would be too small to read and scrolling gives a clearly larger
+// one.
+const scroller = document.getElementById('screen-scroller');
+const turnHint = document.getElementById('turn-hint');
+const MAX_FONT_PX = 20;
+const MIN_FONT_PX = 6;
+const LEGIBLE_FONT_PX = 12;
+// The play area: a level-3 question and its answer end by column 30.
+const PLAY_COLUMNS = 32;
+// Where the practice tutor begins: the game's column 40, which is the
+// terminal's 40th cell since the terminal counts from 1 (39 cells before it).
+const TUTOR_COLUMN = 39;
+// The terminal's own padding and the scroller's border, on each side.
+const FRAME_PX = 4 + 1;
+
+function screenBox() {
+  return document.querySelector('.xterm-screen').getBoundingClientRect();
+}
+
+// The font's cell at 1 px, measured as the widget measures it (a run of
+// W at a large size, the line box of the font list); measured once per
+// set of loaded fonts, since the widget's own measure is slow to redo at
+// every size tried.
+let fontMetrics = null;
+function cellPerPx() {
+  if (fontMetrics === null) {
+    const probe = document.createElement('span');
+    probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;font-size:100px;line-height:normal';
+    probe.style.fontFamily = FONT_FAMILY;
+    probe.textContent = 'W'.repeat(32);
+    document.body.append(probe);
+    const box = probe.getBoundingClientRect();
+    probe.remove();
+    fontMetrics = { width: box.width / 32 / 100, height: box.height / 100 };
+  }
+  return fontMetrics;
+}
+
+// The largest font in half pixels whose cells, as estimated, fit.
+function estimatedFont(width, height, columns) {
+  const cell = cellPerPx();
+  const size = Math.min(width / (columns * cell.width), height / (ROWS * cell.height), MAX_FONT_PX);
+  return Math.max(MIN_FONT_PX, Math.floor(size * 2) / 2);
+}
+
+// The widget's cells are rounded to whole device pixels: the estimate is
+// checked on the widget itself, and a half pixel down until it fits (a
+// half pixel up where that still fits).
+function settleFont(size, width, height, columns) {
+  const fits = (px) => {
+    if (term.options.fontSize !== px) term.options.fontSize = px;
+    const box = screenBox();
+    return (box.width / COLUMNS) * columns <= width && box.height <= height;
+  };
+  if (size < MAX_FONT_PX && fits(size + 0.5)) return size + 0.5;
+  while (size > MIN_FONT_PX && !fits(size)) size -= 0.5;
+  return size;
+}
+
+function arrange({ layout, view }) {
+  document.body.dataset.layout = layout;
+  document.body.dataset.view = view;
+  turnHint.hidden = view !== 'part';
+}
+
+function tryArrangement(arrangement) {
+  arrange(arrangement);
+  const box = scroller.getBoundingClientRect();
+  const width = box.width - 2 * FRAME_PX;
+  // A sideways scroll bar takes room below the rows where scroll bars are
+  // not drawn over the content.
+  const bar = arrangement.view === 'part' && !coarsePointer ? 16 : 0;
+  const height = box.height - 2 * FRAME_PX - bar;
+  const columns = arrangement.view === 'part' ? PLAY_COLUMNS : COLUMNS;
+  return { ...arrangement, width, height, columns, size: estimatedFont(width, height, columns) };
+}
+
+// The arrangement with the largest font, as estimated.
+function bestArrangement() {
+  const beside = tryArrangement({ layout: 'beside', view: 'whole' });
+  const below = tryArrangement({ layout: 'below', view: 'whole' });
+  let best = beside.size >= below.size ? beside : below;
+  if (best.size < LEGIBLE_FONT_PX) {
+    const part = tryArrangement({ layout: 'below', view: 'part' });
+    if (part.size > best.size * 1.15) best = part;
+  }
+  arrange(best);
+  return best;
+}
+
+function fitScreen() {
+  const best = bestArrangement();
+  term.options.fontSize = settleFont(best.size, best.width, best.height, best.columns);
+  const cell = screenBox().width / COLUMNS;
+  document.body.style.setProperty('--tutor-column-px', `${TUTOR_COLUMN * cell + FRAME_PX + 1}px`);
+}
 
 const term = new Terminal({
   cols: COLUMNS,
@@ -229,6 +337,9 @@ const term = new Terminal({
   theme: { background: '#101418', foreground: '#d8dee4', cursor: '#f0c674' },
 });
 term.open(document.getElementById('terminal'));
+// Tab moves the focus through the page (the header's links and buttons,
+// the keypad) instead of going to the game, which has no use for it.
+term.attachCustomKeyEventHandler((event) => event.key !== 'Tab');
 
 const endedBox = document.getElementById('ended');
 const endedText = document.getElementById('ended-text');
@@ -239,7 +350,6 @@ const statsDialog = document.getElementById('stats');
 const statsOpenButton = document.getElementById('stats-open');
 const statsText = document.getElementById('stats-text');
 const statsWarnings = document.getElementById('stats-warnings');
-const coarsePointer = window.matchMedia('(pointer: coarse)').matches;
 
 let game = null;   // { host, module } while a game runs
 let state = 'loading';
@@ -521,78 +631,6 @@ function setUpModes() {
   endedStatsButton.hidden = !practice;
 }
 
-// The terminal's size: the largest font (in half pixels) at which its
-// cells fit the room the page's grid leaves it. Three arrangements are
-// tried: the keypad beside the terminal or below it, each showing all 80
-// columns, and, on a phone held upright, below with the first columns in
-// view and the rest a sideways scroll away. The whole screen wins unless
-// its font would be too small to read and scrolling gives a clearly larger
-// one.
-const scroller = document.getElementById('screen-scroller');
-const turnHint = document.getElementById('turn-hint');
-const MAX_FONT_PX = 20;
-const MIN_FONT_PX = 6;
-const LEGIBLE_FONT_PX = 12;
-// The play area: a level-3 question and its answer end by column 30.
-const PLAY_COLUMNS = 32;
-// Where the practice tutor begins: the game's column 40, which is the
-// terminal's 40th cell since the terminal counts from 1 (39 cells before it).
-const TUTOR_COLUMN = 39;
-// The terminal's own padding and the scroller's border, on each side.
-const FRAME_PX = 4 + 1;
-
-function screenBox() {
-  return document.querySelector('.xterm-screen').getBoundingClientRect();
-}
-
-function largestFont(width, height, columns) {
-  let lo = 2 * MIN_FONT_PX;
-  let hi = 2 * MAX_FONT_PX;
-  const fits = (half) => {
-    term.options.fontSize = half / 2;
-    const box = screenBox();
-    return (box.width / COLUMNS) * columns <= width && box.height <= height;
-  };
-  if (!fits(lo)) return lo / 2;
-  while (lo < hi) {
-    const mid = Math.ceil((lo + hi) / 2);
-    if (fits(mid)) lo = mid; else hi = mid - 1;
-  }
-  return lo / 2;
-}
-
-function arrange({ layout, view }) {
-  document.body.dataset.layout = layout;
-  document.body.dataset.view = view;
-  turnHint.hidden = view !== 'part';
-}
-
-function tryArrangement(arrangement) {
-  arrange(arrangement);
-  const box = scroller.getBoundingClientRect();
-  const width = box.width - 2 * FRAME_PX;
-  // A sideways scroll bar takes room below the rows where scroll bars are
-  // not drawn over the content.
-  const bar = arrangement.view === 'part' && !coarsePointer ? 16 : 0;
-  const height = box.height - 2 * FRAME_PX - bar;
-  const columns = arrangement.view === 'part' ? PLAY_COLUMNS : COLUMNS;
-  return { ...arrangement, size: largestFont(width, height, columns) };
-}
-
-function fitScreen() {
-  const beside = tryArrangement({ layout: 'beside', view: 'whole' });
-  const below = tryArrangement({ layout: 'below', view: 'whole' });
-  let best = beside.size >= below.size ? beside : below;
-  if (best.size < LEGIBLE_FONT_PX) {
-    const part = tryArrangement({ layout: 'below', view: 'part' });
-    if (part.size > best.size * 1.15) best = part;
-  }
-  arrange(best);
-  term.options.fontSize = best.size;
-  const cell = screenBox().width / COLUMNS;
-  document.body.style.setProperty('--tutor-column-px', `${TUTOR_COLUMN * cell + FRAME_PX + 1}px`);
-}
-
 let fitPending = false;
 function fitSoon() {
   if (fitPending) return;
@@ -674,7 +712,7 @@ buildKeypad();
 fitScreen();
 // The widget measures its cells with the font it has; once the web fonts
 // are all there, measure again.
-document.fonts?.ready.then(fitSoon);
+document.fonts?.ready.then(() => { fontMetrics = null; fitSoon(); });
 
 // For tests, benchmarks and the curious: the widget, the clock hook and the
 // game's state.

@@ -26,6 +26,9 @@ self.addEventListener('activate', (event) => {
     for (const key of await caches.keys()) {
       if (key.startsWith('rumpo-') && key !== CACHE) await caches.delete(key);
     }
+    // The page's own request goes out while the worker starts, rather than
+    // after it.
+    if (self.registration.navigationPreload) await self.registration.navigationPreload.enable();
     await self.clients.claim();
   })());
 });
@@ -37,7 +40,7 @@ self.addEventListener('fetch', (event) => {
     const cache = await caches.open(CACHE);
     if (request.mode === 'navigate') {
       try {
-        return await fetch(request);
+        return (await event.preloadResponse) || await fetch(request);
       } catch (error) {
         const page = await cache.match('index.html');
         if (page) return page;

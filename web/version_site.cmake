@@ -46,7 +46,7 @@ file(WRITE ${SITE_DIR}/manifest.webmanifest "${text}")
 list(APPEND cached manifest.webmanifest)
 
 file(READ ${FILES_DIR}/index.html text)
-foreach(file xterm/xterm.css rumpo.css rumpo.js rumpo-page.js icon.svg)
+foreach(file xterm/xterm.css rumpo.css rumpo.js rumpo.wasm rumpo-page.js icon.svg)
   string(REPLACE "\"${file}\"" "\"${name_${file}}\"" text "${text}")
 endforeach()
 file(WRITE ${SITE_DIR}/index.html "${text}")

@@ -86,3 +86,19 @@ test('on a touch screen the terminal asks for no on-screen keyboard, and a hardw
     await waitForScreen(page, (r) => gameRow(r, 3).trim() === 'あ', 'あ typed from a keyboard');
   });
 });
+
+test('Shift+Tab from the terminal reaches the header, and typing goes on into the game', async () => {
+  await withGame(site.browser, site.server.url, {}, async (page) => {
+    await startPlay(page);
+    assert.equal(await focusedIsTerminal(page), true);
+    await page.keyboard.down('Shift');
+    await page.keyboard.press('Tab');
+    await page.keyboard.up('Shift');
+    const focused = await page.evaluate(() => ({
+      id: document.activeElement.id, inHeader: Boolean(document.activeElement.closest('header')),
+    }));
+    assert.ok(focused.inHeader, `Shift+Tab went to ${focused.id} in the header`);
+    await press(page, '1');
+    await waitForScreen(page, (r) => gameRow(r, 3).trim() === 'あ', 'あ typed');
+  });
+});
