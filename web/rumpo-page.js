@@ -481,7 +481,9 @@ function showEnded(status, messages) {
   const interrupted = status === STATUS_INTERRUPTED;
   const what = interrupted ? '中断しました（Ctrl+C）' : practice ? '練習終了' : 'ゲーム終了';
   const again = practice ? 'Enter でもう一度練習できます' : 'Enter でもう一度遊べます';
-  term.write(`\x1b[m\x1b[?25l\x1b[${ROWS};1H\x1b[2K\x1b[1;36m${what} ― ${again}\x1b[m`);
+  // A full stop of full width between the two: a dash such as ― is of
+  // ambiguous width, one cell to the terminal and two in a Japanese font.
+  term.write(`\x1b[m\x1b[?25l\x1b[${ROWS};1H\x1b[2K\x1b[1;36m${what}。${again}\x1b[m`);
   if (interrupted) {
     endedText.textContent = 'ゲームを中断しました。 The game was interrupted.';
   } else if (practice) {
