@@ -75,6 +75,39 @@ for (const { name, viewport, whole } of SCREENS) {
         assert.ok(b.screen.left + 32 * b.cellWidth <= b.scroller.right, 'the first 32 columns are in view');
       }
       assert.ok(b.page.width <= viewport.width && b.page.height <= viewport.height, 'the page itself does not scroll');
+      if (viewport.hasTouch) {
+        // And the question answered by taps alone.
+        const { word } = questionOf(rows);
+        for (const key of keysForAnswer(word)) await tap(page, padKey(key));
+        await waitForScreen(page, (r) => /おみごと|せいか/.test(gameRow(r, 3)), `the comment after ${word}`);
+      }
+    });
+  });
+}
+
+// Practice: the terminal's tutor (from the game's column 40, the 40th cell)
+// is shown whole where the 80 columns fit, and left out of the view, not
+// cut, where they do not; the keypad lights its key either way.
+for (const { name, viewport, whole } of SCREENS.slice(0, 2)) {
+  test(`in practice on ${name} the tutor's columns are shown whole or not at all`, async () => {
+    await withGame(site.browser, site.server.url, { viewport, query: 'practice=1' }, async (page) => {
+      await startPlay(page);
+      const b = await boxes(page);
+      const tutorLeft = b.screen.left + 39 * b.cellWidth;
+      const scroll = await page.$eval('#screen-scroller', (e) => {
+        e.scrollLeft = e.scrollWidth;
+        const moved = e.scrollLeft;
+        e.scrollLeft = 0;
+        return moved;
+      });
+      if (whole) {
+        assert.ok(inside(b.screen, b.scroller), 'all 80 columns, the tutor among them, are in view');
+      } else {
+        assert.ok(b.scroller.right <= tutorLeft + 1, `the view ends (${b.scroller.right}) before the tutor (${tutorLeft})`);
+        assert.ok(b.screen.left + 32 * b.cellWidth <= b.scroller.right, 'the play area is in view');
+        assert.equal(scroll, 0, 'nor can it be scrolled into a cut view');
+      }
+      assert.equal(await page.$$eval('.key.lit', (all) => all.length), 1, 'the keypad lights the next press');
     });
   });
 }

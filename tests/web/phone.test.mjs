@@ -47,6 +47,17 @@ for (const { query, keys: keyCount } of PAGES) {
   test(`on a phone the play area is legible and the keys are big enough${query ? ` (?${query})` : ''}`, async () => {
     await withGame(site.browser, site.server.url, { viewport: PHONE, query }, async (page) => {
       assert.equal(await page.$$eval('.key', (all) => all.length), keyCount);
+      await waitForText(page, 'ＲＵＭＰＯ！！');
+      // At the title the rest of the 80 columns is a sideways scroll away
+      // (the rules pages are drawn across them).
+      const scroll = await page.$eval('#screen-scroller', (e) => {
+        e.scrollLeft = e.scrollWidth;
+        const right = document.querySelector('.xterm-screen').getBoundingClientRect().right;
+        const seen = e.getBoundingClientRect().right;
+        e.scrollLeft = 0;
+        return { right, seen };
+      });
+      assert.ok(scroll.right <= scroll.seen + 1, 'column 80 can be scrolled into view');
       await startPlay(page);
       const keys = await page.$$eval('.key', (all) => all.filter((e) => e.checkVisibility()).map((e) => {
         const r = e.getBoundingClientRect();
@@ -64,15 +75,6 @@ for (const { query, keys: keyCount } of PAGES) {
       // the timer's row, is in view above the keypad.
       assert.ok(g.left + 30 * g.cellWidth <= PHONE.width, 'column 30 is in view');
       assert.ok(g.top + 5 * g.cellHeight <= g.keypadTop, 'row 5 is above the keypad');
-      // The rest of the 80 columns is a sideways scroll away.
-      const scroll = await page.$eval('#screen-scroller', (e) => {
-        e.scrollLeft = e.scrollWidth;
-        const right = document.querySelector('.xterm-screen').getBoundingClientRect().right;
-        const seen = e.getBoundingClientRect().right;
-        e.scrollLeft = 0;
-        return { right, seen };
-      });
-      assert.ok(scroll.right <= scroll.seen + 1, 'column 80 can be scrolled into view');
     });
   });
 }
