@@ -192,3 +192,18 @@ test('the ending screen comes with the new-game button, which is its key and the
     assert.equal((await screenRows(page))[0], 'ＲＵＭＰＯ！！');
   });
 });
+
+test('turned during a question, the phone gets the other layout and the game goes on', async () => {
+  await withGame(site.browser, site.server.url, { viewport: SCREENS[1].viewport }, async (page) => {
+    const rows = await startPlay(page);
+    assert.deepEqual(await page.evaluate(() => [document.body.dataset.layout, document.body.dataset.view]), ['below', 'part']);
+    await page.setViewport(SCREENS[0].viewport);
+    await page.waitForFunction(() => document.body.dataset.layout === 'beside' && document.body.dataset.view === 'whole');
+    const b = await boxes(page);
+    assert.ok(inside(b.screen, b.scroller) && !overlap(b.scroller, b.keypad), 'the whole screen beside the keypad');
+    assert.ok(inside(b.keypad, { left: 0, top: 0, right: 844, bottom: 390 }));
+    const { word } = questionOf(rows);
+    for (const key of keysForAnswer(word)) await tap(page, padKey(key));
+    await waitForScreen(page, (r) => /おみごと|せいか/.test(gameRow(r, 3)), `the comment after ${word}`);
+  });
+});
