@@ -690,8 +690,8 @@ document.addEventListener('keydown', (event) => {
 });
 
 // Whether the keyboard reaches the game is shown: the terminal's frame
-// lights while it has the focus, and a notice says so while a dialog has
-// the keys during a game.
+// lights while it has the focus, and the history's dialog says so while it
+// has the keys during a game.
 const keysAway = document.getElementById('keys-away');
 function showKeyboardState() {
   const focused = document.activeElement === helperTextarea();
