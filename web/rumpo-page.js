@@ -374,7 +374,6 @@ const keypad = document.getElementById('keypad');
 const keyButtons = new Map();  // area -> button
 
 function buildKeypad() {
-  keypad.classList.toggle('practice', practice);
   for (const key of [...KEYPAD, practice ? ESC_KEY : QUIT_KEY]) {
     const button = document.createElement('button');
     button.type = 'button';
