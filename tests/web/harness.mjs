@@ -20,10 +20,14 @@ const TYPES = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves root on a free port of 127.0.0.1, as any plain file server would.
-export async function startServer(root = SITE) {
+// Serves root on a free port of 127.0.0.1 (or on port, to stand in for
+// the same site at another time), as any plain file server would; types
+// overrides the content type of some extensions, as a misconfigured one.
+export async function startServer(root = SITE, { port = 0, types = {} } = {}) {
   if (!fs.existsSync(path.join(root, 'index.html'))) {
     throw new Error(`no site in ${root}: build it first (emcmake cmake -S . -B build-web && cmake --build build-web)`);
   }
@@ -41,7 +45,7 @@ export async function startServer(root = SITE) {
         return;
       }
       response.writeHead(200, {
-        'content-type': TYPES[path.extname(file)] || 'application/octet-stream',
+        'content-type': { ...TYPES, ...types }[path.extname(file)] || 'application/octet-stream',
         'cache-control': 'no-store',
       });
       response.end(data);
@@ -49,10 +53,14 @@ export async function startServer(root = SITE) {
   });
   await new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(0, '127.0.0.1', resolve);
+    server.listen(port, '127.0.0.1', resolve);
   });
   const url = `http://127.0.0.1:${server.address().port}/`;
-  return { url, close: () => new Promise((resolve) => server.close(resolve)) };
+  return {
+    url,
+    port: server.address().port,
+    close: () => new Promise((resolve) => { server.close(resolve); server.closeAllConnections(); }),
+  };
 }
 
 // Debian's Chromium, headless, with nothing that calls home.

@@ -98,7 +98,7 @@ test('a practice run: the tutor, the on-screen Esc, the summary, and the run in 
       assert.match(await textAt(page, 5, 9), new RegExp(`^${[...second][0]}　\\+3回　`));
       await press(page, 'Space');
       rows = await waitForText(page, '練習終了');
-      assert.match(rows[24], /練習終了 ― Enter でもう一度練習できます/);
+      assert.match(rows[24], /練習終了。Enter でもう一度練習できます/);
       assert.equal(await page.$eval('#ended-messages', (e) => e.hidden), true, 'nothing went wrong');
       const stored = await page.evaluate(() => localStorage.getItem('rumpo/history'));
       assert.equal(stored.split('\n').filter((l) => l !== '').length, 1, `one record: ${stored}`);
