@@ -667,17 +667,24 @@ statsDialog.addEventListener('close', () => {
   if (state === 'running' && !coarsePointer) term.focus();
 });
 // Keys typed while something else in the page has the focus (a click on
-// the background or the header took it from the terminal): the game's keys
-// go to the game all the same, with the terminal focused again, as the
-// widget would send them. A field or dialog that takes text keeps its
-// keys, and a focused button or link keeps Enter, Space and Tab.
+// the background or the header took it from the terminal, or Tab went to
+// one of its controls): the game's keys go to the game all the same, with
+// the terminal focused again, as the widget would send them. A field that
+// takes text and an open dialog keep their keys; a focused button, link,
+// checkbox or disclosure keeps Enter, Space and Tab.
 const AWAY_KEYS = { Enter: '\r', Escape: '\x1b', ArrowLeft: '\x1b[D', ArrowRight: '\x1b[C',
   ArrowUp: '\x1b[A', ArrowDown: '\x1b[B', Backspace: '\x7f', Delete: '\x1b[3~' };
 const helperTextarea = () => document.querySelector('.xterm-helper-textarea');
 
+// The inputs that take no text: their keys are Space and Enter, as a
+// button's (the page's switches are checkboxes).
+const TEXTLESS_INPUTS = /^(checkbox|button|submit|reset|image)$/;
+const textless = (element) => element.tagName === 'INPUT' && TEXTLESS_INPUTS.test(element.type);
+
 function takesItsOwnKeys(element) {
   if (!element || element === document.body) return false;
   if (element.closest('dialog[open]')) return true;
+  if (textless(element)) return false;
   return element.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(element.tagName);
 }
 
@@ -685,7 +692,7 @@ document.addEventListener('keydown', (event) => {
   const target = event.target;
   if (target === helperTextarea() || takesItsOwnKeys(target) || event.defaultPrevented) return;
   if (event.altKey || event.metaKey || event.isComposing) return;
-  if (/^(BUTTON|A|SUMMARY)$/.test(target.tagName) && /^(Enter| |Tab)$/.test(event.key)) return;
+  if ((/^(BUTTON|A|SUMMARY)$/.test(target.tagName) || textless(target)) && /^(Enter| |Tab)$/.test(event.key)) return;
   let bytes = null;
   if (event.ctrlKey) {
     if (event.key === 'c' || event.key === 'C') bytes = '\x03';

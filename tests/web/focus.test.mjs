@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  PHONE, gameRow, keysForAnswer, press, questionOf, serveAndLaunch, startPlay, waitForScreen, waitForText,
-  withGame,
+  PHONE, gameRow, keysForAnswer, press, questionOf, screenRows, serveAndLaunch, sleep, startPlay, waitForScreen,
+  waitForText, withGame,
 } from './harness.mjs';
 
 const site = serveAndLaunch();
@@ -101,4 +101,37 @@ test('Shift+Tab from the terminal reaches the header, and typing goes on into th
     await press(page, '1');
     await waitForScreen(page, (r) => gameRow(r, 3).trim() === 'あ', 'あ typed');
   });
+});
+
+test('on a focused switch of the page a game key still reaches the game, and Space and Enter stay the switch\'s own', async () => {
+  const context = await site.browser.createBrowserContext();
+  try {
+    await withGame(context, site.server.url, {}, async (page) => {
+      await waitForText(page, 'ＲＵＭＰＯ！！');
+      await press(page, 'b');
+      await waitForText(page, '次へ');
+      // The rules' first page goes on at any key: a key that reached the
+      // game would show the second.
+      const firstPage = async () => {
+        await sleep(300);
+        return !(await screenRows(page)).some((r) => r.includes('出題に関する制限事項'));
+      };
+      await page.keyboard.down('Shift');
+      await page.keyboard.press('Tab');
+      await page.keyboard.up('Shift');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'reader-switch');
+      await press(page, 'Space');
+      assert.equal(await page.$eval('#reader-switch', (e) => e.checked), true, 'Space turned the switch on');
+      assert.ok(await firstPage(), 'Space did not reach the game');
+      await press(page, 'Enter');
+      assert.equal(await page.$eval('#reader-switch', (e) => e.checked), true);
+      assert.ok(await firstPage(), 'Enter did not reach the game');
+      assert.equal(await page.evaluate(() => document.activeElement.id), 'reader-switch');
+      await press(page, '1');
+      await waitForText(page, '出題に関する制限事項');
+      assert.equal(await focusedIsTerminal(page), true, 'the key gave the terminal its focus back');
+    });
+  } finally {
+    await context.close();
+  }
 });
