@@ -7,7 +7,7 @@ import { describe, test } from 'node:test';
 
 import {
   PHONE, gameRow, kanaKey, keysForAnswer, press, questionOf, screenRows, sleep,
-  serveAndLaunch, startPlay, waitForScreen, waitForText, withGame,
+  serveAndLaunch, startPlay, toNextSecond, waitForScreen, waitForText, withGame,
 } from './harness.mjs';
 
 const site = serveAndLaunch();
@@ -252,6 +252,7 @@ describe('colour and time', () => {
   test('?nocolor=1 leaves every cell in the default colours, bold kept', async () => {
     await withOwnGame({ query: 'nocolor=1' }, async (page) => {
       await waitForText(page, 'ＲＵＭＰＯ！！');
+      await toNextSecond(page);
       await press(page, 'a');
       await waitForText(page, '333333333333');
       const countdown = await cellColours(page);
@@ -266,6 +267,7 @@ describe('colour and time', () => {
   test('the system forcing its colours turns colour off from the next game', async () => {
     await withOwnGame({}, async (page) => {
       await waitForText(page, 'ＲＵＭＰＯ！！');
+      await toNextSecond(page);
       await press(page, 'a');
       await waitForText(page, '333333333333');
       assert.ok((await cellColours(page)).coloured >= 12, 'the countdown is coloured as it is written');
@@ -276,6 +278,7 @@ describe('colour and time', () => {
       await waitForText(page, '中断しました');
       await press(page, 'Enter');
       await waitForText(page, 'ＲＵＭＰＯ！！');
+      await toNextSecond(page);
       await press(page, 'a');
       await waitForText(page, '333333333333');
       assert.equal((await cellColours(page)).coloured, 0);

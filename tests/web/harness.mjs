@@ -300,6 +300,18 @@ export function questionOf(rows) {
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// Moves the page's clock on to the start of its next whole second. The
+// countdown holds each digit until the whole-second clock moves on, so a
+// digit shown just after this is up for about a second, where otherwise it
+// is up for what is left of the second it began in, which may be nothing
+// a test can see.
+export async function toNextSecond(page) {
+  await page.evaluate(() => {
+    const { clock } = window.RUMPO;
+    clock.advance(1000 - (clock.now() % 1000));
+  });
+}
+
 // 'a' on the title, then the countdown and the question's pause of up to a
 // second passed quickly by moving the page's clock on a second at a time
 // (on a page whose clock runs slower than real time the pause would

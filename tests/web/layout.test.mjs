@@ -7,7 +7,7 @@ import { test } from 'node:test';
 
 import {
   gameRow, keysForAnswer, questionOf, screenRows, serveAndLaunch, startPlay,
-  waitForScreen, waitForText, withGame,
+  toNextSecond, waitForScreen, waitForText, withGame,
 } from './harness.mjs';
 
 const site = serveAndLaunch();
@@ -141,6 +141,7 @@ test('only the keys that act are shown: the title, the rules pages, a question, 
     await waitForText(page, '次へ');
     await tap(page, 'next');
     await waitForText(page, '出題に関する制限事項');
+    await toNextSecond(page);
     await tap(page, 'a');
     await waitForText(page, '333333333333');
     assert.deepEqual(await visibleKeys(page), ['quit']);
