@@ -194,6 +194,13 @@ export function setUpAccessibility(term) {
     announce(word && `問題: ${word}`);
     speak(word);
   });
+  // On a phone the switches are behind a button in the header
+  // (rumpo-a11y.css); elsewhere that button is not shown and they are
+  // always there.
+  const toggle = document.getElementById('a11y-toggle');
+  toggle.addEventListener('click', () => {
+    toggle.setAttribute('aria-expanded', String(toggle.getAttribute('aria-expanded') !== 'true'));
+  });
   if (synth) synth.addEventListener('voiceschanged', findVoice);
   findVoice();
   setReader(reader);

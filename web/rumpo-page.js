@@ -21,32 +21,75 @@ const COLUMNS = 80;
 const ROWS = 25;
 
 // What each key of the on-screen keypad sends: the same bytes the keyboard
-// sends through the widget (the arrows as a terminal's cursor keys).
+// sends through the widget (the arrows as a terminal's cursor keys), and
+// where it sits on the keypad's four rows of four (row / column / row end /
+// column end).
 const KEYPAD = [
-  { label: '1', sub: 'あ', send: '1', area: 'k1' },
-  { label: '2', sub: 'か', send: '2', area: 'k2' },
-  { label: '3', sub: 'さ', send: '3', area: 'k3' },
-  { label: '4', sub: 'た', send: '4', area: 'k4' },
-  { label: '5', sub: 'な', send: '5', area: 'k5' },
-  { label: '6', sub: 'は', send: '6', area: 'k6' },
-  { label: '7', sub: 'ま', send: '7', area: 'k7' },
-  { label: '8', sub: 'や', send: '8', area: 'k8' },
-  { label: '9', sub: 'ら', send: '9', area: 'k9' },
-  { label: '*', sub: '゛゜', send: '*', area: 'kstar' },
-  { label: '0', sub: 'わ', send: '0', area: 'k0' },
-  { label: '-', sub: '削除', send: '-', area: 'kminus' },
-  { label: '←', sub: '左へ', send: '\x1b[D', area: 'left' },
-  { label: '→', sub: '右へ', send: '\x1b[C', area: 'right' },
-  { label: 'Enter', sub: '確定', send: '\r', area: 'enter' },
+  { label: '1', sub: 'あ', send: '1', area: 'k1', at: '1 / 1' },
+  { label: '2', sub: 'か', send: '2', area: 'k2', at: '1 / 2' },
+  { label: '3', sub: 'さ', send: '3', area: 'k3', at: '1 / 3' },
+  { label: '4', sub: 'た', send: '4', area: 'k4', at: '2 / 1' },
+  { label: '5', sub: 'な', send: '5', area: 'k5', at: '2 / 2' },
+  { label: '6', sub: 'は', send: '6', area: 'k6', at: '2 / 3' },
+  { label: '7', sub: 'ま', send: '7', area: 'k7', at: '3 / 1' },
+  { label: '8', sub: 'や', send: '8', area: 'k8', at: '3 / 2' },
+  { label: '9', sub: 'ら', send: '9', area: 'k9', at: '3 / 3' },
+  { label: '*', sub: '゛゜', send: '*', area: 'kstar', at: '4 / 1' },
+  { label: '0', sub: 'わ', send: '0', area: 'k0', at: '4 / 2' },
+  { label: '-', sub: '削除', send: '-', area: 'kminus', at: '4 / 3' },
+  { label: '←', sub: '左へ', send: '\x1b[D', area: 'left', at: '1 / 4' },
+  { label: '→', sub: '右へ', send: '\x1b[C', area: 'right', at: '2 / 4' },
+  { label: 'Enter', sub: '確定', send: '\r', area: 'enter', at: '3 / 4' },
   { label: 'a', sub: 'はじめる', send: 'a', area: 'a' },
   { label: 'b', sub: 'ルール', send: 'b', area: 'b' },
   { label: '次へ', sub: 'どれかのキー', send: ' ', area: 'next' },
 ];
 
-// Practice only: Esc ends the run, as the keyboard's Esc does. The key
-// decoder takes a lone ESC for the Esc key once its escape time has passed
-// with nothing after it.
-const ESC_KEY = { label: 'Esc', sub: '練習を終える', send: '\x1b', area: 'esc' };
+// The way out of a game, in the fourth column's last row: in practice Esc,
+// which ends the run with its summary (the key decoder takes a lone ESC
+// for the Esc key once its escape time has passed with nothing after it);
+// in the game やめる, which is Ctrl+C.
+const ESC_KEY = { label: 'Esc', sub: '練習を終える', send: '\x1b', area: 'esc', at: '4 / 4' };
+const QUIT_KEY = { label: 'やめる', sub: 'Ctrl+C', send: '\x03', area: 'quit', at: '4 / 4' };
+
+// The screens the game tells of (console/notice.h), and what the keypad
+// has on each: the keys that act there and where they go, the others
+// hidden. The edit keys only act on a question; the title takes a and b,
+// the rules pages any key (a on the second starts the game), the comment
+// and the time-up any key. During play the way out stays.
+const SCREEN_TITLE = 0;
+const SCREEN_RULES = 1;
+const SCREEN_COUNTDOWN = 2;
+const SCREEN_QUESTION = 3;
+const SCREEN_COMMENT = 4;
+const SCREEN_TIME_UP = 5;
+const SCREEN_ALL_CLEAR = 6;
+const SCREEN_GAME_OVER = 7;
+const SCREEN_SUMMARY = 8;
+const EDIT_KEYS = KEYPAD.filter((key) => key.at).map((key) => key.area);
+function keysOn(screen, page) {
+  const out = practice ? 'esc' : 'quit';
+  switch (screen) {
+    case SCREEN_TITLE: return { a: '1 / 1 / 3 / 5', b: '3 / 1 / 5 / 5' };
+    case SCREEN_RULES:
+      return page === 2 ? { a: '1 / 1 / 3 / 5', next: '3 / 1 / 5 / 5' } : { next: '1 / 1 / 5 / 5' };
+    case SCREEN_COUNTDOWN: return practice ? {} : { [out]: '4 / 4' };
+    case SCREEN_QUESTION: return Object.fromEntries([...EDIT_KEYS, out].map((k) => [k, null]));
+    case SCREEN_COMMENT:
+    case SCREEN_TIME_UP:
+      return practice ? { next: '1 / 1 / 5 / 5' } : { next: '1 / 1 / 4 / 5', [out]: '4 / 4' };
+    default: return {};
+  }
+}
+
+// The tutor's next press as the game gives it (its key code) and the key
+// of the page's keypad that makes it.
+const KEY_OF_CODE = {
+  42: 'kstar', 45: 'kminus', 75: 'left', 77: 'right', 13: 'enter',
+  48: 'k0', 49: 'k1', 50: 'k2', 51: 'k3', 52: 'k4', 53: 'k5', 54: 'k6', 55: 'k7', 56: 'k8', 57: 'k9',
+};
+const NOTICE_SCREEN = 0;
+const NOTICE_NEXT_PRESS = 2;
 
 // Results of the waits, as web_platform.cpp reads them.
 const WAIT_TIMED_OUT = 0;
@@ -97,7 +140,7 @@ function makeClock(params) {
 // interrupt settles. Ctrl+C outside a blocked key read interrupts the game
 // as a terminal's interrupt character does, and like a terminal it throws
 // away what was typed before.
-function makeHost(term, clock, notice) {
+function makeHost(term, clock, onNotice) {
   const queue = [];
   let blocked = false;
   let interrupted = false;
@@ -145,9 +188,12 @@ function makeHost(term, clock, notice) {
     sleep(ms) { return park(ms, false); },
     now() { return clock.now(); },
     setBlocked(b) { blocked = b; },
-    notice,
+    notice(notice) { onNotice(notice); },
   };
 }
+
+// The game's compiled code; the build gives it its content's name.
+const WASM_FILE = 'rumpo.wasm';
 
 // The word bank, a file of the site's own whose name carries a hash of its
 // content (the build writes the name here): fetched once, when a practice
@@ -178,8 +224,8 @@ function giveWordBank(module, bytes) {
 let compiledModule = null;
 function compileGame() {
   if (compiledModule === null) {
-    compiledModule = fetch('rumpo.wasm').then((response) => {
-      if (!response.ok) throw new Error(`rumpo.wasm: HTTP ${response.status}`);
+    compiledModule = fetch(WASM_FILE).then((response) => {
+      if (!response.ok) throw new Error(`${WASM_FILE}: HTTP ${response.status}`);
       const type = response.headers.get('content-type') || '';
       // Streaming compilation needs the server to say application/wasm.
       if (type.startsWith('application/wasm')) return WebAssembly.compileStreaming(response);
@@ -188,14 +234,10 @@ function compileGame() {
   }
   return compiledModule;
 }
-
-function fontSizeFor(width) {
-  // A full-width character (two cells) stays at least 14 CSS pixels wide on
-  // a phone; the 80 columns then scroll sideways, the play area does not.
-  if (width < 700) return 15;
-  if (width < 1100) return 17;
-  return 19;
-}
+// Fetched at once, before the widget and the layout are set up: the game's
+// code is the largest file and the last one the title waits for. (The page
+// names it in a preload too, so the browser has it on the way earlier.)
+compileGame().catch(() => {});
 
 const params = new URLSearchParams(location.search);
 const clock = makeClock(params);
@@ -205,12 +247,116 @@ const options = pageOptions(params);
 const gameArguments = () => [...(practice ? ['--practice'] : []), ...options.gameArguments()];
 const encoder = new TextEncoder();
 
+const coarsePointer = window.matchMedia('(pointer: coarse)').matches;
+
+// The terminal's size: the largest font (in half pixels) at which its
+// cells fit the room the page's grid leaves it. Three arrangements are
+// tried: the keypad beside the terminal or below it, each showing all 80
+// columns, and, on a phone held upright, below with the first columns in
+// view and the rest a sideways scroll away. The whole screen wins unless
+// its font would be too small to read and scrolling gives a clearly larger
+// one.
+const scroller = document.getElementById('screen-scroller');
+const turnHint = document.getElementById('turn-hint');
+const MAX_FONT_PX = 20;
+const MIN_FONT_PX = 6;
+const LEGIBLE_FONT_PX = 12;
+// The play area: a level-3 question and its answer end by column 30.
+const PLAY_COLUMNS = 32;
+// Where the practice tutor begins: the game's column 40, which is the
+// terminal's 40th cell since the terminal counts from 1 (39 cells before it).
+const TUTOR_COLUMN = 39;
+// The terminal's own padding and the scroller's border, on each side.
+const FRAME_PX = 4 + 1;
+
+function screenBox() {
+  return document.querySelector('.xterm-screen').getBoundingClientRect();
+}
+
+// The font's cell at 1 px, measured as the widget measures it (a run of
+// W at a large size, the line box of the font list); measured once per
+// set of loaded fonts, since the widget's own measure is slow to redo at
+// every size tried.
+let fontMetrics = null;
+function cellPerPx() {
+  if (fontMetrics === null) {
+    const probe = document.createElement('span');
+    probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;font-size:100px;line-height:normal';
+    probe.style.fontFamily = FONT_FAMILY;
+    probe.textContent = 'W'.repeat(32);
+    document.body.append(probe);
+    const box = probe.getBoundingClientRect();
+    probe.remove();
+    fontMetrics = { width: box.width / 32 / 100, height: box.height / 100 };
+  }
+  return fontMetrics;
+}
+
+// The largest font in half pixels whose cells, as estimated, fit.
+function estimatedFont(width, height, columns) {
+  const cell = cellPerPx();
+  const size = Math.min(width / (columns * cell.width), height / (ROWS * cell.height), MAX_FONT_PX);
+  return Math.max(MIN_FONT_PX, Math.floor(size * 2) / 2);
+}
+
+// The widget's cells are rounded to whole device pixels: the estimate is
+// checked on the widget itself, and a half pixel down until it fits (a
+// half pixel up where that still fits).
+function settleFont(size, width, height, columns) {
+  const fits = (px) => {
+    if (term.options.fontSize !== px) term.options.fontSize = px;
+    const box = screenBox();
+    return (box.width / COLUMNS) * columns <= width && box.height <= height;
+  };
+  if (size < MAX_FONT_PX && fits(size + 0.5)) return size + 0.5;
+  while (size > MIN_FONT_PX && !fits(size)) size -= 0.5;
+  return size;
+}
+
+function arrange({ layout, view }) {
+  document.body.dataset.layout = layout;
+  document.body.dataset.view = view;
+  turnHint.hidden = view !== 'part';
+}
+
+function tryArrangement(arrangement) {
+  arrange(arrangement);
+  const box = scroller.getBoundingClientRect();
+  const width = box.width - 2 * FRAME_PX;
+  // A sideways scroll bar takes room below the rows where scroll bars are
+  // not drawn over the content.
+  const bar = arrangement.view === 'part' && !coarsePointer ? 16 : 0;
+  const height = box.height - 2 * FRAME_PX - bar;
+  const columns = arrangement.view === 'part' ? PLAY_COLUMNS : COLUMNS;
+  return { ...arrangement, width, height, columns, size: estimatedFont(width, height, columns) };
+}
+
+// The arrangement with the largest font, as estimated.
+function bestArrangement() {
+  const beside = tryArrangement({ layout: 'beside', view: 'whole' });
+  const below = tryArrangement({ layout: 'below', view: 'whole' });
+  let best = beside.size >= below.size ? beside : below;
+  if (best.size < LEGIBLE_FONT_PX) {
+    const part = tryArrangement({ layout: 'below', view: 'part' });
+    if (part.size > best.size * 1.15) best = part;
+  }
+  arrange(best);
+  return best;
+}
+
+function fitScreen() {
+  const best = bestArrangement();
+  term.options.fontSize = settleFont(best.size, best.width, best.height, best.columns);
+  const cell = screenBox().width / COLUMNS;
+  document.body.style.setProperty('--tutor-column-px', `${TUTOR_COLUMN * cell + FRAME_PX + 1}px`);
+}
+
 const term = new Terminal({
   cols: COLUMNS,
   rows: ROWS,
   scrollback: 0,
   fontFamily: FONT_FAMILY,
-  fontSize: fontSizeFor(window.innerWidth),
+  fontSize: 15,
   lineHeight: 1,
   cursorBlink: false,
   cursorStyle: 'block',
@@ -221,6 +367,9 @@ const term = new Terminal({
 });
 term.open(document.getElementById('terminal'));
 const a11y = setUpAccessibility(term);
+// Tab moves the focus through the page (the header's links and buttons,
+// the keypad) instead of going to the game, which has no use for it.
+term.attachCustomKeyEventHandler((event) => event.key !== 'Tab');
 
 const endedBox = document.getElementById('ended');
 const endedText = document.getElementById('ended-text');
@@ -228,12 +377,17 @@ const endedMessages = document.getElementById('ended-messages');
 const againButton = document.getElementById('again');
 const endedStatsButton = document.getElementById('ended-stats');
 const statsDialog = document.getElementById('stats');
+const statsOpenButton = document.getElementById('stats-open');
 const statsText = document.getElementById('stats-text');
 const statsWarnings = document.getElementById('stats-warnings');
-const coarsePointer = window.matchMedia('(pointer: coarse)').matches;
 
 let game = null;   // { host, module } while a game runs
 let state = 'loading';
+
+// Set while the ending screen is up and its new-game button was pressed:
+// the press was the key the ending waits for, and the next game starts
+// as soon as this one has ended.
+let restartWanted = false;
 
 function send(bytes) {
   if (state === 'running' && game !== null) {
@@ -246,15 +400,16 @@ function send(bytes) {
 term.onData((data) => send(encoder.encode(data)));
 term.onBinary((data) => send(Uint8Array.from(data, (c) => c.charCodeAt(0) & 0xff)));
 
+const keypad = document.getElementById('keypad');
+const keyButtons = new Map();  // area -> button
+
 function buildKeypad() {
-  const pad = document.getElementById('keypad');
-  pad.classList.toggle('practice', practice);
-  for (const key of practice ? [...KEYPAD, ESC_KEY] : KEYPAD) {
+  for (const key of [...KEYPAD, practice ? ESC_KEY : QUIT_KEY]) {
     const button = document.createElement('button');
     button.type = 'button';
     button.className = 'key';
     button.dataset.key = key.area;
-    button.style.gridArea = key.area;
+    if (key.at) button.style.gridArea = key.at;
     button.setAttribute('aria-label', `${key.label} ${key.sub}`);
     const main = document.createElement('span');
     main.className = 'key-main';
@@ -265,22 +420,100 @@ function buildKeypad() {
     button.append(main, sub);
     const bytes = encoder.encode(key.send);
     // The keyboard stays with the terminal: a press on the keypad does not
-    // take the focus (and on a phone brings up no soft keyboard).
+    // take the focus, and with a mouse gives it back to the terminal where
+    // something else had taken it. A touch leaves the focus alone: a
+    // hardware keyboard's keys reach the game from anywhere in the page.
     button.addEventListener('mousedown', (event) => event.preventDefault());
-    button.addEventListener('click', () => send(bytes));
-    pad.append(button);
+    button.addEventListener('click', () => {
+      send(bytes);
+      if (!coarsePointer && !statsDialog.open) term.focus();
+    });
+    keypad.append(button);
+    keyButtons.set(key.area, button);
   }
+  showKeys(null);
+}
+
+// The keys of one screen (keysOn), or the keypad's sixteen keys in their
+// places before the game has said which screen is up; the tutor's light
+// goes out with any change.
+function showKeys(screen, page) {
+  const shown = screen === null ? null : keysOn(screen, page);
+  for (const [area, button] of keyButtons) {
+    const home = [...KEYPAD, ESC_KEY, QUIT_KEY].find((k) => k.area === area).at;
+    const at = shown === null ? (home ? null : undefined) : shown[area];
+    button.hidden = at === undefined;
+    button.style.gridArea = at || home || '';
+    button.classList.remove('lit');
+    delete button.dataset.count;
+  }
+}
+
+// The tutor's next press, lit on the keypad: the key and, for a kana, how
+// many presses of it select the kana.
+function lightKey(notice) {
+  for (const button of keyButtons.values()) {
+    button.classList.remove('lit');
+    delete button.dataset.count;
+  }
+  const button = keyButtons.get(KEY_OF_CODE[notice.key]);
+  if (!button) return;
+  button.classList.add('lit');
+  if (/^k[0-9]$|^kstar$/.test(button.dataset.key)) button.dataset.count = String(notice.count);
+  const label = button.getAttribute('aria-label').split(' ')[0];
+  keypad.setAttribute('aria-description',
+    `次: ${label}${button.dataset.count ? ` を ${notice.count}回` : ''}${notice.text ? `（${notice.text}）` : ''}`);
+}
+
+const SCREEN_NAMES = ['title', 'rules', 'play', 'play', 'play', 'play', 'ending', 'ending', 'ending'];
+
+function onNotice(notice) {
+  if (notice.kind === NOTICE_SCREEN) {
+    document.body.dataset.screen = SCREEN_NAMES[notice.value] || 'other';
+    keypad.dataset.screen = String(notice.value);
+    // The history's dialog would stop no clock: not offered while a timed
+    // question runs.
+    statsOpenButton.disabled = !practice && notice.value >= SCREEN_COUNTDOWN && notice.value <= SCREEN_TIME_UP;
+    showKeys(notice.value, notice.count);
+    if (notice.value === SCREEN_ALL_CLEAR || notice.value === SCREEN_GAME_OVER || notice.value === SCREEN_SUMMARY) {
+      showEndingOffer(notice.value);
+    }
+    if (notice.value === SCREEN_QUESTION) scroller.scrollLeft = 0;
+  } else if (notice.kind === NOTICE_NEXT_PRESS) {
+    lightKey(notice);
+  }
+}
+
+// The ending screen waits for one key and then the game ends: its
+// new-game button is that key and the new game at once.
+function showEndingOffer(screen) {
+  endedText.textContent = screen === SCREEN_SUMMARY ? '練習の結果です。' : screen === SCREEN_ALL_CLEAR
+    ? 'クリアしました！' : 'ゲームオーバー。';
+  endedMessages.hidden = true;
+  endedBox.hidden = false;
 }
 
 // messages: what the program wrote to standard error, which a terminal
 // would show after the game (a history the browser would not keep).
 function showEnded(status, messages) {
   state = 'ended';
+  showKeys(SCREEN_ALL_CLEAR);
+  statsOpenButton.disabled = false;
+  document.body.dataset.screen = 'ended';
+  if (restartWanted) {
+    restartWanted = false;
+    if (messages.length === 0) {
+      startGame();
+      return;
+    }
+  }
   const interrupted = status === STATUS_INTERRUPTED;
   const what = interrupted ? '中断しました（Ctrl+C）' : practice ? '練習終了' : 'ゲーム終了';
   const again = practice ? 'Enter でもう一度練習できます' : 'Enter でもう一度遊べます';
   const colour = options.noColor() ? '1' : '1;36';
-  term.write(`\x1b[m\x1b[?25l\x1b[${ROWS};1H\x1b[2K\x1b[${colour}m${what} ― ${again}\x1b[m`);
+  // A full stop of full width between the two: a dash such as ― is of
+  // ambiguous width, one cell to the terminal and two in a Japanese font.
+  term.write(`\x1b[m\x1b[?25l\x1b[${ROWS};1H\x1b[2K\x1b[${colour}m${what}。${again}\x1b[m`);
   a11y.announce(`${what}。${again}`);
   if (interrupted) {
     endedText.textContent = 'ゲームを中断しました。 The game was interrupted.';
@@ -299,8 +532,13 @@ function showEnded(status, messages) {
 function showFailure(error) {
   state = 'failed';
   document.body.dataset.state = 'failed';
-  endedText.textContent = `ゲームを読み込めませんでした: ${error && error.message ? error.message : error}`;
-  againButton.hidden = true;
+  // A fetch that failed (or a broken file) may do better a moment later:
+  // a retry loads the page again.
+  endedText.textContent = `ゲームを読み込めませんでした。 The game could not be loaded: ${error && error.message ? error.message : error}`;
+  compiledModule = null;
+  againButton.textContent = '再読み込み / Retry';
+  againButton.onclick = () => location.reload();
+  showKeys(SCREEN_ALL_CLEAR);
   endedBox.hidden = false;
   console.error(error);
 }
@@ -344,13 +582,20 @@ async function makeInstance(settings) {
 async function startGame() {
   state = 'starting';
   endedBox.hidden = true;
+  restartWanted = false;
+  showKeys(null);
   document.body.dataset.state = 'running';
   term.reset();
   // The widget shows no cursor before it has had the focus or switched
   // screens, and on a phone it never gets the focus: a switch to the
   // alternate screen and straight back shows it and changes nothing else.
   term.write('\x1b[?1049h\x1b[?1049l');
-  const host = makeHost(term, clock, a11y.notice);
+  // The keypad and the accessibility announcements both follow the game's
+  // notices.
+  const host = makeHost(term, clock, (notice) => {
+    onNotice(notice);
+    a11y.notice(notice);
+  });
   const messages = [];
   let module;
   try {
@@ -431,18 +676,95 @@ function setUpModes() {
   endedStatsButton.hidden = !practice;
 }
 
-window.addEventListener('resize', () => {
-  const size = fontSizeFor(window.innerWidth);
-  if (term.options.fontSize !== size) term.options.fontSize = size;
+let fitPending = false;
+function fitSoon() {
+  if (fitPending) return;
+  fitPending = true;
+  requestAnimationFrame(() => { fitPending = false; fitScreen(); });
+}
+window.addEventListener('resize', fitSoon);
+window.addEventListener('orientationchange', fitSoon);
+document.querySelector('.help').addEventListener('toggle', fitSoon);
+againButton.addEventListener('click', () => {
+  if (state === 'ended') {
+    startGame();
+  } else if (state === 'running' && !restartWanted) {
+    restartWanted = true;
+    send(encoder.encode(' '));
+  }
 });
-againButton.addEventListener('click', () => { if (state === 'ended') startGame(); });
 document.getElementById('stats-open').addEventListener('click', showStats);
 endedStatsButton.addEventListener('click', showStats);
 statsDialog.addEventListener('close', () => {
   if (state === 'running' && !coarsePointer) term.focus();
 });
+// Keys typed while something else in the page has the focus (a click on
+// the background or the header took it from the terminal, or Tab went to
+// one of its controls): the game's keys go to the game all the same, with
+// the terminal focused again, as the widget would send them. A field that
+// takes text and an open dialog keep their keys; a focused button, link,
+// checkbox or disclosure keeps Enter, Space and Tab.
+const AWAY_KEYS = { Enter: '\r', Escape: '\x1b', ArrowLeft: '\x1b[D', ArrowRight: '\x1b[C',
+  ArrowUp: '\x1b[A', ArrowDown: '\x1b[B', Backspace: '\x7f', Delete: '\x1b[3~' };
+const helperTextarea = () => document.querySelector('.xterm-helper-textarea');
+
+// The inputs that take no text: their keys are Space and Enter, as a
+// button's (the page's switches are checkboxes).
+const TEXTLESS_INPUTS = /^(checkbox|button|submit|reset|image)$/;
+const textless = (element) => element.tagName === 'INPUT' && TEXTLESS_INPUTS.test(element.type);
+
+function takesItsOwnKeys(element) {
+  if (!element || element === document.body) return false;
+  if (element.closest('dialog[open]')) return true;
+  if (textless(element)) return false;
+  return element.isContentEditable || /^(INPUT|TEXTAREA|SELECT)$/.test(element.tagName);
+}
+
+document.addEventListener('keydown', (event) => {
+  const target = event.target;
+  if (target === helperTextarea() || takesItsOwnKeys(target) || event.defaultPrevented) return;
+  if (event.altKey || event.metaKey || event.isComposing) return;
+  if ((/^(BUTTON|A|SUMMARY)$/.test(target.tagName) || textless(target)) && /^(Enter| |Tab)$/.test(event.key)) return;
+  let bytes = null;
+  if (event.ctrlKey) {
+    if (event.key === 'c' || event.key === 'C') bytes = '\x03';
+  } else if (event.key.length === 1) {
+    bytes = event.key;
+  } else {
+    bytes = AWAY_KEYS[event.key] || null;
+  }
+  if (bytes === null) return;
+  event.preventDefault();
+  send(encoder.encode(bytes));
+  if (!statsDialog.open && !coarsePointer) term.focus();
+});
+
+// Whether the keyboard reaches the game is shown: the terminal's frame
+// lights while it has the focus, and the history's dialog says so while it
+// has the keys during a game.
+const keysAway = document.getElementById('keys-away');
+function showKeyboardState() {
+  const focused = document.activeElement === helperTextarea();
+  scroller.classList.toggle('has-keys', focused);
+  keysAway.hidden = !(statsDialog.open && state === 'running');
+}
+document.addEventListener('focusin', showKeyboardState);
+document.addEventListener('focusout', () => setTimeout(showKeyboardState));
+statsDialog.addEventListener('close', showKeyboardState);
+
+// On a touch screen without a mouse, the widget's text field asks for no
+// on-screen keyboard: a tap on the terminal must not open one over the
+// keypad, while a tablet's hardware keyboard still types into it.
+if (coarsePointer && !window.matchMedia('(any-pointer: fine)').matches) {
+  helperTextarea()?.setAttribute('inputmode', 'none');
+}
+
 setUpModes();
 buildKeypad();
+fitScreen();
+// The widget measures its cells with the font it has; once the web fonts
+// are all there, measure again.
+document.fonts?.ready.then(() => { fontMetrics = null; fitSoon(); });
 
 // For tests, benchmarks and the curious: the widget, the clock hook and the
 // game's state.
@@ -455,3 +777,9 @@ window.RUMPO = {
 };
 
 startGame();
+
+// Kept for offline play by the service worker (sw.js), where the browser
+// has them: never from disk, where there is nothing to keep.
+if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+  navigator.serviceWorker.register('sw.js').catch((error) => console.warn('service worker:', error));
+}

@@ -21,6 +21,8 @@ const IDLE_SECONDS = 8;
 const GOALS = {
   gzip: 300 * 1024,
   titleMs: 300,
+  // The title against a bare page of the same widget, files and style.
+  bareRatio: 1.3,
   keyP99Ms: 16,
   idleBusy: 0.01,
 };
@@ -172,19 +174,52 @@ async function measureIdle(browser, url) {
   });
 }
 
+// A copy of the built site with a bare page beside the game's: the same
+// widget module and style sheets (the names the game's page gives them),
+// a terminal of the same size opened as soon as the module has run and the
+// title's text written into it at once, published as window.RUMPO so that
+// the same watch times it. What the game's page takes beyond it is the
+// game: its .wasm, its start and its keypad.
+function siteWithBarePage() {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'rumpo-bench-'));
+  fs.cpSync(SITE, dir, { recursive: true });
+  const index = fs.readFileSync(path.join(SITE, 'index.html'), 'utf8');
+  const styles = [...index.matchAll(/<link rel="stylesheet" href="([^"]+)">/g)].map((m) => m[1]);
+  const page = fs.readdirSync(SITE).find((f) => /^rumpo-page\..*\.js$/.test(f));
+  const widget = /from '(\.\/xterm\/[^']+)'/.exec(fs.readFileSync(path.join(SITE, page), 'utf8'))[1];
+  fs.writeFileSync(path.join(dir, 'bare.html'), `<!doctype html>
+<html lang="ja"><head><meta charset="utf-8"><meta name="viewport" content="width=device-width, initial-scale=1">
+${styles.map((href) => `<link rel="stylesheet" href="${href}">`).join('\n')}
+</head><body><div id="terminal"></div>
+<script type="module">
+import { Terminal } from '${widget}';
+const fontFamily = getComputedStyle(document.documentElement).getPropertyValue('--terminal-font').trim();
+const term = new Terminal({ cols: 80, rows: 25, scrollback: 0, fontFamily, fontSize: 15, lineHeight: 1 });
+term.open(document.getElementById('terminal'));
+window.RUMPO = { term };
+term.write('ＲＵＭＰＯ！！\\r\\n(a.)はじめる\\r\\n(b.)ルール説明\\r\\n');
+</script></body></html>
+`);
+  return dir;
+}
+
 const started = Date.now();
-const server = await startServer();
+const benchSite = siteWithBarePage();
+const server = await startServer(benchSite);
 const browser = await launchBrowser();
-let download; let title; let keys; let idle;
+let download; let title; let bare; let keys; let idle;
 try {
   download = await measureDownload(browser, server.url);
   title = await measureTitle(browser, server.url);
+  bare = await measureTitle(browser, `${server.url}bare.html`);
   keys = await measureKeys(browser, server.url);
   idle = await measureIdle(browser, server.url);
 } finally {
   await browser.close();
   await server.close();
+  fs.rmSync(benchSite, { recursive: true, force: true });
 }
+const bareRatio = median(title.drawn) / median(bare.drawn);
 
 const version = (await import('node:child_process')).execFileSync('/usr/bin/chromium', ['--version'], { stdio: ['ignore', 'pipe', 'ignore'] }).toString().trim();
 const met = (ok) => (ok ? 'yes' : 'NO');
@@ -197,6 +232,8 @@ console.log(`| download, gzip -9 (${download.rows.length} files, no font) | ${kB
 console.log(`| download, raw | ${kB(download.raw)} | | |`);
 console.log(`| navigation to title in the widget's buffer, median / max (${NAVIGATIONS} loads, no cache) | ${ms(median(title.parsed))} / ${ms(title.parsed.at(-1))} | | |`);
 console.log(`| navigation to title drawn, median / max | ${ms(median(title.drawn))} / ${ms(title.drawn.at(-1))} | < ${GOALS.titleMs} ms | ${met(title.drawn.at(-1) < GOALS.titleMs)} |`);
+console.log(`| a bare page of the widget writing the title, drawn, median / max | ${ms(median(bare.drawn))} / ${ms(bare.drawn.at(-1))} | | |`);
+console.log(`| title drawn against the bare page, ratio of the medians | ${bareRatio.toFixed(2)} | < ${GOALS.bareRatio} | ${met(bareRatio < GOALS.bareRatio)} |`);
 console.log(`| key to changed cell in the buffer, median / p99 (${keys.buffer.length} keys) | ${ms(median(keys.buffer))} / ${ms(percentile(keys.buffer, 99))} | p99 < ${GOALS.keyP99Ms} ms | ${met(percentile(keys.buffer, 99) < GOALS.keyP99Ms)} |`);
 console.log(`| key to that cell drawn, median / p99 | ${ms(median(keys.drawn))} / ${ms(percentile(keys.drawn, 99))} | | |`);
 console.log(`| main thread busy while idle at a question (${idle.wall.toFixed(1)} s; timer ${idle.from} to ${idle.to}) | ${(idle.busy * 100).toFixed(2)} % (script ${(idle.script * 100).toFixed(2)} %) | < ${GOALS.idleBusy * 100} % | ${met(idle.busy < GOALS.idleBusy)} |`);

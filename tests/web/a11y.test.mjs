@@ -6,8 +6,8 @@ import assert from 'node:assert/strict';
 import { describe, test } from 'node:test';
 
 import {
-  gameRow, kanaKey, keysForAnswer, press, questionOf, screenRows, sleep,
-  serveAndLaunch, waitForScreen, waitForText, withGame,
+  PHONE, gameRow, kanaKey, keysForAnswer, press, questionOf, screenRows, sleep,
+  serveAndLaunch, startPlay, toNextSecond, waitForScreen, waitForText, withGame,
 } from './harness.mjs';
 
 const site = serveAndLaunch();
@@ -195,10 +195,15 @@ describe('the spoken word', () => {
       await page.click('#repeat-word');
       assert.deepEqual((await page.evaluate(() => window.spoken)).map((s) => s.text), [composed(word), composed(word)]);
       // The composition itself: the sign after a kana makes the voiced kana.
-      const forms = await page.evaluate(async () => {
-        const { composeKana } = await import('./rumpo-a11y.js');
+      // The module as the page loaded it: the site names its files by their
+      // content (rumpo-a11y.HASH.js).
+      const module = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name)
+        .filter((name) => /\/rumpo-a11y\.[0-9a-f]+\.js$/.test(new URL(name).pathname)));
+      assert.equal(module.length, 1, `the page loaded one rumpo-a11y module: ${module.join(', ')}`);
+      const forms = await page.evaluate(async (url) => {
+        const { composeKana } = await import(url);
         return ['か゛っこう', 'は゜んた゛', 'う゛', 'あ゛'].map(composeKana);
-      });
+      }, module[0]);
       assert.deepEqual(forms, ['がっこう', 'ぱんだ', 'ゔ', 'あ\u3099']);
     });
   });
@@ -247,6 +252,7 @@ describe('colour and time', () => {
   test('?nocolor=1 leaves every cell in the default colours, bold kept', async () => {
     await withOwnGame({ query: 'nocolor=1' }, async (page) => {
       await waitForText(page, 'ＲＵＭＰＯ！！');
+      await toNextSecond(page);
       await press(page, 'a');
       await waitForText(page, '333333333333');
       const countdown = await cellColours(page);
@@ -261,6 +267,7 @@ describe('colour and time', () => {
   test('the system forcing its colours turns colour off from the next game', async () => {
     await withOwnGame({}, async (page) => {
       await waitForText(page, 'ＲＵＭＰＯ！！');
+      await toNextSecond(page);
       await press(page, 'a');
       await waitForText(page, '333333333333');
       assert.ok((await cellColours(page)).coloured >= 12, 'the countdown is coloured as it is written');
@@ -271,6 +278,7 @@ describe('colour and time', () => {
       await waitForText(page, '中断しました');
       await press(page, 'Enter');
       await waitForText(page, 'ＲＵＭＰＯ！！');
+      await toNextSecond(page);
       await press(page, 'a');
       await waitForText(page, '333333333333');
       assert.equal((await cellColours(page)).coloured, 0);
@@ -302,7 +310,8 @@ describe('colour and time', () => {
 });
 
 // Every control in the accessibility tree that a player can operate, with
-// its name: none may be nameless.
+// its name: none may be nameless. The controls by their DOM node, so that
+// those seen on several screens are counted once.
 async function namelessControls(page) {
   const cdp = await page.createCDPSession();
   const { nodes } = await cdp.send('Accessibility.getFullAXTree');
@@ -312,6 +321,7 @@ async function namelessControls(page) {
   const controls = nodes.filter((n) => !n.ignored && ROLES.has(n.role?.value));
   return {
     count: controls.length,
+    nodes: controls.map((n) => n.backendDOMNodeId),
     nameless: controls.filter((n) => !(n.name?.value || '').trim()).map((n) => n.role.value),
   };
 }
@@ -319,12 +329,38 @@ async function namelessControls(page) {
 test('every control of the page has an accessible name', async () => {
   for (const query of ['', 'practice=1']) {
     await withOwnGame({ query }, async (page) => {
+      // The keypad shows the keys that act on the screen up, the ending its
+      // new-game button: the controls are looked at on the title, a question
+      // and the ending, and with the 読み上げ switch on, which shows the
+      // repeat button.
+      const seen = new Set();
+      const where = (screen) => `nameless controls ${screen}${query ? ` (?${query})` : ''}`;
+      async function check(screen) {
+        const { nodes, nameless } = await namelessControls(page);
+        for (const node of nodes) seen.add(node);
+        assert.deepEqual(nameless, [], where(screen));
+      }
       await waitForText(page, 'ＲＵＭＰＯ！！');
-      const { count, nameless } = await namelessControls(page);
-      // 18 or 19 keys, the two links or buttons of the header, the three
-      // switches and the widget's input at the least.
-      assert.ok(count >= 24, `${count} controls found`);
-      assert.deepEqual(nameless, [], `nameless controls${query ? ` (?${query})` : ''}`);
+      await check('at the title');
+      await startPlay(page);
+      await check('on a question');
+      if (query) {
+        await press(page, 'Escape');
+        await waitForText(page, '練習の結果');
+      } else {
+        await page.evaluate(() => window.RUMPO.clock.advance(12000));
+        await waitForText(page, '残念、時間オーバーです！');
+        await press(page, 'Space');
+        await waitForText(page, 'Game Over');
+      }
+      await page.waitForFunction(() => document.getElementById('again').checkVisibility());
+      await check('at the ending');
+      await page.click('#reader-switch');
+      await page.waitForFunction(() => document.getElementById('repeat-word').checkVisibility());
+      await check('with the 読み上げ switch on');
+      // The 19 keys, the two links or buttons of the header, the three
+      // switches, the new-game button and the widget's input at the least.
+      assert.ok(seen.size >= 26, `${seen.size} controls found`);
       if (query) {
         await page.click('#stats-open');
         await page.waitForFunction(() => document.getElementById('stats').dataset.state !== 'loading');
@@ -332,4 +368,50 @@ test('every control of the page has an accessible name', async () => {
       }
     });
   }
+});
+
+// On a phone the page has no row to spare for the switches: they are
+// behind a button on the title's row, which opens them over the page
+// without moving the terminal or the keypad, and closes them again.
+test('on a phone the switches open from a button on the title\'s row and take no room of the layout', async () => {
+  await withOwnGame({ viewport: PHONE }, async (page) => {
+    await waitForText(page, 'ＲＵＭＰＯ！！');
+    const layout = () => page.evaluate(() => {
+      const box = (id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return [r.left, r.top, r.right, r.bottom];
+      };
+      return { scroller: box('screen-scroller'), keypad: box('keypad'), font: window.RUMPO.term.options.fontSize };
+    });
+    const before = await layout();
+    const rows = await page.evaluate(() => {
+      const middle = (e) => { const r = e.getBoundingClientRect(); return (r.top + r.bottom) / 2; };
+      const toggle = document.getElementById('a11y-toggle');
+      return { title: middle(document.querySelector('h1')), toggle: middle(toggle), shown: toggle.checkVisibility() };
+    });
+    assert.ok(rows.shown, 'the button is shown');
+    assert.ok(Math.abs(rows.toggle - rows.title) < 8, `the button (${rows.toggle}) is on the title's row (${rows.title})`);
+    assert.equal(await page.$eval('#a11y-toggle', (e) => e.getAttribute('aria-expanded')), 'false');
+    assert.equal(await page.$eval('#reader-switch', (e) => e.checkVisibility()), false, 'the switches closed');
+
+    const toggle = await page.$eval('#a11y-toggle', (e) => {
+      const r = e.getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    });
+    await page.touchscreen.tap(toggle.x, toggle.y);
+    assert.equal(await page.$eval('#a11y-toggle', (e) => e.getAttribute('aria-expanded')), 'true');
+    assert.equal(await page.$eval('#reader-switch', (e) => e.checkVisibility()), true, 'the switches open');
+    assert.deepEqual((await namelessControls(page)).nameless, [], 'nameless controls with the switches open');
+    assert.deepEqual(await layout(), before, 'the terminal, its font and the keypad stay where they were');
+    const reader = await page.$eval('#reader-switch', (e) => {
+      const r = e.getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    });
+    await page.touchscreen.tap(reader.x, reader.y);
+    assert.equal(await page.evaluate(() => window.RUMPO.term.options.screenReaderMode), true, 'the switch works');
+    await page.touchscreen.tap(toggle.x, toggle.y);
+    assert.equal(await page.$eval('#a11y-toggle', (e) => e.getAttribute('aria-expanded')), 'false');
+    assert.equal(await page.$eval('#reader-switch', (e) => e.checkVisibility()), false, 'the switches closed again');
+    assert.deepEqual(await layout(), before);
+  });
 });

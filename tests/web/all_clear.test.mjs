@@ -42,7 +42,7 @@ test('a player reading the screen plays all thirty questions to ALL Clear!!', { 
     assert.ok(!rows.some((r) => COMMENTS.some((c) => r.includes(c))), 'no comment after the thirtieth');
     await press(page, 'Space');
     const end = await waitForText(page, 'ゲーム終了');
-    assert.match(end[24], /ゲーム終了 ― Enter でもう一度遊べます/);
+    assert.match(end[24], /ゲーム終了。Enter でもう一度遊べます/);
     assert.equal(await page.evaluate(() => window.RUMPO.state), 'ended');
     assert.equal(gameRow(await screenRows(page), 3), 'ALL Clear!!', 'the ending stays on the screen');
   });

@@ -20,10 +20,14 @@ const TYPES = {
   '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm',
   '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
-// Serves root on a free port of 127.0.0.1, as any plain file server would.
-export async function startServer(root = SITE) {
+// Serves root on a free port of 127.0.0.1 (or on port, to stand in for
+// the same site at another time), as any plain file server would; types
+// overrides the content type of some extensions, as a misconfigured one.
+export async function startServer(root = SITE, { port = 0, types = {} } = {}) {
   if (!fs.existsSync(path.join(root, 'index.html'))) {
     throw new Error(`no site in ${root}: build it first (emcmake cmake -S . -B build-web && cmake --build build-web)`);
   }
@@ -41,7 +45,7 @@ export async function startServer(root = SITE) {
         return;
       }
       response.writeHead(200, {
-        'content-type': TYPES[path.extname(file)] || 'application/octet-stream',
+        'content-type': { ...TYPES, ...types }[path.extname(file)] || 'application/octet-stream',
         'cache-control': 'no-store',
       });
       response.end(data);
@@ -49,10 +53,14 @@ export async function startServer(root = SITE) {
   });
   await new Promise((resolve, reject) => {
     server.once('error', reject);
-    server.listen(0, '127.0.0.1', resolve);
+    server.listen(port, '127.0.0.1', resolve);
   });
   const url = `http://127.0.0.1:${server.address().port}/`;
-  return { url, close: () => new Promise((resolve) => server.close(resolve)) };
+  return {
+    url,
+    port: server.address().port,
+    close: () => new Promise((resolve) => { server.close(resolve); server.closeAllConnections(); }),
+  };
 }
 
 // Debian's Chromium, headless, with nothing that calls home.
@@ -292,6 +300,18 @@ export function questionOf(rows) {
 }
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Moves the page's clock on to the start of its next whole second. The
+// countdown holds each digit until the whole-second clock moves on, so a
+// digit shown just after this is up for about a second, where otherwise it
+// is up for what is left of the second it began in, which may be nothing
+// a test can see.
+export async function toNextSecond(page) {
+  await page.evaluate(() => {
+    const { clock } = window.RUMPO;
+    clock.advance(1000 - (clock.now() % 1000));
+  });
+}
 
 // 'a' on the title, then the countdown and the question's pause of up to a
 // second passed quickly by moving the page's clock on a second at a time

@@ -5,8 +5,8 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  PHONE, gameRow, keysForAnswer, questionOf,
-  serveAndLaunch, textAt, waitForScreen, waitForText, withGame,
+  PHONE, gameRow, keysForAnswer, questionOf, screenRows, sleep,
+  serveAndLaunch, startPlay, textAt, waitForScreen, waitForText, withGame,
 } from './harness.mjs';
 
 const site = serveAndLaunch();
@@ -37,20 +37,33 @@ function geometry(page) {
 }
 
 // The game's page, and the practice page with its Esc key as well.
+// Every key is there once; a question shows the sixteen that act on it.
 const PAGES = [
-  { query: '', keys: 18 },
+  { query: '', keys: 19 },
   { query: 'practice=1', keys: 19 },
 ];
 
 for (const { query, keys: keyCount } of PAGES) {
   test(`on a phone the play area is legible and the keys are big enough${query ? ` (?${query})` : ''}`, async () => {
     await withGame(site.browser, site.server.url, { viewport: PHONE, query }, async (page) => {
+      assert.equal(await page.$$eval('.key', (all) => all.length), keyCount);
       await waitForText(page, 'ＲＵＭＰＯ！！');
-      const keys = await page.$$eval('.key', (all) => all.map((e) => {
+      // At the title the rest of the 80 columns is a sideways scroll away
+      // (the rules pages are drawn across them).
+      const scroll = await page.$eval('#screen-scroller', (e) => {
+        e.scrollLeft = e.scrollWidth;
+        const right = document.querySelector('.xterm-screen').getBoundingClientRect().right;
+        const seen = e.getBoundingClientRect().right;
+        e.scrollLeft = 0;
+        return { right, seen };
+      });
+      assert.ok(scroll.right <= scroll.seen + 1, 'column 80 can be scrolled into view');
+      await startPlay(page);
+      const keys = await page.$$eval('.key', (all) => all.filter((e) => e.checkVisibility()).map((e) => {
         const r = e.getBoundingClientRect();
         return { key: e.dataset.key, width: r.width, height: r.height, bottom: r.bottom };
       }));
-      assert.equal(keys.length, keyCount);
+      assert.equal(keys.length, 16);
       assert.equal(keys.some((k) => k.key === 'esc'), query !== '', 'Esc only in practice');
       for (const k of keys) {
         assert.ok(k.height >= 44 && k.width >= 44, `key ${k.key} is ${k.width}x${k.height}`);
@@ -62,15 +75,6 @@ for (const { query, keys: keyCount } of PAGES) {
       // the timer's row, is in view above the keypad.
       assert.ok(g.left + 30 * g.cellWidth <= PHONE.width, 'column 30 is in view');
       assert.ok(g.top + 5 * g.cellHeight <= g.keypadTop, 'row 5 is above the keypad');
-      // The rest of the 80 columns is a sideways scroll away.
-      const scroll = await page.$eval('#screen-scroller', (e) => {
-        e.scrollLeft = e.scrollWidth;
-        const right = document.querySelector('.xterm-screen').getBoundingClientRect().right;
-        const seen = e.getBoundingClientRect().right;
-        e.scrollLeft = 0;
-        return { right, seen };
-      });
-      assert.ok(scroll.right <= scroll.seen + 1, 'column 80 can be scrolled into view');
     });
   });
 }
@@ -105,5 +109,56 @@ test('a whole game started and a word typed by taps on the on-screen keys', asyn
     assert.equal(await textAt(page, 10, 0), questionOf(rows).word);
     const focused = await page.evaluate(() => document.activeElement?.className || '');
     assert.ok(!focused.includes('xterm-helper-textarea'), 'taps leave the soft keyboard closed');
+  });
+});
+
+// The tutor's next press as the terminal's panel draws it (columns 40 on):
+// the on-screen key it means and, for a kana, how many presses.
+const PANEL_PAD = { '*': 'kstar', '-': 'kminus' };
+async function panelPress(page) {
+  const hint = await textAt(page, 40, 8);
+  const bracketed = [];
+  for (const row of [3, 4, 5, 6]) {
+    const match = /\[(.) /.exec(await textAt(page, 40, row));
+    if (match) bracketed.push(match[1]);
+  }
+  const kana = /：(.) を(?:あと)? ?(\d+)回/.exec(hint);
+  if (kana) return { lit: { key: PANEL_PAD[kana[1]] || `k${kana[1]}`, count: kana[2] }, hint, bracketed };
+  const key = /Enter/.test(hint) ? 'enter' : /- で/.test(hint) ? 'kminus' : /←/.test(hint) ? 'left' : /→/.test(hint) ? 'right' : null;
+  return { lit: { key }, hint, bracketed };
+}
+
+const litKeys = (page) => page.$$eval('.key.lit', (all) => all.map((e) => (
+  e.dataset.count === undefined ? { key: e.dataset.key } : { key: e.dataset.key, count: e.dataset.count })));
+
+test('in practice the on-screen keypad lights the tutor\'s next press, through a correction, to the answer', async () => {
+  await withGame(site.browser, site.server.url, { viewport: PHONE, query: 'practice=1' }, async (page) => {
+    const rows = await startPlay(page);
+    const { word } = questionOf(rows);
+    let lit = await litKeys(page);
+    const first = await panelPress(page);
+    assert.deepEqual(lit, [first.lit], `the panel says ${first.hint}`);
+    // A wrong kana first: a key of another row than the one lit.
+    await tap(page, first.lit.key === 'k5' ? '7' : '5');
+    const seen = [];
+    for (let step = 0; step < 80; step++) {
+      // A cursor move changes no text to wait for: the game and the widget
+      // are given the moment they take.
+      await sleep(120);
+      const now = await screenRows(page);
+      if (/おみごと|せいか/.test(gameRow(now, 3))) break;
+      const panel = await panelPress(page);
+      lit = await litKeys(page);
+      assert.ok(panel.lit.key, `a next press on the panel: ${panel.hint}`);
+      assert.deepEqual(lit, [panel.lit], `the panel says ${panel.hint}`);
+      if (panel.bracketed.length > 0) {
+        assert.equal(PANEL_PAD[panel.bracketed[0]] || `k${panel.bracketed[0]}`, panel.lit.key, 'the key bracketed');
+      }
+      seen.push(panel.lit.key);
+      await page.tap(`.key[data-key="${panel.lit.key}"]`);
+    }
+    await waitForScreen(page, (r) => /おみごと|せいか/.test(gameRow(r, 3)), `the comment after ${word}`);
+    assert.ok(seen.includes('kminus') || seen.includes('left'), `the correction went through delete or Left: ${seen}`);
+    assert.deepEqual(await litKeys(page), [], 'the light goes out with the question');
   });
 });

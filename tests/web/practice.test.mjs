@@ -101,7 +101,7 @@ test('a practice run: the tutor, the on-screen Esc, the summary, and the run in 
       assert.match(await textAt(page, 5, 9), new RegExp(`^${[...second][0]}　\\+3回　`));
       await press(page, 'Space');
       rows = await waitForText(page, '練習終了');
-      assert.match(rows[24], /練習終了 ― Enter でもう一度練習できます/);
+      assert.match(rows[24], /練習終了。Enter でもう一度練習できます/);
       assert.equal(await page.$eval('#ended-messages', (e) => e.hidden), true, 'nothing went wrong');
       const stored = await page.evaluate(() => localStorage.getItem('rumpo/history'));
       assert.equal(stored.split('\n').filter((l) => l !== '').length, 1, `one record: ${stored}`);
@@ -208,7 +208,10 @@ test('the word bank: a file of the site\'s own named by its hash, fetched for pr
   const words = new Set(bytes.toString('utf8').split('\n').filter((l) => l !== '' && !l.startsWith('#')));
   assert.equal(words.size, 10000);
   // Not in the module as well: the plain game does not load it.
-  const wasm = fs.readFileSync(path.join(SITE, 'rumpo.wasm'));
+  // The module, named after its content like every file the page loads.
+  const wasms = fs.readdirSync(SITE).filter((name) => /^rumpo\.[0-9a-f]+\.wasm$/.test(name));
+  assert.equal(wasms.length, 1, `one module in ${SITE}`);
+  const wasm = fs.readFileSync(path.join(SITE, wasms[0]));
   assert.equal(wasm.indexOf(Buffer.from('\nけんきゅうじょ\n')), -1, 'the bank is not compiled into rumpo.wasm');
   assert.notEqual(bytes.indexOf(Buffer.from('\nけんきゅうじょ\n')), -1);
   const notice = fs.readFileSync(path.join(SITE, 'COPYING.mecab-ipadic.txt'), 'utf8');

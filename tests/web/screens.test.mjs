@@ -158,7 +158,7 @@ describe('play', () => {
       assert.equal(await textAt(page, 5, 3), 'Game Over');
       await press(page, 'Space');
       const rows = await waitForText(page, 'ゲーム終了');
-      assert.match(rows[24], /ゲーム終了 ― Enter でもう一度遊べます/);
+      assert.match(rows[24], /ゲーム終了。Enter でもう一度遊べます/);
       assert.equal(await page.evaluate(() => window.RUMPO.state), 'ended');
       assert.equal(await page.$eval('#ended', (e) => e.hidden), false, 'the play-again offer shows');
 
@@ -177,7 +177,7 @@ describe('play', () => {
       await press(page, '1');
       await ctrlC(page);
       const rows = await waitForText(page, '中断しました');
-      assert.match(rows[24], /中断しました（Ctrl\+C） ― Enter でもう一度遊べます/);
+      assert.match(rows[24], /中断しました（Ctrl\+C）。Enter でもう一度遊べます/);
       assert.ok(questionOf(rows), 'the screen of the interrupted game stays');
       assert.equal(await page.evaluate(() => window.RUMPO.state), 'ended');
       // The cursor is shown again and the attributes reset, as the game found

@@ -1,0 +1,210 @@
+// The page on the screens it is played on: phones held either way, a small
+// phone and a desktop window. The terminal's 25 rows and the keypad are on
+// the screen together, neither covering the other, and nothing needs the
+// page to scroll; only the keys that act on the screen shown are there.
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+
+import {
+  gameRow, keysForAnswer, questionOf, screenRows, serveAndLaunch, startPlay,
+  toNextSecond, waitForScreen, waitForText, withGame,
+} from './harness.mjs';
+
+const site = serveAndLaunch();
+
+const TOUCH = { deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+const SCREENS = [
+  { name: 'a phone on its side', viewport: { width: 844, height: 390, ...TOUCH }, whole: true },
+  { name: 'a phone held upright', viewport: { width: 390, height: 844, ...TOUCH }, whole: false },
+  { name: 'a small phone', viewport: { width: 360, height: 640, ...TOUCH }, whole: false },
+  { name: 'a desktop window', viewport: { width: 900, height: 800, deviceScaleFactor: 1 }, whole: true },
+];
+
+const EDIT_KEYS = ['k1', 'k2', 'k3', 'k4', 'k5', 'k6', 'k7', 'k8', 'k9', 'kstar', 'k0', 'kminus', 'left', 'right', 'enter'];
+
+// The boxes of the page's parts and of every key shown, in CSS pixels.
+function boxes(page) {
+  return page.evaluate(() => {
+    const box = (e) => {
+      const r = e.getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+    };
+    const scroller = document.getElementById('screen-scroller');
+    return {
+      scroller: box(scroller),
+      screen: box(document.querySelector('.xterm-screen')),
+      keypad: box(document.getElementById('keypad')),
+      keys: [...document.querySelectorAll('.key')].filter((k) => k.checkVisibility())
+        .map((k) => ({ key: k.dataset.key, ...box(k) })),
+      page: { width: document.documentElement.scrollWidth, height: document.documentElement.scrollHeight },
+      cellWidth: document.querySelector('.xterm-screen').getBoundingClientRect().width / window.RUMPO.term.cols,
+    };
+  });
+}
+
+const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+const inside = (a, b, slack = 0.5) => a.left >= b.left - slack && a.top >= b.top - slack
+  && a.right <= b.right + slack && a.bottom <= b.bottom + slack;
+
+const visibleKeys = (page) => page.$$eval('.key', (all) => all.filter((k) => k.checkVisibility()).map((k) => k.dataset.key).sort());
+
+for (const { name, viewport, whole } of SCREENS) {
+  test(`on ${name} (${viewport.width}x${viewport.height}) the 25 rows and the keypad are on the screen together`, async () => {
+    await withGame(site.browser, site.server.url, { viewport }, async (page) => {
+      await waitForText(page, 'ＲＵＭＰＯ！！');
+      const rows = await startPlay(page);
+      assert.ok(questionOf(rows), 'a question is up');
+      const b = await boxes(page);
+      const view = { left: 0, top: 0, right: viewport.width, bottom: viewport.height };
+      assert.deepEqual(b.keys.map((k) => k.key).sort(), [...EDIT_KEYS, 'quit'].sort(), 'the keys of a question');
+      assert.ok(inside(b.scroller, view), `the terminal's frame ${JSON.stringify(b.scroller)} is in the viewport`);
+      assert.ok(inside(b.keypad, view), `the keypad ${JSON.stringify(b.keypad)} is in the viewport`);
+      assert.ok(!overlap(b.scroller, b.keypad), 'the keypad does not cover the terminal');
+      for (const k of b.keys) {
+        assert.ok(inside(k, view), `key ${k.key} is in the viewport`);
+        assert.ok(!overlap(k, b.scroller), `key ${k.key} does not cover the terminal`);
+        assert.ok(k.bottom - k.top >= 44 && k.right - k.left >= 44, `key ${k.key} is big enough for a thumb`);
+      }
+      // All 25 rows inside the frame, none scrolled away or under it.
+      assert.ok(b.screen.top >= b.scroller.top && b.screen.bottom <= b.scroller.bottom,
+        `the rows ${b.screen.top}..${b.screen.bottom} are inside the frame ${b.scroller.top}..${b.scroller.bottom}`);
+      if (whole) {
+        assert.ok(inside(b.screen, b.scroller), 'all 80 columns are in view');
+      } else {
+        // The play area (to column 30 of a level-3 question) is in view.
+        assert.ok(b.screen.left + 32 * b.cellWidth <= b.scroller.right, 'the first 32 columns are in view');
+      }
+      assert.ok(b.page.width <= viewport.width && b.page.height <= viewport.height, 'the page itself does not scroll');
+      if (viewport.hasTouch) {
+        // And the question answered by taps alone.
+        const { word } = questionOf(rows);
+        for (const key of keysForAnswer(word)) await tap(page, padKey(key));
+        await waitForScreen(page, (r) => /おみごと|せいか/.test(gameRow(r, 3)), `the comment after ${word}`);
+      }
+    });
+  });
+}
+
+// Practice: the terminal's tutor (from the game's column 40, the 40th cell)
+// is shown whole where the 80 columns fit, and left out of the view, not
+// cut, where they do not; the keypad lights its key either way.
+for (const { name, viewport, whole } of SCREENS.slice(0, 2)) {
+  test(`in practice on ${name} the tutor's columns are shown whole or not at all`, async () => {
+    await withGame(site.browser, site.server.url, { viewport, query: 'practice=1' }, async (page) => {
+      await startPlay(page);
+      const b = await boxes(page);
+      const tutorLeft = b.screen.left + 39 * b.cellWidth;
+      const scroll = await page.$eval('#screen-scroller', (e) => {
+        e.scrollLeft = e.scrollWidth;
+        const moved = e.scrollLeft;
+        e.scrollLeft = 0;
+        return moved;
+      });
+      if (whole) {
+        assert.ok(inside(b.screen, b.scroller), 'all 80 columns, the tutor among them, are in view');
+      } else {
+        assert.ok(b.scroller.right <= tutorLeft + 1, `the view ends (${b.scroller.right}) before the tutor (${tutorLeft})`);
+        assert.ok(b.screen.left + 32 * b.cellWidth <= b.scroller.right, 'the play area is in view');
+        assert.equal(scroll, 0, 'nor can it be scrolled into a cut view');
+      }
+      assert.equal(await page.$$eval('.key.lit', (all) => all.length), 1, 'the keypad lights the next press');
+    });
+  });
+}
+
+// Taps where the key is on the screen, as a thumb would.
+async function tap(page, key) {
+  const at = await page.$eval(`.key[data-key="${key}"]`, (e) => {
+    if (!e.checkVisibility()) return null;
+    const r = e.getBoundingClientRect();
+    return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+  });
+  assert.ok(at, `the key ${key} is shown`);
+  await page.touchscreen.tap(at.x, at.y);
+}
+
+const PAD = { '*': 'kstar', '-': 'kminus', ArrowLeft: 'left', ArrowRight: 'right', Enter: 'enter' };
+const padKey = (name) => PAD[name] || `k${name}`;
+
+test('only the keys that act are shown: the title, the rules pages, a question, the quit key and the ending', async () => {
+  await withGame(site.browser, site.server.url, { viewport: SCREENS[1].viewport }, async (page) => {
+    await waitForText(page, 'ＲＵＭＰＯ！！');
+    assert.deepEqual(await visibleKeys(page), ['a', 'b']);
+    await tap(page, 'b');
+    await waitForText(page, '次へ');
+    assert.deepEqual(await visibleKeys(page), ['next']);
+    await tap(page, 'next');
+    await waitForText(page, '出題に関する制限事項');
+    assert.deepEqual(await visibleKeys(page), ['a', 'next']);
+    // 次へ on the second page shows the first again; a starts.
+    await tap(page, 'next');
+    await waitForText(page, '次へ');
+    await tap(page, 'next');
+    await waitForText(page, '出題に関する制限事項');
+    await toNextSecond(page);
+    await tap(page, 'a');
+    await waitForText(page, '333333333333');
+    assert.deepEqual(await visibleKeys(page), ['quit']);
+    const rows = await waitForScreen(page, (r) => questionOf(r) !== null && gameRow(r, 5).includes('秒経過'),
+      'the first question');
+    assert.deepEqual(await visibleKeys(page), [...EDIT_KEYS, 'quit'].sort());
+    // A word typed by taps, its comment: 次へ and やめる.
+    const { word } = questionOf(rows);
+    for (const key of keysForAnswer(word)) await tap(page, padKey(key));
+    await waitForScreen(page, (r) => /おみごと|せいか/.test(gameRow(r, 3)), `the comment after ${word}`);
+    assert.deepEqual(await visibleKeys(page), ['next', 'quit']);
+    await tap(page, 'next');
+    await waitForScreen(page, (r) => questionOf(r) !== null, 'the second question');
+    // やめる is Ctrl+C: the game ends, and a new one is a tap away.
+    await tap(page, 'quit');
+    await waitForText(page, '中断しました');
+    assert.equal(await page.evaluate(() => window.RUMPO.state), 'ended');
+    assert.deepEqual(await visibleKeys(page), []);
+    const again = await page.$eval('#again', (e) => {
+      const r = e.getBoundingClientRect();
+      return { shown: e.checkVisibility(), bottom: r.bottom, x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    });
+    assert.ok(again.shown && again.bottom <= SCREENS[1].viewport.height, 'the new-game button is on the screen');
+    await page.touchscreen.tap(again.x, again.y);
+    await waitForText(page, 'ＲＵＭＰＯ！！');
+    assert.deepEqual(await visibleKeys(page), ['a', 'b']);
+  });
+});
+
+test('the ending screen comes with the new-game button, which is its key and the new game in one tap', async () => {
+  await withGame(site.browser, site.server.url, { viewport: SCREENS[0].viewport }, async (page) => {
+    await startPlay(page);
+    await page.evaluate(() => window.RUMPO.clock.advance(12000));
+    await waitForText(page, '残念、時間オーバーです！');
+    assert.deepEqual(await visibleKeys(page), ['next', 'quit']);
+    await tap(page, 'next');
+    await waitForText(page, 'Game Over');
+    assert.equal(await page.evaluate(() => window.RUMPO.state), 'running', 'the ending waits for its key');
+    assert.deepEqual(await visibleKeys(page), []);
+    const again = await page.$eval('#again', (e) => {
+      const r = e.getBoundingClientRect();
+      return { shown: e.checkVisibility(), x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    });
+    assert.ok(again.shown, 'the new-game button shows with the ending');
+    await page.touchscreen.tap(again.x, again.y);
+    const title = await waitForText(page, 'ＲＵＭＰＯ！！');
+    assert.ok(!title.some((r) => r.includes('Game Over')), 'a new game, on a cleared screen');
+    assert.deepEqual(await visibleKeys(page), ['a', 'b']);
+    assert.equal((await screenRows(page))[0], 'ＲＵＭＰＯ！！');
+  });
+});
+
+test('turned during a question, the phone gets the other layout and the game goes on', async () => {
+  await withGame(site.browser, site.server.url, { viewport: SCREENS[1].viewport }, async (page) => {
+    const rows = await startPlay(page);
+    assert.deepEqual(await page.evaluate(() => [document.body.dataset.layout, document.body.dataset.view]), ['below', 'part']);
+    await page.setViewport(SCREENS[0].viewport);
+    await page.waitForFunction(() => document.body.dataset.layout === 'beside' && document.body.dataset.view === 'whole');
+    const b = await boxes(page);
+    assert.ok(inside(b.screen, b.scroller) && !overlap(b.scroller, b.keypad), 'the whole screen beside the keypad');
+    assert.ok(inside(b.keypad, { left: 0, top: 0, right: 844, bottom: 390 }));
+    const { word } = questionOf(rows);
+    for (const key of keysForAnswer(word)) await tap(page, padKey(key));
+    await waitForScreen(page, (r) => /おみごと|せいか/.test(gameRow(r, 3)), `the comment after ${word}`);
+  });
+});
