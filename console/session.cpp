@@ -1,5 +1,7 @@
 #include "console/session.h"
 
+#include <cstdio>
+
 #include "console/shadow.h"
 #include "console/width_probe.h"
 
@@ -142,6 +144,21 @@ bool Session_Repaint() {
     gpOutput->buffer.clear();
     gpOutput->translator.Translate(lsGame.data(), lsGame.size(), gpOutput->buffer);
     return gpBackend->Write(gpOutput->buffer.data(), gpOutput->buffer.size());
+}
+
+std::string Session_Too_Small_Text(const char* lcWhat, int liColumns, int liRows) {
+    char lcText[320];
+    std::snprintf(lcText, sizeof lcText,
+                  "\x1b[H\x1b[2J"
+                  "RUMPO needs a %s\r\n"
+                  "of at least %d columns\r\n"
+                  "by %d rows; this one has\r\n"
+                  "%d columns by %d rows.\r\n"
+                  "\r\n"
+                  "Make the window larger,\r\n"
+                  "or press Ctrl+C to quit.",
+                  lcWhat, SESSION_MIN_COLUMNS, SESSION_MIN_ROWS, liColumns, liRows);
+    return lcText;
 }
 
 bool Session_Screen_Taken() {

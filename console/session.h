@@ -82,6 +82,18 @@ void Session_Hand_Back(bool lbDrain);
 // for a terminal that lost it. False when the terminal refused the bytes.
 bool Session_Repaint();
 
+// The screens are laid out for 80 columns, and the tallest of them (the
+// first rules page) takes 20 rows; in a smaller window they wrap into each
+// other and scroll away.
+constexpr int SESSION_MIN_COLUMNS = 80;
+constexpr int SESSION_MIN_ROWS = 20;
+
+// What a window too small for the game shows until it is large enough: how
+// large it must be and how large it is (lcWhat: "terminal", "window"), on
+// a cleared screen, in plain ASCII and in lines of at most 24 characters,
+// so that even a very narrow window shows them apart.
+std::string Session_Too_Small_Text(const char* lcWhat, int liColumns, int liRows);
+
 // Whether the screen is taken (between Session_Take_Screen and
 // Session_Hand_Back).
 bool Session_Screen_Taken();

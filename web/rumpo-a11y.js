@@ -6,22 +6,23 @@
 // read back off the screen; and, where the browser has a Japanese voice, a
 // switch that speaks each question's word.
 
-// The notices' kinds and screens, as console/notice.h numbers them.
-const NOTICE_SCREEN = 0;
-const NOTICE_QUESTION = 1;
-const NOTICE_NEXT_PRESS = 2;
-const NOTICE_WRONG = 3;
-const NOTICE_KANA = 4;
+// The notices' kinds and screens, as console/notice.h numbers them; the
+// page's keypad reads them from here too.
+export const NOTICE_SCREEN = 0;
+export const NOTICE_QUESTION = 1;
+export const NOTICE_NEXT_PRESS = 2;
+export const NOTICE_WRONG = 3;
+export const NOTICE_KANA = 4;
 
-const SCREEN_TITLE = 0;
-const SCREEN_RULES = 1;
-const SCREEN_COUNTDOWN = 2;
-const SCREEN_QUESTION = 3;
-const SCREEN_COMMENT = 4;
-const SCREEN_TIME_UP = 5;
-const SCREEN_ALL_CLEAR = 6;
-const SCREEN_GAME_OVER = 7;
-const SCREEN_SUMMARY = 8;
+export const SCREEN_TITLE = 0;
+export const SCREEN_RULES = 1;
+export const SCREEN_COUNTDOWN = 2;
+export const SCREEN_QUESTION = 3;
+export const SCREEN_COMMENT = 4;
+export const SCREEN_TIME_UP = 5;
+export const SCREEN_ALL_CLEAR = 6;
+export const SCREEN_GAME_OVER = 7;
+export const SCREEN_SUMMARY = 8;
 
 // What each screen is called when it comes up. The question screen has
 // none: its word follows in a notice of its own.

@@ -10,7 +10,11 @@
 // localStorage by its web backend (console/web/storage.cpp).
 import { Terminal } from './xterm/xterm.js';
 
-import { pageOptions, setUpAccessibility } from './rumpo-a11y.js';
+import {
+  pageOptions, setUpAccessibility, NOTICE_SCREEN, NOTICE_NEXT_PRESS, SCREEN_TITLE, SCREEN_RULES,
+  SCREEN_COUNTDOWN, SCREEN_QUESTION, SCREEN_COMMENT, SCREEN_TIME_UP, SCREEN_ALL_CLEAR, SCREEN_GAME_OVER,
+  SCREEN_SUMMARY,
+} from './rumpo-a11y.js';
 
 // The widget's font list is the page's CSS (--terminal-font in rumpo.css).
 const FONT_FAMILY = getComputedStyle(document.documentElement)
@@ -57,15 +61,6 @@ const QUIT_KEY = { label: 'やめる', sub: 'Ctrl+C', send: '\x03', area: 'quit'
 // hidden. The edit keys only act on a question; the title takes a and b,
 // the rules pages any key (a on the second starts the game), the comment
 // and the time-up any key. During play the way out stays.
-const SCREEN_TITLE = 0;
-const SCREEN_RULES = 1;
-const SCREEN_COUNTDOWN = 2;
-const SCREEN_QUESTION = 3;
-const SCREEN_COMMENT = 4;
-const SCREEN_TIME_UP = 5;
-const SCREEN_ALL_CLEAR = 6;
-const SCREEN_GAME_OVER = 7;
-const SCREEN_SUMMARY = 8;
 const EDIT_KEYS = KEYPAD.filter((key) => key.at).map((key) => key.area);
 function keysOn(screen, page) {
   const out = practice ? 'esc' : 'quit';
@@ -88,8 +83,6 @@ const KEY_OF_CODE = {
   42: 'kstar', 45: 'kminus', 75: 'left', 77: 'right', 13: 'enter',
   48: 'k0', 49: 'k1', 50: 'k2', 51: 'k3', 52: 'k4', 53: 'k5', 54: 'k6', 55: 'k7', 56: 'k8', 57: 'k9',
 };
-const NOTICE_SCREEN = 0;
-const NOTICE_NEXT_PRESS = 2;
 
 // Results of the waits, as web_platform.cpp reads them.
 const WAIT_TIMED_OUT = 0;

@@ -56,12 +56,6 @@ bool gbBackground = false;
 
 void Resume();
 
-// The screens drawn on this console are laid out for its 80 columns, and
-// the tallest of them (the first rules page) takes 20 rows; in a smaller
-// window they wrap into each other and scroll away.
-constexpr int kMinColumns = 80;
-constexpr int kMinRows = 20;
-
 Output_Encoding gEncoding = OUTPUT_UTF8;
 bool gbEncodingChosen = false;
 
@@ -550,7 +544,7 @@ bool Window_Size(int& columns, int& rows) {
 }
 
 bool Window_Too_Small(int& columns, int& rows) {
-    return Window_Size(columns, rows) && (columns < kMinColumns || rows < kMinRows);
+    return Window_Size(columns, rows) && (columns < SESSION_MIN_COLUMNS || rows < SESSION_MIN_ROWS);
 }
 
 void Write_Or_Exit(const std::string& bytes) {
@@ -562,8 +556,7 @@ void Write_Or_Exit(const std::string& bytes) {
 // Until the window is large enough for the game's screens, says how large it
 // must be and how large it is, and sleeps until it changes. Keys typed
 // meanwhile are dropped; Ctrl+C interrupts (ISIG is on), and a terminal that
-// goes away ends it as a hang-up. Plain ASCII, in lines of at most 24
-// characters, so that even a very narrow window shows them apart.
+// goes away ends it as a hang-up.
 void Wait_For_Room() {
     int liColumns = 0;
     int liRows = 0;
@@ -582,18 +575,7 @@ void Wait_For_Room() {
     sigaction(SIGWINCH, &lAction, &lOld);
 
     while (Window_Too_Small(liColumns, liRows)) {
-        char lcText[320];
-        std::snprintf(lcText, sizeof lcText,
-                      "\x1b[H\x1b[2J"
-                      "RUMPO needs a terminal\r\n"
-                      "of at least %d columns\r\n"
-                      "by %d rows; this one has\r\n"
-                      "%d columns by %d rows.\r\n"
-                      "\r\n"
-                      "Make the window larger,\r\n"
-                      "or press Ctrl+C to quit.",
-                      kMinColumns, kMinRows, liColumns, liRows);
-        Write_Or_Exit(lcText);
+        Write_Or_Exit(Session_Too_Small_Text("terminal", liColumns, liRows));
         struct pollfd p[2] = {{giTtyFd, POLLIN, 0}, {giWinchPipe[0], POLLIN, 0}};
         if (poll(p, 2, -1) < 0) {
             if (errno == EINTR) continue;

@@ -319,9 +319,6 @@ void Wake_Console_Input() {
     }
 }
 
-// The game's screens need this much of the window.
-constexpr int kMinColumns = 80;
-constexpr int kMinRows = 20;
 
 // The visible window of the console (srWindow), not its buffer, which may
 // be far taller than what shows. Standard output that is a pipe leads to a
@@ -336,7 +333,7 @@ bool Window_Size(int& columns, int& rows) {
 }
 
 bool Window_Too_Small(int& columns, int& rows) {
-    return Window_Size(columns, rows) && (columns < kMinColumns || rows < kMinRows);
+    return Window_Size(columns, rows) && (columns < SESSION_MIN_COLUMNS || rows < SESSION_MIN_ROWS);
 }
 
 // Until the window is large enough for the game's screens, says how large
@@ -357,18 +354,8 @@ void Wait_For_Room() {
     int liShownRows = -1;
     while (Window_Too_Small(liColumns, liRows)) {
         if (liColumns != liShownColumns || liRows != liShownRows) {
-            char lcText[320];
-            std::snprintf(lcText, sizeof lcText,
-                          "\x1b[H\x1b[2J"
-                          "RUMPO needs a window\r\n"
-                          "of at least %d columns\r\n"
-                          "by %d rows; this one has\r\n"
-                          "%d columns by %d rows.\r\n"
-                          "\r\n"
-                          "Make the window larger,\r\n"
-                          "or press Ctrl+C to quit.",
-                          kMinColumns, kMinRows, liColumns, liRows);
-            if (!Platform_Write(lcText, std::strlen(lcText))) Exit_Failed("cannot write to the console");
+            std::string lsText = Session_Too_Small_Text("window", liColumns, liRows);
+            if (!Platform_Write(lsText.data(), lsText.size())) Exit_Failed("cannot write to the console");
             liShownColumns = liColumns;
             liShownRows = liRows;
         }

@@ -7,7 +7,7 @@ import { describe, test } from 'node:test';
 
 import {
   PHONE, gameRow, kanaKey, keysForAnswer, press, questionOf, screenRows, sleep,
-  serveAndLaunch, startPlay, toNextSecond, waitForScreen, waitForText, withGame,
+  serveAndLaunch, startPlay, toNextSecond, untilQuestion, waitForScreen, waitForText, withGame,
 } from './harness.mjs';
 
 const site = serveAndLaunch();
@@ -53,18 +53,6 @@ function announced(page) {
 
 const running = () => window.RUMPO && window.RUMPO.state === 'running';
 
-// From the countdown on, the page's clock moved a second at a time until a
-// question's clock runs; its screen.
-async function untilQuestion(page) {
-  const deadline = Date.now() + 10000;
-  for (;;) {
-    const rows = await screenRows(page);
-    if (questionOf(rows) && gameRow(rows, 5).includes('秒経過')) return rows;
-    if (Date.now() > deadline) throw new Error(`no question with its clock running came:\n${rows.join('\n')}`);
-    await page.evaluate(() => window.RUMPO.clock.advance(1000));
-    await sleep(20);
-  }
-}
 
 async function ctrlC(page) {
   await page.keyboard.down('Control');

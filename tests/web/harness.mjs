@@ -321,6 +321,12 @@ export async function toNextSecond(page) {
 export async function startPlay(page) {
   await waitForText(page, 'ＲＵＭＰＯ！！');
   await press(page, 'a');
+  return untilQuestion(page);
+}
+
+// From the countdown or a question's pause on, the page's clock moved a
+// second at a time until a question's clock runs; its screen.
+export async function untilQuestion(page) {
   const deadline = Date.now() + 10000;
   for (;;) {
     const rows = await screenRows(page);
