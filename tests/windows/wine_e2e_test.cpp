@@ -548,6 +548,10 @@ TEST(WineE2E, KeysArriveWithTheConsoleCodes) {
     Report_File lReport;
     Pty_Session s(Under_Wine("key_echo.exe", lReport));
     ASSERT_TRUE(s.Wait_For_Text("keys:", kWineTimeoutMs)) << s.Screen_Dump() << lReport.All();
+    // wine's console switches the terminal to raw input on its own time,
+    // after the program's first reads; a key typed before would wait in the
+    // terminal's line for an Enter.
+    ASSERT_TRUE(s.Wait_For([&] { return Terminal_Raw(s); })) << s.Settings_Now().Describe();
     std::string lsEchoed = "keys:";
     for (const Key& k : kKeys) {
         SCOPED_TRACE(k.name);
