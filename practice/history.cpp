@@ -259,16 +259,33 @@ std::string History_Format(const History_Record& lsRecord) {
     return lsLine;
 }
 
+// A character's occurrences in a version 2 line: 1 to 999999999, written
+// without a leading zero.
+bool Parse_Occurrences(Text lText, int64_t& liValue) {
+    if (lText.liLen == 0 || lText.liLen > 9 || lText.lcAt[0] == '0') return false;
+    return Parse_Number(lText, HISTORY_NUMBER_MAX, liValue);
+}
+
 bool History_Parse(const std::string& lsLine, History_Record& lsRecord) {
+    return History_Parse_Line(lsLine, lsRecord, nullptr);
+}
+
+bool History_Parse_Line(const std::string& lsLine, History_Record& lsRecord, int64_t* liOccurrences) {
     // Taken apart in place: --stats reads every line of a history, and a
     // copy of each field was much of its time.
     static const std::string kVersion = std::to_string(HISTORY_VERSION);
+    static const std::string kVersionOccurrences = std::to_string(HISTORY_VERSION_OCCURRENCES);
     Pieces lFields({lsLine.data(), lsLine.size()}, ' ');
     Text lVersion, lWhen, lQuestions, lMs, lPresses, lShortest;
     if (!lFields.Next(lVersion) || !lFields.Next(lWhen) || !lFields.Next(lQuestions) || !lFields.Next(lMs) ||
-        !lFields.Next(lPresses) || !lFields.Next(lShortest) ||
-        !(lVersion == kVersion.c_str())) {
+        !lFields.Next(lPresses) || !lFields.Next(lShortest)) {
         return false;
+    }
+    // Version 2 has each character's occurrences as a fifth number.
+    bool lbOccurrences = liOccurrences != nullptr && lVersion == kVersionOccurrences.c_str();
+    if (!lbOccurrences && !(lVersion == kVersion.c_str())) return false;
+    if (liOccurrences != nullptr) {
+        for (int i = 0; i < HISTORY_KANA_MAX; ++i) liOccurrences[i] = 0;
     }
     History_Record& r = lsRecord;
     r.liKanaCount = 0;
@@ -286,20 +303,26 @@ bool History_Parse(const std::string& lsLine, History_Record& lsRecord) {
     Text lField;
     while (lFields.Next(lField)) {
         Pieces lParts(lField, ':');
-        Text lKana, lKanaPresses, lKanaShortest, lKanaMs, lMore;
+        Text lKana, lKanaPresses, lKanaShortest, lKanaMs, lKanaOccurrences, lMore;
         int liSlot;
-        int64_t liKanaPresses, liKanaShortest, ltKanaMs;
+        int64_t liKanaPresses, liKanaShortest, ltKanaMs, liKanaOccurrences = 0;
         if (!lParts.Next(lKana) || !lParts.Next(lKanaPresses) || !lParts.Next(lKanaShortest) ||
-            !lParts.Next(lKanaMs) || lParts.Next(lMore) || (liSlot = Decode_Utf8_Kana(lKana)) < 0 ||
+            !lParts.Next(lKanaMs) || (lbOccurrences && !lParts.Next(lKanaOccurrences)) ||
+            lParts.Next(lMore) || (liSlot = Decode_Utf8_Kana(lKana)) < 0 ||
             !Parse_Number(lKanaPresses, HISTORY_NUMBER_MAX, liKanaPresses) ||
             !Parse_Number(lKanaShortest, HISTORY_NUMBER_MAX, liKanaShortest) ||
-            !Parse_Number(lKanaMs, HISTORY_NUMBER_MAX, ltKanaMs)) {
+            !Parse_Number(lKanaMs, HISTORY_NUMBER_MAX, ltKanaMs) ||
+            (lbOccurrences && !Parse_Occurrences(lKanaOccurrences, liKanaOccurrences))) {
             return false;
         }
+        // Every occurrence takes one press at least, so its share of the
+        // fewest is at least its count.
+        if (liKanaOccurrences > liKanaShortest) return false;
         // Each character once: a repeated one is no line this program wrote.
         // So each is a new entry, and there is room for every slot.
         if (lbSeen[liSlot]) return false;
         lbSeen[liSlot] = true;
+        if (liOccurrences != nullptr) liOccurrences[r.liKanaCount] = liKanaOccurrences;
         History_Kana& k = r.lsKana[r.liKanaCount++];
         k = {{lKeypad.lcSjis[liSlot][0], lKeypad.lcSjis[liSlot][1], '\0'}, liKanaPresses, liKanaShortest, ltKanaMs};
         // At most 64 figures of 10^9 each: no sum overflows.

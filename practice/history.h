@@ -29,6 +29,8 @@
 #include <string>
 
 constexpr int HISTORY_VERSION = 1;
+// Version 1 with each character's occurrences (practice/history_v2.h).
+constexpr int HISTORY_VERSION_OCCURRENCES = 2;
 
 // No record's line is longer: 64 characters of at most three 10-digit
 // numbers each, and the run's own fields.
@@ -68,6 +70,11 @@ std::string History_Format(const History_Record& lsRecord);
 // not a whole, consistent record of this version; lsRecord is then left in
 // an unspecified state.
 bool History_Parse(const std::string& lsLine, History_Record& lsRecord);
+
+// The same, taking a line of version 2 as well when liOccurrences is given
+// (practice/history_v2.h): its characters' occurrences go to
+// liOccurrences[i] for lsRecord.lsKana[i], 0 for a line of version 1.
+bool History_Parse_Line(const std::string& lsLine, History_Record& lsRecord, int64_t* liOccurrences);
 
 // Puts into liOrder the entries of up to liMax characters that cost the
 // most: the most presses beyond the shortest first, of two with as many the

@@ -14,7 +14,6 @@
 
 #include "practice/history.h"
 
-constexpr int HISTORY_VERSION_OCCURRENCES = 2;
 
 struct History_Run {
     History_Record lsRecord;
