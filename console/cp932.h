@@ -11,6 +11,12 @@
 // that code page 932 leaves unassigned, or bytes that are no such code.
 bool Cp932_Decode(unsigned char lead, unsigned char trail, char32_t* cp);
 
+// The game's Shift_JIS text (ASCII and two-byte codes, up to its NUL) as
+// UTF-8, for a platform that wants the text itself and not a terminal's
+// drawing of it (the translator's padding and sequences); a code that does
+// not decode becomes '?'.
+std::string Utf8_From_Sjis(const char* sjis);
+
 // What SJIS makes of UTF-8, at run time: valid UTF-8 is converted; bytes
 // that are not part of well-formed UTF-8 (raw Shift_JIS such as
 // "\x82\xA0") pass through unchanged, and so does a character code page 932

@@ -1,7 +1,5 @@
 #include "practice/history_v2.h"
 
-#include <cstring>
-
 #include "game/kana_map.h"
 
 bool History_Add_Occurrence(History_Run& lsRun, const char* lcKana, int64_t liPresses,

@@ -1,8 +1,6 @@
 #include "practice/stats_keypad.h"
 
-#include <climits>
 #include <cstdio>
-#include <cwchar>
 #include <string>
 
 #include "console/message.h"
@@ -25,10 +23,6 @@ Drill& The_Drill() {
     return gsDrill;
 }
 
-// A character as the messages' output writes it, or "" when it cannot.
-std::string Locale_Text(char32_t liCodePoint) {
-    return Message_Char(liCodePoint);
-}
 
 struct Key_Cell {
     char lcKey;
@@ -60,8 +54,8 @@ void Stats_Keypad_Reset() {
 
 void Stats_Keypad_Print() {
     const Drill& d = The_Drill();
-    std::string lsFull = Locale_Text(0x2588);   // █
-    std::string lsEmpty = Locale_Text(0x2591);  // ░
+    std::string lsFull = Message_Char(0x2588);   // █
+    std::string lsEmpty = Message_Char(0x2591);  // ░
     bool lbBlocks = !lsFull.empty() && !lsEmpty.empty();
     if (!lbBlocks) {
         lsFull = "#";
@@ -82,7 +76,7 @@ void Stats_Keypad_Print() {
             int liColumns = 3;
             char lcFirst[3] = {};
             Kana_For_Key(1, k.lcKey, lcFirst);
-            std::string lsName = lcFirst[0] != 0 ? Locale_Text(Kana_Code_Point(lcFirst)) : "";
+            std::string lsName = lcFirst[0] != 0 ? Message_Char(Kana_Code_Point(lcFirst)) : "";
             if (lsName.empty() || k.lcKey == '*') {
                 lsName = k.lcAscii;
                 liColumns += static_cast<int>(lsName.size());
@@ -137,7 +131,7 @@ void Stats_Keypad_Print() {
     std::string lsLine = " ";
     int liColumns = 1;
     for (int i = 0; i < liCount; ++i) {
-        std::string lsChar = Locale_Text(Kana_Code_Point(Skill_Kana(liWaiting[i])));
+        std::string lsChar = Message_Char(Kana_Code_Point(Skill_Kana(liWaiting[i])));
         int liWidth = 2;
         if (lsChar.empty()) {
             char lcKey = '?';

@@ -188,3 +188,15 @@ TEST(SjisTest, RunTimeConversionPassesOtherBytesThrough) {
 }
 
 }  // namespace
+
+// Back to UTF-8: the game's text as a page is told it, ASCII and two-byte
+// codes alike, without the translator's padding; a code that does not
+// decode is '?'.
+TEST(SjisTest, Utf8FromSjisIsTheTextItself) {
+    for (const char* utf8 : {"", "abc 123", "ひたち", "か゛る", "レベル1", "せいか～い！", "━┃※"}) {
+        SCOPED_TRACE(utf8);
+        EXPECT_EQ(Utf8_From_Sjis(Sjis_From_Utf8(utf8).c_str()), utf8);
+    }
+    EXPECT_EQ(Utf8_From_Sjis("\x85\x40" "a"), "?a") << "an unassigned code";
+    EXPECT_EQ(Utf8_From_Sjis("a\x82"), "a?") << "a lead byte cut short";
+}

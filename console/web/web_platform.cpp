@@ -15,10 +15,10 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "console/backend.h"
+#include "console/cp932.h"
 #include "console/message.h"
 #include "console/platform.h"
 #include "console/session.h"
@@ -134,12 +134,7 @@ void Web_Ctrl_C_Is_Key(bool lbKey) {
 
 // Texts go to the page in UTF-8: the game's are Shift_JIS.
 void Web_Notice(const Console_Notice& notice) {
-    std::string lsText;
-    if (notice.lcText != nullptr) {
-        Output_Translator lTranslator;
-        lTranslator.Open(OUTPUT_UTF8);
-        lTranslator.Translate(notice.lcText, std::strlen(notice.lcText), lsText);
-    }
+    std::string lsText = notice.lcText != nullptr ? Utf8_From_Sjis(notice.lcText) : "";
     Web_Host_Notice(notice.liKind, notice.liValue, notice.lcText != nullptr ? lsText.c_str() : nullptr,
                     static_cast<unsigned char>(notice.lcKey), notice.liCount);
 }
