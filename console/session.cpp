@@ -24,12 +24,18 @@ bool gbAlternate = false;
 // Whether the terminal delivers Ctrl+C as a key now.
 bool gbCtrlCIsKey = false;
 
+// The game's bytes translated for the terminal and written; false when the
+// terminal refused them.
+bool Translate_And_Write(const char* bytes, size_t len) {
+    gpOutput->buffer.clear();
+    gpOutput->translator.Translate(bytes, len, gpOutput->buffer);
+    return gpBackend->Write(gpOutput->buffer.data(), gpOutput->buffer.size());
+}
+
 void Session_Write(const char* bytes, size_t len) {
     if (gpOutput == nullptr) return;
     Shadow_Feed(bytes, len);
-    gpOutput->buffer.clear();
-    gpOutput->translator.Translate(bytes, len, gpOutput->buffer);
-    if (!gpBackend->Write(gpOutput->buffer.data(), gpOutput->buffer.size())) gpBackend->Write_Failed();
+    if (!Translate_And_Write(bytes, len)) gpBackend->Write_Failed();
 }
 
 long Session_Read(Console_Unit* units, size_t cap, int timeout_ms) {
@@ -141,9 +147,7 @@ bool Session_Repaint() {
     if (gpOutput == nullptr || !gbScreenTaken) return true;
     std::string lsGame;
     Shadow_Repaint(lsGame);
-    gpOutput->buffer.clear();
-    gpOutput->translator.Translate(lsGame.data(), lsGame.size(), gpOutput->buffer);
-    return gpBackend->Write(gpOutput->buffer.data(), gpOutput->buffer.size());
+    return Translate_And_Write(lsGame.data(), lsGame.size());
 }
 
 std::string Session_Too_Small_Text(const char* lcWhat, int liColumns, int liRows) {
