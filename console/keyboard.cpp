@@ -49,6 +49,11 @@ int giGameReports = 0;
 // the clock (Keyboard_Take_Idle_Mark).
 bool gbIdleMark = false;
 
+// Set by a _kbhit that found a key, cleared by every read: the read that
+// follows takes a key play found waiting, and leaves the Ctrl+C mode as
+// play's poll set it (no mode switch for every key of play).
+bool gbPolledKey = false;
+
 void Push_Code(int code, int held = 0) {
     if (giCodeCount == kCodeCapacity) return;  // a flood beyond any player: drop
     giCodes[(giCodeHead + giCodeCount) % kCodeCapacity] = (code & 0xFF) | held;
@@ -227,6 +232,7 @@ int _kbhit() {
     Keyboard_Ctrl_C_Interrupts();
     if (giCodeCount == 0) Take_Input(0);
     gbIdleMark = giCodeCount == 0;
+    gbPolledKey = giCodeCount > 0;
     return giCodeCount > 0 ? 1 : 0;
 }
 
@@ -234,8 +240,11 @@ int _getch() {
     gbIdleMark = false;
     // Before anything is read: a Ctrl+C already typed is then a key too,
     // and one typed while this key is handled comes as a key to the next
-    // read (platform.h).
-    if (Console().Ctrl_C_Is_Key != nullptr) Console().Ctrl_C_Is_Key(true);
+    // read (platform.h). Not for the key a poll just found: play stays
+    // interruptible.
+    bool lbPolled = gbPolledKey;
+    gbPolledKey = false;
+    if (!lbPolled && Console().Ctrl_C_Is_Key != nullptr) Console().Ctrl_C_Is_Key(true);
     if (giCodeCount == 0) Take_Input(0);
     while (giCodeCount == 0) Keyboard_Wait(-1);
     return Pop_Code();
@@ -269,4 +278,5 @@ void Keyboard_Reset() {
     giCodesQueued = 0;
     giGameReports = 0;
     gbIdleMark = false;
+    gbPolledKey = false;
 }
