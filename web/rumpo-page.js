@@ -53,7 +53,7 @@ const KEYPAD = [
 // which ends the run with its summary (the key decoder takes a lone ESC
 // for the Esc key once its escape time has passed with nothing after it);
 // in the game やめる, which is Ctrl+C.
-const ESC_KEY = { label: 'Esc', sub: '練習を終える', send: '\x1b', area: 'esc', at: '4 / 4' };
+const ESC_KEY = { label: 'Esc', sub: '練習終了', send: '\x1b', area: 'esc', at: '4 / 4' };
 const QUIT_KEY = { label: 'やめる', sub: 'Ctrl+C', send: '\x03', area: 'quit', at: '4 / 4' };
 
 // The screens the game tells of (console/notice.h), and what the keypad
@@ -242,23 +242,33 @@ const encoder = new TextEncoder();
 
 const coarsePointer = window.matchMedia('(pointer: coarse)').matches;
 
-// The terminal's size: the largest font (in half pixels) at which its
-// cells fit the room the page's grid leaves it. Three arrangements are
-// tried: the keypad beside the terminal or below it, each showing all 80
-// columns, and, on a phone held upright, below with the first columns in
-// view and the rest a sideways scroll away. The whole screen wins unless
-// its font would be too small to read and scrolling gives a clearly larger
-// one.
+// The terminal's size: the largest font (in half pixels) at which the
+// part of its cells in view fits the room the page's grid leaves it, with
+// the keypad beside the terminal or below it, whichever gives the larger
+// font. Where all 80x25 cells fit at a legible size they are all in view,
+// on every screen. Where they do not (a phone), the screens of play show
+// the play area only, at a legible size: its first columns and rows, the
+// rest clipped; in practice the tutor's columns too where they fit
+// legibly. The title, the rules and the summary are shown whole, smaller,
+// or on a phone held upright with their first columns in view and the rest
+// a sideways scroll away.
 const scroller = document.getElementById('screen-scroller');
 const turnHint = document.getElementById('turn-hint');
 const MAX_FONT_PX = 20;
 const MIN_FONT_PX = 6;
 const LEGIBLE_FONT_PX = 12;
-// The play area: a level-3 question and its answer end by column 30.
-const PLAY_COLUMNS = 32;
-// Where the practice tutor begins: the game's column 40, which is the
-// terminal's 40th cell since the terminal counts from 1 (39 cells before it).
-const TUTOR_COLUMN = 39;
+// The play area: a level-3 question and its answer end by column 30, the
+// countdown's digits by column 33 and row 13, the practice tutor's hint
+// on row 8, the endings by row 5.
+const PLAY_COLUMNS = 34;
+const PLAY_ROWS = 14;
+// The cells each view shows, from the top left.
+const VIEWS = {
+  whole: { columns: COLUMNS, rows: ROWS },
+  part: { columns: PLAY_COLUMNS, rows: ROWS },
+  play: { columns: PLAY_COLUMNS, rows: PLAY_ROWS },
+  tutor: { columns: COLUMNS, rows: PLAY_ROWS },
+};
 // The terminal's own padding and the scroller's border, on each side.
 const FRAME_PX = 4 + 1;
 
@@ -286,20 +296,20 @@ function cellPerPx() {
 }
 
 // The largest font in half pixels whose cells, as estimated, fit.
-function estimatedFont(width, height, columns) {
+function estimatedFont(width, height, { columns, rows }) {
   const cell = cellPerPx();
-  const size = Math.min(width / (columns * cell.width), height / (ROWS * cell.height), MAX_FONT_PX);
+  const size = Math.min(width / (columns * cell.width), height / (rows * cell.height), MAX_FONT_PX);
   return Math.max(MIN_FONT_PX, Math.floor(size * 2) / 2);
 }
 
 // The widget's cells are rounded to whole device pixels: the estimate is
 // checked on the widget itself, and a half pixel down until it fits (a
 // half pixel up where that still fits).
-function settleFont(size, width, height, columns) {
+function settleFont(size, width, height, { columns, rows }) {
   const fits = (px) => {
     if (term.options.fontSize !== px) term.options.fontSize = px;
     const box = screenBox();
-    return (box.width / COLUMNS) * columns <= width && box.height <= height;
+    return (box.width / COLUMNS) * columns <= width && (box.height / ROWS) * rows <= height;
   };
   if (size < MAX_FONT_PX && fits(size + 0.5)) return size + 0.5;
   while (size > MIN_FONT_PX && !fits(size)) size -= 0.5;
@@ -312,25 +322,45 @@ function arrange({ layout, view }) {
   turnHint.hidden = view !== 'part';
 }
 
-function tryArrangement(arrangement) {
-  arrange(arrangement);
+function tryArrangement(layout, view) {
+  arrange({ layout, view });
+  // The room the grid gives, not the clip of the view fitted last.
+  document.body.style.setProperty('--view-width', 'none');
+  document.body.style.setProperty('--view-height', 'none');
   const box = scroller.getBoundingClientRect();
   const width = box.width - 2 * FRAME_PX;
   // A sideways scroll bar takes room below the rows where scroll bars are
   // not drawn over the content.
-  const bar = arrangement.view === 'part' && !coarsePointer ? 16 : 0;
+  const bar = view === 'part' && !coarsePointer ? 16 : 0;
   const height = box.height - 2 * FRAME_PX - bar;
-  const columns = arrangement.view === 'part' ? PLAY_COLUMNS : COLUMNS;
-  return { ...arrangement, width, height, columns, size: estimatedFont(width, height, columns) };
+  return { layout, view, width, height, size: estimatedFont(width, height, VIEWS[view]) };
 }
 
-// The arrangement with the largest font, as estimated.
+// The view beside or below with the larger font, as estimated (beside
+// where the two are equal).
+function bestLayout(view) {
+  const beside = tryArrangement('beside', view);
+  const below = tryArrangement('below', view);
+  return beside.size >= below.size ? beside : below;
+}
+
+// The screens whose text is the play area: a question, its comment or
+// time-up, the countdown before and the ending after.
+const PLAY_SCREENS = new Set([SCREEN_COUNTDOWN, SCREEN_QUESTION, SCREEN_COMMENT, SCREEN_TIME_UP,
+  SCREEN_ALL_CLEAR, SCREEN_GAME_OVER]);
+let screenShown = null;
+const playing = () => PLAY_SCREENS.has(screenShown);
+
+// The arrangement with the largest font, as estimated, for the screen up.
 function bestArrangement() {
-  const beside = tryArrangement({ layout: 'beside', view: 'whole' });
-  const below = tryArrangement({ layout: 'below', view: 'whole' });
-  let best = beside.size >= below.size ? beside : below;
-  if (best.size < LEGIBLE_FONT_PX) {
-    const part = tryArrangement({ layout: 'below', view: 'part' });
+  let best = bestLayout('whole');
+  if (best.size >= LEGIBLE_FONT_PX) {
+    // Found at once: the view a desktop keeps on every screen.
+  } else if (playing()) {
+    const tutor = practice ? bestLayout('tutor') : null;
+    best = tutor !== null && tutor.size >= LEGIBLE_FONT_PX ? tutor : bestLayout('play');
+  } else {
+    const part = tryArrangement('below', 'part');
     if (part.size > best.size * 1.15) best = part;
   }
   arrange(best);
@@ -339,9 +369,12 @@ function bestArrangement() {
 
 function fitScreen() {
   const best = bestArrangement();
-  term.options.fontSize = settleFont(best.size, best.width, best.height, best.columns);
-  const cell = screenBox().width / COLUMNS;
-  document.body.style.setProperty('--tutor-column-px', `${TUTOR_COLUMN * cell + FRAME_PX + 1}px`);
+  const view = VIEWS[best.view];
+  term.options.fontSize = settleFont(best.size, best.width, best.height, view);
+  const box = screenBox();
+  // The play views clip the scroller to the cells they show.
+  document.body.style.setProperty('--view-width', `${(box.width / COLUMNS) * view.columns + 2 * FRAME_PX}px`);
+  document.body.style.setProperty('--view-height', `${(box.height / ROWS) * view.rows + 2 * FRAME_PX}px`);
 }
 
 const term = new Terminal({
@@ -460,6 +493,15 @@ function lightKey(notice) {
 
 const SCREEN_NAMES = ['title', 'rules', 'play', 'play', 'play', 'play', 'ending', 'ending', 'ending'];
 
+// The screen the game has up, and the view that goes with it: a change
+// between the play area and the whole screen fits the terminal anew.
+function showScreen(screen) {
+  const wasPlaying = playing();
+  screenShown = screen;
+  if (playing() !== wasPlaying) fitSoon();
+  if (screen === SCREEN_QUESTION) scroller.scrollLeft = 0;
+}
+
 function onNotice(notice) {
   if (notice.kind === NOTICE_SCREEN) {
     document.body.dataset.screen = SCREEN_NAMES[notice.value] || 'other';
@@ -471,7 +513,7 @@ function onNotice(notice) {
     if (notice.value === SCREEN_ALL_CLEAR || notice.value === SCREEN_GAME_OVER || notice.value === SCREEN_SUMMARY) {
       showEndingOffer(notice.value);
     }
-    if (notice.value === SCREEN_QUESTION) scroller.scrollLeft = 0;
+    showScreen(notice.value);
   } else if (notice.kind === NOTICE_NEXT_PRESS) {
     lightKey(notice);
   }
@@ -577,6 +619,7 @@ async function startGame() {
   endedBox.hidden = true;
   restartWanted = false;
   showKeys(null);
+  showScreen(null);
   document.body.dataset.state = 'running';
   term.reset();
   // The widget shows no cursor before it has had the focus or switched

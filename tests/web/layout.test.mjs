@@ -1,7 +1,10 @@
 // The page on the screens it is played on: phones held either way, a small
-// phone and a desktop window. The terminal's 25 rows and the keypad are on
-// the screen together, neither covering the other, and nothing needs the
-// page to scroll; only the keys that act on the screen shown are there.
+// phone and a desktop window. At a question its rows (the word, the answer,
+// the seconds) and the keypad are on the screen together at a legible
+// size, neither covering the other, and nothing needs the page to scroll;
+// only the keys that act on the screen shown are there. The title and the
+// rules pages are shown whole on a phone on its side, and on one held
+// upright a sideways scroll away, with a word on turning it.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -14,11 +17,18 @@ const site = serveAndLaunch();
 
 const TOUCH = { deviceScaleFactor: 2, isMobile: true, hasTouch: true };
 const SCREENS = [
-  { name: 'a phone on its side', viewport: { width: 844, height: 390, ...TOUCH }, whole: true },
-  { name: 'a phone held upright', viewport: { width: 390, height: 844, ...TOUCH }, whole: false },
-  { name: 'a small phone', viewport: { width: 360, height: 640, ...TOUCH }, whole: false },
-  { name: 'a desktop window', viewport: { width: 900, height: 800, deviceScaleFactor: 1 }, whole: true },
+  { name: 'a phone on its side', viewport: { width: 844, height: 390, ...TOUCH } },
+  { name: 'a phone held upright', viewport: { width: 390, height: 844, ...TOUCH } },
+  { name: 'a small phone', viewport: { width: 360, height: 640, ...TOUCH } },
+  { name: 'a small phone on its side', viewport: { width: 640, height: 360, ...TOUCH } },
+  { name: 'a large phone', viewport: { width: 430, height: 932, ...TOUCH } },
+  { name: 'a large phone on its side', viewport: { width: 932, height: 430, ...TOUCH } },
+  { name: 'a desktop window', viewport: { width: 900, height: 800, deviceScaleFactor: 1 } },
 ];
+const sideways = ({ viewport }) => viewport.width > viewport.height;
+
+// The smallest text of the rows of play, in CSS pixels.
+const LEGIBLE_PX = 12;
 
 const EDIT_KEYS = ['k1', 'k2', 'k3', 'k4', 'k5', 'k6', 'k7', 'k8', 'k9', 'kstar', 'k0', 'kminus', 'left', 'right', 'enter'];
 
@@ -30,6 +40,8 @@ function boxes(page) {
       return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
     };
     const scroller = document.getElementById('screen-scroller');
+    const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+    const { term } = window.RUMPO;
     return {
       scroller: box(scroller),
       screen: box(document.querySelector('.xterm-screen')),
@@ -37,7 +49,12 @@ function boxes(page) {
       keys: [...document.querySelectorAll('.key')].filter((k) => k.checkVisibility())
         .map((k) => ({ key: k.dataset.key, ...box(k) })),
       page: { width: document.documentElement.scrollWidth, height: document.documentElement.scrollHeight },
-      cellWidth: document.querySelector('.xterm-screen').getBoundingClientRect().width / window.RUMPO.term.cols,
+      cellWidth: screen.width / term.cols,
+      cellHeight: screen.height / term.rows,
+      fontSize: term.options.fontSize,
+      layout: document.body.dataset.layout,
+      scrolls: scroller.scrollWidth > scroller.clientWidth && getComputedStyle(scroller).overflowX === 'auto',
+      turnHint: document.getElementById('turn-hint').checkVisibility(),
     };
   });
 }
@@ -45,35 +62,44 @@ function boxes(page) {
 const overlap = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 const inside = (a, b, slack = 0.5) => a.left >= b.left - slack && a.top >= b.top - slack
   && a.right <= b.right + slack && a.bottom <= b.bottom + slack;
+// The box of the terminal's cells from (column, row) on, count by count.
+const cells = (b, column, row, columns, rows) => ({
+  left: b.screen.left + column * b.cellWidth,
+  top: b.screen.top + row * b.cellHeight,
+  right: b.screen.left + (column + columns) * b.cellWidth,
+  bottom: b.screen.top + (row + rows) * b.cellHeight,
+});
+const viewOf = ({ viewport }) => ({ left: 0, top: 0, right: viewport.width, bottom: viewport.height });
 
 const visibleKeys = (page) => page.$$eval('.key', (all) => all.filter((k) => k.checkVisibility()).map((k) => k.dataset.key).sort());
 
-for (const { name, viewport, whole } of SCREENS) {
-  test(`on ${name} (${viewport.width}x${viewport.height}) the 25 rows and the keypad are on the screen together`, async () => {
+for (const screen of SCREENS) {
+  const { name, viewport } = screen;
+  test(`on ${name} (${viewport.width}x${viewport.height}) a question's rows and the keypad are on the screen together`, async () => {
     await withGame(site.browser, site.server.url, { viewport }, async (page) => {
       await waitForText(page, 'ＲＵＭＰＯ！！');
       const rows = await startPlay(page);
       assert.ok(questionOf(rows), 'a question is up');
+      // The fit follows the screen's notice by a frame.
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
       const b = await boxes(page);
-      const view = { left: 0, top: 0, right: viewport.width, bottom: viewport.height };
+      const view = viewOf(screen);
       assert.deepEqual(b.keys.map((k) => k.key).sort(), [...EDIT_KEYS, 'quit'].sort(), 'the keys of a question');
+      assert.ok(b.fontSize >= LEGIBLE_PX, `the rows of play at ${b.fontSize} px`);
       assert.ok(inside(b.scroller, view), `the terminal's frame ${JSON.stringify(b.scroller)} is in the viewport`);
       assert.ok(inside(b.keypad, view), `the keypad ${JSON.stringify(b.keypad)} is in the viewport`);
       assert.ok(!overlap(b.scroller, b.keypad), 'the keypad does not cover the terminal');
+      if (sideways(screen)) assert.equal(b.layout, 'beside', 'on its side the keypad stands beside the play area');
       for (const k of b.keys) {
         assert.ok(inside(k, view), `key ${k.key} is in the viewport`);
         assert.ok(!overlap(k, b.scroller), `key ${k.key} does not cover the terminal`);
         assert.ok(k.bottom - k.top >= 44 && k.right - k.left >= 44, `key ${k.key} is big enough for a thumb`);
       }
-      // All 25 rows inside the frame, none scrolled away or under it.
-      assert.ok(b.screen.top >= b.scroller.top && b.screen.bottom <= b.scroller.bottom,
-        `the rows ${b.screen.top}..${b.screen.bottom} are inside the frame ${b.scroller.top}..${b.scroller.bottom}`);
-      if (whole) {
-        assert.ok(inside(b.screen, b.scroller), 'all 80 columns are in view');
-      } else {
-        // The play area (to column 30 of a level-3 question) is in view.
-        assert.ok(b.screen.left + 32 * b.cellWidth <= b.scroller.right, 'the first 32 columns are in view');
-      }
+      // The word (row 0, to column 30 at level 3), the answer (row 3) and
+      // the seconds (row 5) are inside the frame, none scrolled away.
+      const play = cells(b, 0, 0, 32, 6);
+      assert.ok(inside(play, b.scroller), `the play rows ${JSON.stringify(play)} are inside the frame ${JSON.stringify(b.scroller)}`);
+      assert.ok(!b.scrolls, 'nothing of a question is a scroll away');
       assert.ok(b.page.width <= viewport.width && b.page.height <= viewport.height, 'the page itself does not scroll');
       if (viewport.hasTouch) {
         // And the question answered by taps alone.
@@ -85,28 +111,54 @@ for (const { name, viewport, whole } of SCREENS) {
   });
 }
 
-// Practice: the terminal's tutor (from the game's column 40, the 40th cell)
-// is shown whole where the 80 columns fit, and left out of the view, not
-// cut, where they do not; the keypad lights its key either way.
-for (const { name, viewport, whole } of SCREENS.slice(0, 2)) {
-  test(`in practice on ${name} the tutor's columns are shown whole or not at all`, async () => {
-    await withGame(site.browser, site.server.url, { viewport, query: 'practice=1' }, async (page) => {
-      await startPlay(page);
+// The rules pages: whole on a phone on its side (and where the screen has
+// room); held upright, the first columns in view, the rest a sideways
+// scroll away, and the page says that turning the phone shows them whole.
+for (const screen of [SCREENS[0], SCREENS[1], SCREENS[3], SCREENS[6]]) {
+  test(`on ${screen.name} the rules pages are shown whole or a sideways scroll away, with a word on turning`, async () => {
+    await withGame(site.browser, site.server.url, { viewport: screen.viewport }, async (page) => {
+      await waitForText(page, 'ＲＵＭＰＯ！！');
+      await page.keyboard.press('b');
+      await waitForText(page, '次へ');
       const b = await boxes(page);
-      const tutorLeft = b.screen.left + 39 * b.cellWidth;
+      assert.ok(inside(b.scroller, viewOf(screen)) && !overlap(b.scroller, b.keypad), 'the frame beside or above the keypad');
+      if (sideways(screen) || !screen.viewport.hasTouch) {
+        assert.ok(inside(b.screen, b.scroller), `all 80x25 cells ${JSON.stringify(b.screen)} in view`);
+        assert.ok(!b.turnHint, 'no word on turning the phone');
+      } else {
+        assert.ok(inside(cells(b, 0, 0, 32, 25), b.scroller), 'the first 32 columns of all 25 rows in view');
+        assert.ok(b.scrolls, 'the other columns a sideways scroll away');
+        assert.ok(b.turnHint, 'the page says that turning the phone shows the whole screen');
+      }
+    });
+  });
+}
+
+// Practice: the terminal's tutor (from the game's column 40, the 40th cell)
+// is shown whole where it fits legibly beside the play area, and left out
+// of the view, not cut, where it does not; the keypad lights its key
+// either way.
+for (const screen of SCREENS.slice(0, 4)) {
+  test(`in practice on ${screen.name} the tutor's columns are shown whole or not at all`, async () => {
+    await withGame(site.browser, site.server.url, { viewport: screen.viewport, query: 'practice=1' }, async (page) => {
+      await startPlay(page);
+      await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+      const b = await boxes(page);
       const scroll = await page.$eval('#screen-scroller', (e) => {
         e.scrollLeft = e.scrollWidth;
         const moved = e.scrollLeft;
         e.scrollLeft = 0;
         return moved;
       });
-      if (whole) {
-        assert.ok(inside(b.screen, b.scroller), 'all 80 columns, the tutor among them, are in view');
-      } else {
-        assert.ok(b.scroller.right <= tutorLeft + 1, `the view ends (${b.scroller.right}) before the tutor (${tutorLeft})`);
-        assert.ok(b.screen.left + 32 * b.cellWidth <= b.scroller.right, 'the play area is in view');
-        assert.equal(scroll, 0, 'nor can it be scrolled into a cut view');
+      assert.ok(b.fontSize >= LEGIBLE_PX, `the rows of play at ${b.fontSize} px`);
+      assert.ok(inside(cells(b, 0, 0, 32, 6), b.scroller), 'the play area is in view');
+      const tutor = cells(b, 39, 0, 41, 9);
+      if (screen === SCREENS[0]) {
+        assert.ok(inside(tutor, b.scroller), `the tutor ${JSON.stringify(tutor)} is in view whole`);
+      } else if (!inside(tutor, b.scroller)) {
+        assert.ok(b.scroller.right <= tutor.left + 1, `the view ends (${b.scroller.right}) before the tutor (${tutor.left})`);
       }
+      assert.equal(scroll, 0, 'nor can it be scrolled into a cut view');
       assert.equal(await page.$$eval('.key.lit', (all) => all.length), 1, 'the keypad lights the next press');
     });
   });
@@ -197,11 +249,12 @@ test('the ending screen comes with the new-game button, which is its key and the
 test('turned during a question, the phone gets the other layout and the game goes on', async () => {
   await withGame(site.browser, site.server.url, { viewport: SCREENS[1].viewport }, async (page) => {
     const rows = await startPlay(page);
-    assert.deepEqual(await page.evaluate(() => [document.body.dataset.layout, document.body.dataset.view]), ['below', 'part']);
+    assert.deepEqual(await page.evaluate(() => [document.body.dataset.layout, document.body.dataset.view]), ['below', 'play']);
     await page.setViewport(SCREENS[0].viewport);
-    await page.waitForFunction(() => document.body.dataset.layout === 'beside' && document.body.dataset.view === 'whole');
+    await page.waitForFunction(() => document.body.dataset.layout === 'beside');
     const b = await boxes(page);
-    assert.ok(inside(b.screen, b.scroller) && !overlap(b.scroller, b.keypad), 'the whole screen beside the keypad');
+    assert.ok(b.fontSize >= LEGIBLE_PX, `the rows of play at ${b.fontSize} px`);
+    assert.ok(inside(cells(b, 0, 0, 32, 6), b.scroller) && !overlap(b.scroller, b.keypad), 'the play area beside the keypad');
     assert.ok(inside(b.keypad, { left: 0, top: 0, right: 844, bottom: 390 }));
     const { word } = questionOf(rows);
     for (const key of keysForAnswer(word)) await tap(page, padKey(key));
