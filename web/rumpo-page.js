@@ -65,9 +65,11 @@ const EDIT_KEYS = KEYPAD.filter((key) => key.at).map((key) => key.area);
 function keysOn(screen, page) {
   const out = practice ? 'esc' : 'quit';
   switch (screen) {
-    case SCREEN_TITLE: return { a: '1 / 1 / 3 / 5', b: '3 / 1 / 5 / 5' };
+    // The title and the rules pages have one row of keys (rumpo.css), which
+    // leaves the terminal the more room for their 25 rows.
+    case SCREEN_TITLE: return { a: '1 / 1 / 2 / 3', b: '1 / 3 / 2 / 5' };
     case SCREEN_RULES:
-      return page === 2 ? { a: '1 / 1 / 3 / 5', next: '3 / 1 / 5 / 5' } : { next: '1 / 1 / 5 / 5' };
+      return page === 2 ? { a: '1 / 1 / 2 / 3', next: '1 / 3 / 2 / 5' } : { next: '1 / 1 / 2 / 5' };
     case SCREEN_COUNTDOWN: return practice ? {} : { [out]: '4 / 4' };
     case SCREEN_QUESTION: return Object.fromEntries([...EDIT_KEYS, out].map((k) => [k, null]));
     case SCREEN_COMMENT:
@@ -495,10 +497,13 @@ const SCREEN_NAMES = ['title', 'rules', 'play', 'play', 'play', 'play', 'ending'
 
 // The screen the game has up, and the view that goes with it: a change
 // between the play area and the whole screen fits the terminal anew.
+// So does a change of the keypad's rows: one on the title and the rules
+// pages, four elsewhere.
+const oneRowOfKeys = () => screenShown === SCREEN_TITLE || screenShown === SCREEN_RULES;
 function showScreen(screen) {
-  const wasPlaying = playing();
+  const was = [playing(), oneRowOfKeys()];
   screenShown = screen;
-  if (playing() !== wasPlaying) fitSoon();
+  if (playing() !== was[0] || oneRowOfKeys() !== was[1]) fitSoon();
   if (screen === SCREEN_QUESTION) scroller.scrollLeft = 0;
 }
 

@@ -25,7 +25,9 @@ const SCREENS = [
   { name: 'a large phone on its side', viewport: { width: 932, height: 430, ...TOUCH } },
   { name: 'a desktop window', viewport: { width: 900, height: 800, deviceScaleFactor: 1 } },
 ];
-const sideways = ({ viewport }) => viewport.width > viewport.height;
+// A phone on its side (a desktop window may be wider than high and still
+// have its keypad below).
+const sideways = ({ viewport }) => Boolean(viewport.hasTouch) && viewport.width > viewport.height;
 
 // The smallest text of the rows of play, in CSS pixels.
 const LEGIBLE_PX = 12;
@@ -114,7 +116,7 @@ for (const screen of SCREENS) {
 // The rules pages: whole on a phone on its side (and where the screen has
 // room); held upright, the first columns in view, the rest a sideways
 // scroll away, and the page says that turning the phone shows them whole.
-for (const screen of [SCREENS[0], SCREENS[1], SCREENS[3], SCREENS[6]]) {
+for (const screen of [SCREENS[0], SCREENS[1], SCREENS[2], SCREENS[3], SCREENS[6]]) {
   test(`on ${screen.name} the rules pages are shown whole or a sideways scroll away, with a word on turning`, async () => {
     await withGame(site.browser, site.server.url, { viewport: screen.viewport }, async (page) => {
       await waitForText(page, 'ＲＵＭＰＯ！！');
