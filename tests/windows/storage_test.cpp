@@ -87,7 +87,8 @@ TEST_F(Windows_Store_Test, KeepsItsLinesAsEveryStoreDoes) {
     std::wstring path = dir + L"\\history";
     store_cases::Run_All("history", {[&] { DeleteFileW(path.c_str()); },
                                      [&](const std::string& bytes) { Write_Bytes(path, bytes); },
-                                     [&] { return Read_Bytes(path); }});
+                                     [&] { return Read_Bytes(path); },
+                                     [&] { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }});
 }
 
 TEST_F(Windows_Store_Test, StoreNotThereYetReadsAsNoLines) {
