@@ -388,8 +388,8 @@ void Practice_Recover_Run() {
     std::vector<std::string> lsLines;
     long liOverlong = 0;
     // A record that cannot be read may be none: the store's fault shows in
-    // the history's own read and write. One read and then not recorded is
-    // a run lost, or not yet, and is told.
+    // the history's own read and write. One read and then not recorded, or
+    // not removed, is told.
     std::string lsReadError;
     std::string& lsError = gsRecoverError;
     if (!Storage_Read_Lines(
@@ -407,9 +407,15 @@ void Practice_Recover_Run() {
     bool lbRun = lsLines.size() == 1 && liOverlong == 0 && History_Parse_Run(lsLines[0], lsRun);
     if (lbRun) {
         bool lbFound = false;
-        if (!In_History(lsLines[0], lbFound, lsError)) return;
-        if (!lbFound && !Storage_Append_Line(gcHistoryName, lsLines[0], lsError)) return;
+        std::string lsWhy;
+        if (!In_History(lsLines[0], lbFound, lsWhy) ||
+            (!lbFound && !Storage_Append_Line(gcHistoryName, lsLines[0], lsWhy))) {
+            lsError = "the practice run cut off earlier was not recorded: " + lsWhy;
+            return;
+        }
     }
+    // The run is in the history now: a record that stays only keeps this
+    // run from keeping one, and is taken for that run's again next time.
     if (!Storage_Remove(gcPendingName, lsError)) return;
     gbKeepsPending = true;
 }
@@ -421,8 +427,7 @@ void Practice_Let_Go() {
 
 int Practice_Report(int liStatus) {
     if (!gsRecoverError.empty()) {
-        Message_Printf(true, "rumpo: the practice run cut off earlier was not recorded: %s\n",
-                       gsRecoverError.c_str());
+        Message_Printf(true, "rumpo: %s\n", gsRecoverError.c_str());
         liStatus = 1;
     }
     if (gsHistoryError.empty()) return liStatus;

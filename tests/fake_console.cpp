@@ -150,9 +150,11 @@ bool Memory_Replace(const char* name, const std::string& bytes, std::string& err
     return true;
 }
 
+std::string gRemoveRefusal;
+
 bool Memory_Remove(const char* name, std::string& error) {
-    if (!gStoreRefusal.empty()) {
-        error = gStoreRefusal;
+    if (!gStoreRefusal.empty() || !gRemoveRefusal.empty()) {
+        error = gStoreRefusal.empty() ? gRemoveRefusal : gStoreRefusal;
         return false;
     }
     gStores.erase(name);
@@ -193,6 +195,7 @@ void Start(int64_t now_ms) {
     gStoreRefusal.clear();
     gHeld.clear();
     gHeldElsewhere.clear();
+    gRemoveRefusal.clear();
     gScript.clear();
     gIdle = nullptr;
     gWait = nullptr;
@@ -245,6 +248,8 @@ void Refuse_Store(const std::string& reason) { gStoreRefusal = reason; }
 void Held_Elsewhere(const std::string& name) { gHeldElsewhere.insert(name); }
 
 bool Holds(const std::string& name) { return gHeld.count(name) != 0; }
+
+void Refuse_Remove(const std::string& reason) { gRemoveRefusal = reason; }
 
 std::vector<Notice> Take_Notices() {
     std::vector<Notice> taken;

@@ -67,6 +67,9 @@ void Remove_Store(const std::string& name);
 void Refuse_Store(const std::string& reason);
 void Held_Elsewhere(const std::string& name);
 bool Holds(const std::string& name);
+// A reason to refuse only the removal of stores with (empty: none), for a
+// program cut off between its last write and a removal.
+void Refuse_Remove(const std::string& reason);
 
 // A notice the game gave (console/notice.h), its text copied.
 struct Notice {
