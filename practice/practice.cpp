@@ -49,8 +49,8 @@ History_Run gsCountedRun;
 History_Record& gsRun = gsCountedRun.lsRecord;
 std::string gsHistoryError;
 bool gbRecorded = false;
-// This program holds the pending record, and it holds no other run's line:
-// the run may write it. And this run's line is in it.
+// The run may write the pending record: this program holds it, and no
+// line of another run is left in it. And the record holds this run's line.
 bool gbKeepsPending = false;
 bool gbPendingWritten = false;
 // Why a run cut off earlier could not be recorded, for Practice_Report.
