@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     int liStatus = Handle_Options(argc, argv);
     if (liStatus == OPTIONS_STATS) {
         // A practice run cut off shows with the others.
-        Practice_Recover_Run();
+        Practice_Recover_Run(false);
         liStatus = Print_Stats();
         Practice_Let_Go();
         return Practice_Report(liStatus);
@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
             int liListStatus = Load_Word_List_File(lcWords);
             if (liListStatus != 0) return liListStatus;
         }
-        Practice_Recover_Run();
+        Practice_Recover_Run(true);
         Keypad_Panel_Layout(Options_For_Practice().lbPcKeypad);
         Game_Attach_Hooks(&Practice_Hooks());
         Backend_On_Interrupt(Save_Practice_Run);

@@ -382,8 +382,30 @@ void Practice_Save_Run() {
     if (gsRun.liQuestions > 0) Record_Run();
 }
 
-void Practice_Recover_Run() {
+namespace {
+
+// Whether the pending record holds anything: without it, and without a
+// run to keep one, there is nothing to hold the record for.
+bool Pending_There() {
+    bool lbAny = false;
+    long liOverlong = 0;
+    std::string lsError;
+    bool lbRead = Storage_Read_Lines(
+        gcPendingName, HISTORY_LINE_MAX,
+        [&](const std::string&) {
+            lbAny = true;
+            return false;
+        },
+        &liOverlong, lsError);
+    return !lbRead || lbAny || liOverlong > 0;
+}
+
+}  // namespace
+
+void Practice_Recover_Run(bool lbRunFollows) {
     gbKeepsPending = false;
+    // --stats with no record makes nothing: no directory, no lock.
+    if (!lbRunFollows && !Pending_There()) return;
     if (!Storage_Hold(gcPendingName)) return;
     std::vector<std::string> lsLines;
     long liOverlong = 0;

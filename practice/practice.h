@@ -59,8 +59,9 @@ void Practice_Save_Run();
 // holds it already (the run was recorded and its end cut off before the
 // record was removed), and is removed; one that is no record is removed.
 // A record that cannot be taken care of stays for the next start, and the
-// run about to start keeps none, so as not to write over it.
-void Practice_Recover_Run();
+// run about to start keeps none, so as not to write over it. Without
+// lbRunFollows (--stats) and with no record there, nothing is held.
+void Practice_Recover_Run(bool lbRunFollows);
 
 // Lets another program keep the record of its run (after --stats).
 void Practice_Let_Go();

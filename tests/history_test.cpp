@@ -794,6 +794,7 @@ TEST_F(Stats_Test, NoHistorySaysSo) {
     EXPECT_EQ(r.out, "No practice runs recorded yet (" + dir + "/rumpo/history).\n"
                      "Run rumpo --practice to make one.\n");
     EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/rumpo")) << "reading makes nothing";
 }
 
 TEST_F(Stats_Test, TableChartsAndCostliestCharacters) {

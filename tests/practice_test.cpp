@@ -685,7 +685,7 @@ History_Record Parsed(const std::string& line) {
 }
 
 TEST_F(Practice_Run_Test, PendingRecordIsTheRunSoFarUntilItsEndMakesItOneLine) {
-    Practice_Recover_Run();
+    Practice_Recover_Run(true);
     EXPECT_TRUE(fake::Holds(kPending));
     Scripted_Player player;
     player.esc_at = 4;
@@ -725,7 +725,7 @@ TEST_F(Practice_Run_Test, PendingRecordIsTheRunSoFarUntilItsEndMakesItOneLine) {
 // Cut off between adding its line and removing its record: the record is
 // the very line the history got, and the next start adds no second one.
 TEST_F(Practice_Run_Test, RunCutOffAfterItsLineWasAddedIsNotAddedAgain) {
-    Practice_Recover_Run();
+    Practice_Recover_Run(true);
     fake::Refuse_Remove("killed");
     Scripted_Player player;
     player.esc_at = 3;
@@ -738,7 +738,7 @@ TEST_F(Practice_Run_Test, RunCutOffAfterItsLineWasAddedIsNotAddedAgain) {
 
     fake::Refuse_Remove("");
     Practice_Reset();
-    Practice_Recover_Run();
+    Practice_Recover_Run(true);
     EXPECT_EQ(History(), h);
     EXPECT_FALSE(fake::Has_Store(kPending));
 }
@@ -775,14 +775,27 @@ TEST_F(Practice_Run_Test, NextStartRecordsARunCutOffOnce) {
         Practice_Reset();
         fake::Set_Store_Bytes("history", c.history);
         if (c.pending) fake::Set_Store_Bytes(kPending, c.record);
-        Practice_Recover_Run();
+        Practice_Recover_Run(true);
         EXPECT_EQ(History(), c.after);
         EXPECT_FALSE(fake::Has_Store(kPending));
         EXPECT_EQ(Practice_Report(0), 0);
         // Taken care of: a start after it finds nothing to do.
-        Practice_Recover_Run();
+        Practice_Recover_Run(true);
         EXPECT_EQ(History(), c.after);
     }
+}
+
+// --stats records a run cut off as a practice run's start does, and with
+// no record there holds nothing, which would make its place for it.
+TEST_F(Practice_Run_Test, StatsHoldsTheRecordOnlyWhenThereIsOne) {
+    Practice_Recover_Run(false);
+    EXPECT_FALSE(fake::Holds(kPending));
+    const std::string p = Run_Line(1766190200, 800) + "\n";
+    fake::Set_Store_Bytes(kPending, p);
+    Practice_Recover_Run(false);
+    EXPECT_TRUE(fake::Holds(kPending));
+    EXPECT_EQ(History(), p);
+    EXPECT_FALSE(fake::Has_Store(kPending));
 }
 
 // Another program running keeps the record (a run in another terminal or
@@ -801,7 +814,7 @@ TEST_F(Practice_Run_Test, RecordThatIsNotThisProgramsIsLeftAlone) {
         } else {
             fake::Refuse_Store("cannot read");
         }
-        Practice_Recover_Run();
+        Practice_Recover_Run(true);
         fake::Refuse_Store("");
         EXPECT_EQ(History(), "");
         Scripted_Player player;
@@ -821,7 +834,7 @@ TEST_F(Practice_Run_Test, RecordThatCannotBeRemovedIsToldAndNotAddedTwice) {
     fake::Set_Store_Bytes(kPending, p);
     fake::Set_Store_Bytes("history", "");
     fake::Refuse_Remove("cannot remove it");
-    Practice_Recover_Run();
+    Practice_Recover_Run(true);
     EXPECT_EQ(History(), p) << "the line is added";
     testing::internal::CaptureStderr();
     EXPECT_EQ(Practice_Report(0), 1);
@@ -831,7 +844,7 @@ TEST_F(Practice_Run_Test, RecordThatCannotBeRemovedIsToldAndNotAddedTwice) {
     // The next start, with the store well again, adds it no second time.
     fake::Refuse_Remove("");
     Practice_Reset();
-    Practice_Recover_Run();
+    Practice_Recover_Run(true);
     EXPECT_EQ(History(), p);
     EXPECT_FALSE(fake::Has_Store(kPending));
 }
