@@ -27,7 +27,13 @@ int main(int argc, char** argv) {
     Storage_Attach(&Backend_Store());
     Messages_Attach(Backend_Messages());
     int liStatus = Handle_Options(argc, argv);
-    if (liStatus == OPTIONS_STATS) return Print_Stats();
+    if (liStatus == OPTIONS_STATS) {
+        // A practice run cut off shows with the others.
+        Practice_Recover_Run(false);
+        liStatus = Print_Stats();
+        Practice_Let_Go();
+        return Practice_Report(liStatus);
+    }
     if (liStatus >= 0) return liStatus;
     if (liStatus == OPTIONS_PRACTICE) {
         // A list of one's own is read, and its faults told, before the
@@ -37,6 +43,7 @@ int main(int argc, char** argv) {
             int liListStatus = Load_Word_List_File(lcWords);
             if (liListStatus != 0) return liListStatus;
         }
+        Practice_Recover_Run(true);
         Keypad_Panel_Layout(Options_For_Practice().lbPcKeypad);
         Game_Attach_Hooks(&Practice_Hooks());
         Backend_On_Interrupt(Save_Practice_Run);
@@ -46,8 +53,10 @@ int main(int argc, char** argv) {
     }
     Session_Set_No_Color(gbOptionNoColor);
     Backend_Start();
+    bool lbPractice = liStatus == OPTIONS_PRACTICE;
     liStatus = Rumpo_Main();
     Backend_Stop();
+    if (lbPractice) Practice_Let_Go();
     // Only now, on the terminal handed back, can a message be read.
     return Practice_Report(liStatus);
 }

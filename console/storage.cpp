@@ -87,3 +87,21 @@ std::string Storage_Location(const char* lcName) {
     if (gpStore == nullptr) return "(nowhere)";
     return gpStore->Location(lcName);
 }
+
+bool Storage_Replace_Line(const char* lcName, const std::string& lsLine, std::string& lsError) {
+    if (gpStore == nullptr) return No_Store(lsError);
+    return gpStore->Replace(lcName, lsLine + '\n', lsError);
+}
+
+bool Storage_Remove(const char* lcName, std::string& lsError) {
+    if (gpStore == nullptr) return No_Store(lsError);
+    return gpStore->Remove(lcName, lsError);
+}
+
+bool Storage_Hold(const char* lcName) {
+    return gpStore != nullptr && gpStore->Hold(lcName);
+}
+
+void Storage_Let_Go(const char* lcName) {
+    if (gpStore != nullptr) gpStore->Let_Go(lcName);
+}

@@ -1,11 +1,16 @@
 // Lines of text the program keeps between runs, one store of them a name.
 //
-// A store only grows: a line is added whole or not at all, and the lines
-// already there are never written again, so a run that fails to add its
-// line loses nothing else. Where the stores live is the platform's: main
-// attaches the store of its build (files under $XDG_STATE_HOME/rumpo on
-// POSIX, under %LOCALAPPDATA%\rumpo on Windows, localStorage in the page),
-// and the in-process tests attach one in memory.
+// A store is used in one of two ways. One that only grows (the history): a
+// line is added whole or not at all, and the lines already there are never
+// written again, so a run that fails to add its line loses nothing else.
+// One that is replaced whole (the record of a practice run still going):
+// a reader finds either the old bytes or the new ones, never a mix, and a
+// store removed is one not made yet.
+//
+// Where the stores live is the platform's: main attaches the store of its
+// build (files under $XDG_STATE_HOME/rumpo on POSIX, under
+// %LOCALAPPDATA%\rumpo on Windows, localStorage in the page), and the
+// in-process tests attach one in memory.
 #pragma once
 
 #include <cstddef>
@@ -32,6 +37,24 @@ struct Console_Store {
 
     // Where the store lives, for messages to the user.
     std::string (*Location)(const char* lcName);
+
+    // Puts lsBytes in place of the store's bytes in one step: after a crash
+    // or a power cut the store holds the old bytes or the new ones. False,
+    // with the reason in lsError, when the old ones are still there.
+    bool (*Replace)(const char* lcName, const std::string& lsBytes, std::string& lsError);
+
+    // Removes the store; one that is not there is removed already. False,
+    // with the reason in lsError, when it is still there.
+    bool (*Remove)(const char* lcName, std::string& lsError);
+
+    // Makes this program the one that writes the store, for as long as it
+    // runs or until Let_Go: false when another program that is still
+    // running holds it. Only that answers false: a store that cannot be
+    // held for any other reason (no place for it) holds no one else's
+    // writes either, and what is written to it fails on its own. A program
+    // that dies, however, lets go of it.
+    bool (*Hold)(const char* lcName);
+    void (*Let_Go)(const char* lcName);
 };
 
 // Uses store from now on. The pointer must stay valid.
@@ -58,3 +81,14 @@ bool Storage_Read_Lines(const char* lcName, size_t liMaxLine,
 
 // Where the store lives, for messages to the user.
 std::string Storage_Location(const char* lcName);
+
+// Makes lsLine (without a newline) the store's one line, in place of
+// whatever it held, in one step (Console_Store::Replace).
+bool Storage_Replace_Line(const char* lcName, const std::string& lsLine, std::string& lsError);
+
+// Removes the store; true when it is not there afterwards.
+bool Storage_Remove(const char* lcName, std::string& lsError);
+
+// Console_Store::Hold and Let_Go. Without a store attached nothing is held.
+bool Storage_Hold(const char* lcName);
+void Storage_Let_Go(const char* lcName);

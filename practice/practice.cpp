@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "console/clock.h"
 #include "console/message.h"
@@ -23,6 +24,11 @@
 namespace {
 
 constexpr char gcHistoryName[] = "history";
+// The run still going: its history line as it would be if the run ended
+// now, replaced after each answer, so that a run cut off (a reload, a
+// closed tab, a killed process) leaves what it answered for the next start
+// to record (Practice_Recover_Run).
+constexpr char gcPendingName[] = "history.pending";
 
 // The question being answered, and what it has cost so far, character by
 // character.
@@ -43,6 +49,12 @@ History_Run gsCountedRun;
 History_Record& gsRun = gsCountedRun.lsRecord;
 std::string gsHistoryError;
 bool gbRecorded = false;
+// The run may write the pending record: this program holds it, and no
+// line of another run is left in it. And the record holds this run's line.
+bool gbKeepsPending = false;
+bool gbPendingWritten = false;
+// Why a run cut off earlier could not be recorded, for Practice_Report.
+std::string gsRecoverError;
 
 int Text_Chars(const char* lcText) {
     return static_cast<int>(std::strlen(lcText) / 2);
@@ -82,11 +94,55 @@ Summary_Figures Practice_Summary_Figures(const History_Record& lsRun) {
 
 namespace {
 
+// The run so far as the pending record, if this run keeps one. A record
+// that could not be replaced still holds the run's line of an answer
+// before, or none; the history's own write tells what is wrong with the
+// store at the end of the run.
+void Keep_Pending_Run() {
+    if (!gbKeepsPending) return;
+    gsRun.ltWhen = Clock_Calendar_Seconds();
+    std::string lsError;
+    if (Storage_Replace_Line(gcPendingName, History_Format_Run(gsCountedRun), lsError)) gbPendingWritten = true;
+}
+
+// The pending record is made the very line the history gets before the
+// line is added and is removed after: a crash in between leaves a record
+// that the next start finds in the history already. A record that cannot
+// be made that line goes before the line is added, as it would be taken
+// for another run; one that can neither be replaced nor removed keeps the
+// run for the next start, which is one line all the same. A history that
+// refuses the line leaves the record for the next start to try again.
 void Record_Run() {
     if (gbRecorded) return;
     gbRecorded = true;
     gsRun.ltWhen = Clock_Calendar_Seconds();
-    Storage_Append_Line(gcHistoryName, History_Format_Run(gsCountedRun), gsHistoryError);
+    std::string lsLine = History_Format_Run(gsCountedRun);
+    std::string lsError;
+    if (gbPendingWritten && !Storage_Replace_Line(gcPendingName, lsLine, lsError) &&
+        !Storage_Remove(gcPendingName, lsError)) {
+        gsHistoryError = lsError;
+        return;
+    }
+    if (Storage_Append_Line(gcHistoryName, lsLine, gsHistoryError) && gbPendingWritten) {
+        Storage_Remove(gcPendingName, lsError);
+        gbPendingWritten = false;
+    }
+}
+
+// Whether the history holds lsLine already: the line of a run whose end was
+// cut off between adding it and removing its pending record. The line is
+// the run's to the millisecond of every character, and its end to the
+// second: no other run's is the same. Lines added after it (another
+// program's runs) are no matter, so the whole history is looked through.
+bool In_History(const std::string& lsLine, bool& lbFound, std::string& lsError) {
+    lbFound = false;
+    return Storage_Read_Lines(
+        gcHistoryName, HISTORY_LINE_MAX,
+        [&](const std::string& lsHistoryLine) {
+            lbFound = lsHistoryLine == lsLine;
+            return !lbFound;
+        },
+        nullptr, lsError);
 }
 
 // The drill and where its words come from: the bank unless the player gave
@@ -310,6 +366,7 @@ bool Practice_Question_End(int liResult) {
         }
         gsRun.liQuestions += 1;
     }
+    if (liResult == JUDGE_NEXT) Keep_Pending_Run();
     if (liResult != PRACTICE_STOPPED && liResult != JUDGE_ALL_CLEAR) return false;
     // A run without an answer has nothing worth keeping.
     if (gsRun.liQuestions > 0) Record_Run();
@@ -325,7 +382,76 @@ void Practice_Save_Run() {
     if (gsRun.liQuestions > 0) Record_Run();
 }
 
+namespace {
+
+// Whether the pending record holds anything: without it, and without a
+// run to keep one, there is nothing to hold the record for.
+bool Pending_There() {
+    bool lbAny = false;
+    long liOverlong = 0;
+    std::string lsError;
+    bool lbRead = Storage_Read_Lines(
+        gcPendingName, HISTORY_LINE_MAX,
+        [&](const std::string&) {
+            lbAny = true;
+            return false;
+        },
+        &liOverlong, lsError);
+    return !lbRead || lbAny || liOverlong > 0;
+}
+
+}  // namespace
+
+void Practice_Recover_Run(bool lbRunFollows) {
+    gbKeepsPending = false;
+    // --stats with no record makes nothing: no directory, no lock.
+    if (!lbRunFollows && !Pending_There()) return;
+    if (!Storage_Hold(gcPendingName)) return;
+    std::vector<std::string> lsLines;
+    long liOverlong = 0;
+    // A record that cannot be read may be none: the store's fault shows in
+    // the history's own read and write. One read and then not recorded, or
+    // not removed, is told.
+    std::string lsReadError;
+    std::string& lsError = gsRecoverError;
+    if (!Storage_Read_Lines(
+            gcPendingName, HISTORY_LINE_MAX,
+            [&](const std::string& lsLine) {
+                lsLines.push_back(lsLine);
+                return lsLines.size() < 2;
+            },
+            &liOverlong, lsReadError)) {
+        return;
+    }
+    // Anything but one whole record (a record is written whole, so this is
+    // a store someone else wrote) is no run's, and goes.
+    History_Run lsRun;
+    bool lbRun = lsLines.size() == 1 && liOverlong == 0 && History_Parse_Run(lsLines[0], lsRun);
+    if (lbRun) {
+        bool lbFound = false;
+        std::string lsWhy;
+        if (!In_History(lsLines[0], lbFound, lsWhy) ||
+            (!lbFound && !Storage_Append_Line(gcHistoryName, lsLines[0], lsWhy))) {
+            lsError = "the practice run cut off earlier was not recorded: " + lsWhy;
+            return;
+        }
+    }
+    // The run is in the history now: a record that stays only keeps this
+    // run from keeping one, and is taken for that run's again next time.
+    if (!Storage_Remove(gcPendingName, lsError)) return;
+    gbKeepsPending = true;
+}
+
+void Practice_Let_Go() {
+    gbKeepsPending = false;
+    Storage_Let_Go(gcPendingName);
+}
+
 int Practice_Report(int liStatus) {
+    if (!gsRecoverError.empty()) {
+        Message_Printf(true, "rumpo: %s\n", gsRecoverError.c_str());
+        liStatus = 1;
+    }
     if (gsHistoryError.empty()) return liStatus;
     Message_Printf(true, "rumpo: the practice run was not recorded: %s\n", gsHistoryError.c_str());
     return 1;
@@ -358,6 +484,9 @@ void Practice_Reset() {
     giFocus = -1;
     gsHistoryError.clear();
     gbRecorded = false;
+    gbKeepsPending = false;
+    gbPendingWritten = false;
+    gsRecoverError.clear();
     gcQuestion = "";
     giQuestionChars = 0;
 }

@@ -51,9 +51,24 @@ bool Practice_Question_End(int liResult);
 // a run ended from outside (an interrupt) before its last question.
 void Practice_Save_Run();
 
+// At the start of a practice run or of --stats: makes this program the one
+// that keeps the record of a practice run still going (its history line so
+// far, replaced after each answer), unless another program running keeps
+// it. Then a record that a run cut off left (a reload, a closed tab, a
+// killed process) becomes that run's history line, unless the history
+// holds it already (the run was recorded and its end cut off before the
+// record was removed), and is removed; one that is no record is removed.
+// A record that cannot be taken care of stays for the next start, and the
+// run about to start keeps none, so as not to write over it. Without
+// lbRunFollows (--stats) and with no record there, nothing is held.
+void Practice_Recover_Run(bool lbRunFollows);
+
+// Lets another program keep the record of its run (after --stats).
+void Practice_Let_Go();
+
 // After the terminal was handed back: tells what went wrong with the
-// history, if anything, and returns the exit status (1 then, else
-// liStatus).
+// history, if anything (and with a run cut off earlier), and returns the
+// exit status (1 then, else liStatus).
 int Practice_Report(int liStatus);
 
 // What the tutor shows: the next press that brings the line closer to

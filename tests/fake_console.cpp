@@ -4,6 +4,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "console/notice.h"
@@ -140,7 +141,40 @@ bool Memory_Append(const char* name, const std::function<std::string(int)>& text
 
 std::string Memory_Location(const char* name) { return std::string("memory:") + name; }
 
-const Console_Store kMemoryStore = {Memory_Read, Memory_Append, Memory_Location};
+bool Memory_Replace(const char* name, const std::string& bytes, std::string& error) {
+    if (!gStoreRefusal.empty()) {
+        error = gStoreRefusal;
+        return false;
+    }
+    gStores[name] = bytes;
+    return true;
+}
+
+std::string gRemoveRefusal;
+
+bool Memory_Remove(const char* name, std::string& error) {
+    if (!gStoreRefusal.empty() || !gRemoveRefusal.empty()) {
+        error = gStoreRefusal.empty() ? gRemoveRefusal : gStoreRefusal;
+        return false;
+    }
+    gStores.erase(name);
+    return true;
+}
+
+// Stores held by this program, and by another one.
+std::set<std::string> gHeld;
+std::set<std::string> gHeldElsewhere;
+
+bool Memory_Hold(const char* name) {
+    if (gHeldElsewhere.count(name) != 0) return false;
+    gHeld.insert(name);
+    return true;
+}
+
+void Memory_Let_Go(const char* name) { gHeld.erase(name); }
+
+const Console_Store kMemoryStore = {Memory_Read,   Memory_Append, Memory_Location, Memory_Replace,
+                                    Memory_Remove, Memory_Hold,   Memory_Let_Go};
 
 void Fake_Unclaimed_Report(int row, int column) {
     if (gUnclaimedReport) gUnclaimedReport(row, column);
@@ -159,6 +193,9 @@ void Start(int64_t now_ms) {
     Storage_Attach(&kMemoryStore);
     gStores.clear();
     gStoreRefusal.clear();
+    gHeld.clear();
+    gHeldElsewhere.clear();
+    gRemoveRefusal.clear();
     gScript.clear();
     gIdle = nullptr;
     gWait = nullptr;
@@ -200,11 +237,19 @@ std::string Store_Bytes(const std::string& name) {
     return it == gStores.end() ? "" : it->second;
 }
 
+bool Has_Store(const std::string& name) { return gStores.count(name) != 0; }
+
 void Set_Store_Bytes(const std::string& name, const std::string& bytes) { gStores[name] = bytes; }
 
 void Remove_Store(const std::string& name) { gStores.erase(name); }
 
 void Refuse_Store(const std::string& reason) { gStoreRefusal = reason; }
+
+void Held_Elsewhere(const std::string& name) { gHeldElsewhere.insert(name); }
+
+bool Holds(const std::string& name) { return gHeld.count(name) != 0; }
+
+void Refuse_Remove(const std::string& reason) { gRemoveRefusal = reason; }
 
 std::vector<Notice> Take_Notices() {
     std::vector<Notice> taken;

@@ -56,11 +56,20 @@ void On_Unclaimed_Report(std::function<void(int row, int column)> report);
 
 // The store in memory that Start attaches (console/storage.h), emptied by
 // Start: a store's bytes as kept, set as a test needs them, and a reason
-// to refuse every read and write with (empty: none).
+// to refuse every read and write with (empty: none). Has_Store tells a
+// store removed from an empty one; Held_Elsewhere makes a store held by
+// another program (every Hold of it fails), and Holds whether this one
+// holds it.
 std::string Store_Bytes(const std::string& name);
+bool Has_Store(const std::string& name);
 void Set_Store_Bytes(const std::string& name, const std::string& bytes);
 void Remove_Store(const std::string& name);
 void Refuse_Store(const std::string& reason);
+void Held_Elsewhere(const std::string& name);
+bool Holds(const std::string& name);
+// A reason to refuse only the removal of stores with (empty: none), for a
+// program cut off between its last write and a removal.
+void Refuse_Remove(const std::string& reason);
 
 // A notice the game gave (console/notice.h), its text copied.
 struct Notice {

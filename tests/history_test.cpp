@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -315,7 +316,8 @@ TEST_F(Store_Test, KeepsItsLinesAsEveryStoreDoes) {
     std::filesystem::create_directories(dir + "/state/rumpo");
     store_cases::Run_All("history", {[&] { std::filesystem::remove(path); },
                                      [&](const std::string& bytes) { Write_File(path, bytes); },
-                                     [&] { return Read_File(path); }});
+                                     [&] { return Read_File(path); },
+                                     [&] { return std::filesystem::exists(path); }});
 }
 
 // A record cut short (a full disk, a crash) stays a line of its own: the
@@ -378,6 +380,77 @@ TEST_F(Store_Test, TwoWritersAtOnceNeverMixTheirLines) {
         ++next[w];
     }
     for (int w = 0; w < kWriters; ++w) EXPECT_EQ(next[w], kLines);
+}
+
+// A store replaced is a file of the user's alone, and the file its bytes
+// were written to first is gone: one left by a run killed mid-write is
+// written over, and one that is a link put there is replaced, not followed.
+TEST_F(Store_Test, ReplacedStoreIsTheUsersOwnAndLeavesNothingBeside) {
+    const std::string rumpo = dir + "/state/rumpo";
+    std::filesystem::create_directories(rumpo);
+    std::filesystem::create_directories(dir + "/elsewhere");
+    Write_File(dir + "/elsewhere/target", "untouched\n");
+    std::filesystem::create_symlink(dir + "/elsewhere/target", rumpo + "/pending.new");
+    std::string error;
+    ASSERT_TRUE(Storage_Replace_Line("pending", "one", error)) << error;
+    Write_File(rumpo + "/pending.new", "half a li");
+    ASSERT_TRUE(Storage_Replace_Line("pending", "two", error)) << error;
+    EXPECT_EQ(Read_File(rumpo + "/pending"), "two\n");
+    EXPECT_EQ(Mode(rumpo + "/pending"), 0600u);
+    EXPECT_EQ(Read_File(dir + "/elsewhere/target"), "untouched\n");
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(rumpo)) names.insert(entry.path().filename());
+    EXPECT_EQ(names, std::set<std::string>{"pending"});
+}
+
+// A store held by a running program is held by no other until that one
+// lets go of it or dies, killed or not.
+TEST_F(Store_Test, AStoreIsHeldByOneProgramUntilItLetsGoOrDies) {
+    auto Hold_In_Child = [](int ready_fd) {
+        pid_t pid = fork();
+        if (pid == 0) {
+            // Another program: what this one holds is not the child's,
+            // though the fork copied the memory that says it is.
+            Storage_Let_Go("pending");
+            char held = Storage_Hold("pending") ? 'y' : 'n';
+            if (write(ready_fd, &held, 1) != 1) _exit(2);
+            pause();
+            _exit(0);
+        }
+        return pid;
+    };
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    pid_t child = Hold_In_Child(ready[1]);
+    ASSERT_GT(child, 0);
+    char held = 0;
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    EXPECT_EQ(held, 'y');
+    EXPECT_FALSE(Storage_Hold("pending")) << "the child holds it";
+    EXPECT_TRUE(Storage_Hold("other")) << "another store is free";
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(Storage_Hold("pending")) << "a killed program holds nothing";
+    EXPECT_TRUE(Storage_Hold("pending")) << "held already";
+
+    child = Hold_In_Child(ready[1]);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    EXPECT_EQ(held, 'n') << "this program holds it";
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+
+    Storage_Let_Go("pending");
+    Storage_Let_Go("other");
+    child = Hold_In_Child(ready[1]);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    EXPECT_EQ(held, 'y') << "let go of";
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    close(ready[1]);
 }
 
 // CI runs as root, which writes through any mode bits: a regular file
@@ -721,6 +794,7 @@ TEST_F(Stats_Test, NoHistorySaysSo) {
     EXPECT_EQ(r.out, "No practice runs recorded yet (" + dir + "/rumpo/history).\n"
                      "Run rumpo --practice to make one.\n");
     EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(std::filesystem::exists(dir + "/rumpo")) << "reading makes nothing";
 }
 
 TEST_F(Stats_Test, TableChartsAndCostliestCharacters) {

@@ -115,6 +115,7 @@ TEST_F(Practice_E2E, RunOfTwoAnswersThenEscShowsTheSummaryAndStatsShowTheRun) {
     const std::string text = buffer.str();
     EXPECT_EQ(text.rfind("2 ", 0), 0u) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/rumpo/history.pending")) << "the run's record is its line now";
 
     Run_Options stats = Rumpo({"--stats"});
     stats.env.push_back("LANG=C.UTF-8");
@@ -143,6 +144,42 @@ TEST_F(Practice_E2E, RunEndedBySigtermKeepsItsAnsweredQuestions) {
     History_Run r;
     ASSERT_TRUE(History_Parse_Run(line, r)) << line;
     EXPECT_EQ(r.lsRecord.liQuestions, 1);
+    EXPECT_FALSE(std::getline(history, line)) << "one record";
+}
+
+// SIGKILL, which no program can catch, after two answers: the next
+// --stats finds them in the record of the run so far, makes it the run's
+// history line, and the one after that finds the same one line.
+TEST_F(Practice_E2E, RunKilledAfterTwoAnswersIsInTheNextStats) {
+    Pty_Session s(Rumpo({"--practice"}));
+    ASSERT_NO_FATAL_FAILURE(Answer_First_Practice_Question(s, kQuestionTimeoutMs));
+    ASSERT_TRUE(s.Type(Keys_For_Answer(Question_On_Screen(s).c_str())));
+    ASSERT_TRUE(s.Wait_For_Text("押した数", kQuestionTimeoutMs)) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(" "));
+    ASSERT_TRUE(s.Wait_For([&] { return Practicing(s) && !s.Find_Text("押した数").has_value(); },
+                           kQuestionTimeoutMs))
+        << s.Screen_Dump();
+    s.Kill(SIGKILL);
+    pty::Exit_Status st = s.Wait_Exit();
+    EXPECT_TRUE(st.Killed_By(SIGKILL)) << st.Describe();
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/rumpo/history")) << "no line yet";
+
+    Run_Options stats = Rumpo({"--stats"});
+    stats.env.push_back("LANG=C.UTF-8");
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        pty::Detached_Result r = pty::Run_Detached(stats);
+        EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe() << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find("Practice history: 1 run, 2 questions answered"), std::string::npos) << r.out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ + "/rumpo/history.pending"));
+    std::ifstream history(dir_ + "/rumpo/history");
+    std::string line;
+    ASSERT_TRUE(std::getline(history, line));
+    History_Run r;
+    ASSERT_TRUE(History_Parse_Run(line, r)) << line;
+    EXPECT_EQ(r.lsRecord.liQuestions, 2);
     EXPECT_FALSE(std::getline(history, line)) << "one record";
 }
 

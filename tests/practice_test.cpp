@@ -5,6 +5,7 @@
 // plain game left as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <random>
@@ -659,6 +660,193 @@ TEST_F(Practice_Run_Test, HistoryThatCannotBeWrittenIsReportedAfterTheGame) {
     EXPECT_EQ(reported, 1);
     EXPECT_EQ(err, "rumpo: the practice run was not recorded: cannot write the history: No space left "
                    "on device\n");
+}
+
+// ---------------------------------------------------------------------
+// The pending record: the run so far, for a run cut off to be recorded at
+// the next start, once.
+
+constexpr char kPending[] = "history.pending";
+
+// A run's line as the history has it.
+std::string Run_Line(int64_t when, int64_t ms) {
+    History_Run run = {};
+    run.lsRecord.ltWhen = when;
+    run.lsRecord.liQuestions = 1;
+    History_Add_Occurrence(run, SJIS("あ"), 2, 1, ms);
+    History_Add_Occurrence(run, SJIS("か"), 1, 1, 400);
+    return History_Format_Run(run);
+}
+
+History_Record Parsed(const std::string& line) {
+    History_Run run;
+    EXPECT_TRUE(History_Parse_Run(line, run)) << line;
+    return run.lsRecord;
+}
+
+TEST_F(Practice_Run_Test, PendingRecordIsTheRunSoFarUntilItsEndMakesItOneLine) {
+    Practice_Recover_Run(true);
+    EXPECT_TRUE(fake::Holds(kPending));
+    Scripted_Player player;
+    player.esc_at = 4;
+    std::vector<std::string> pending;  // at the start of each question
+    std::vector<std::string> history;
+    int status = Run([&] {
+        int before = player.questions_seen;
+        player();
+        if (player.questions_seen != before) {
+            pending.push_back(fake::Has_Store(kPending) ? fake::Store_Bytes(kPending) : "(none)");
+            history.push_back(History());
+        }
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_EQ(pending.size(), 4u);
+    EXPECT_EQ(pending[0], "(none)") << "no record before the first answer";
+    for (size_t answered = 1; answered < pending.size(); ++answered) {
+        SCOPED_TRACE(answered);
+        const std::string& p = pending[answered];
+        ASSERT_FALSE(p.empty());
+        EXPECT_EQ(p.find('\n'), p.size() - 1) << "one line";
+        EXPECT_EQ(Parsed(p.substr(0, p.size() - 1)).liQuestions, static_cast<int64_t>(answered));
+        EXPECT_EQ(history[answered], "") << "the history only at the end";
+    }
+    // The end: one line, the run as the last record had it, and no record.
+    std::string h = History();
+    ASSERT_EQ(std::count(h.begin(), h.end(), '\n'), 1) << h;
+    History_Record end = Parsed(h.substr(0, h.size() - 1));
+    History_Record last = Parsed(pending[3].substr(0, pending[3].size() - 1));
+    EXPECT_EQ(end.liQuestions, 3);
+    EXPECT_EQ(end.ltMs, last.ltMs);
+    EXPECT_EQ(end.liPresses, last.liPresses);
+    EXPECT_FALSE(fake::Has_Store(kPending));
+    EXPECT_EQ(Practice_Report(0), 0);
+}
+
+// Cut off between adding its line and removing its record: the record is
+// the very line the history got, and the next start adds no second one.
+TEST_F(Practice_Run_Test, RunCutOffAfterItsLineWasAddedIsNotAddedAgain) {
+    Practice_Recover_Run(true);
+    fake::Refuse_Remove("killed");
+    Scripted_Player player;
+    player.esc_at = 3;
+    player.think_ms = 2700;  // the end a second or more after the last answer
+    EXPECT_EQ(Run(std::ref(player)), 0);
+    const std::string h = History();
+    ASSERT_EQ(std::count(h.begin(), h.end(), '\n'), 1) << h;
+    EXPECT_EQ(fake::Store_Bytes(kPending), h);
+    EXPECT_EQ(Parsed(h.substr(0, h.size() - 1)).liQuestions, 2);
+
+    fake::Refuse_Remove("");
+    Practice_Reset();
+    Practice_Recover_Run(true);
+    EXPECT_EQ(History(), h);
+    EXPECT_FALSE(fake::Has_Store(kPending));
+}
+
+// What the next start finds: a run cut off becomes its line, once; a record
+// already in the history (its run's end cut off after the line), or no
+// record at all, adds nothing; one that is no record goes without a line.
+TEST_F(Practice_Run_Test, NextStartRecordsARunCutOffOnce) {
+    const std::string a = Run_Line(1766190000, 900) + "\n";
+    const std::string b = Run_Line(1766190100, 700) + "\n";
+    const std::string p = Run_Line(1766190200, 800) + "\n";
+    const struct {
+        const char* what;
+        std::string history;
+        bool pending;
+        std::string record;
+        std::string after;
+    } kCases[] = {
+        {"a run cut off", a, true, p, a + p},
+        {"a run cut off, the first", "", true, p, p},
+        {"after a line cut short", a + "1 2026-12", true, p, a + "1 2026-12\n" + p},
+        {"its line the history's last", a + p, true, p, a + p},
+        {"its line with runs after it", p + b, true, p, p + b},
+        {"no record", a, false, "", a},
+        {"an empty record", a, true, "", a},
+        {"a record cut short", a, true, p.substr(0, 30), a},
+        {"a record of two lines", a, true, p + b, a},
+        {"a record of no run", a, true, "hello\n", a},
+        {"a record too long", a, true, std::string(HISTORY_LINE_MAX + 10, '1') + "\n", a},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Start_Fresh();
+        Practice_Reset();
+        fake::Set_Store_Bytes("history", c.history);
+        if (c.pending) fake::Set_Store_Bytes(kPending, c.record);
+        Practice_Recover_Run(true);
+        EXPECT_EQ(History(), c.after);
+        EXPECT_FALSE(fake::Has_Store(kPending));
+        EXPECT_EQ(Practice_Report(0), 0);
+        // Taken care of: a start after it finds nothing to do.
+        Practice_Recover_Run(true);
+        EXPECT_EQ(History(), c.after);
+    }
+}
+
+// --stats records a run cut off as a practice run's start does, and with
+// no record there holds nothing, which would make its place for it.
+TEST_F(Practice_Run_Test, StatsHoldsTheRecordOnlyWhenThereIsOne) {
+    Practice_Recover_Run(false);
+    EXPECT_FALSE(fake::Holds(kPending));
+    const std::string p = Run_Line(1766190200, 800) + "\n";
+    fake::Set_Store_Bytes(kPending, p);
+    Practice_Recover_Run(false);
+    EXPECT_TRUE(fake::Holds(kPending));
+    EXPECT_EQ(History(), p);
+    EXPECT_FALSE(fake::Has_Store(kPending));
+}
+
+// Another program running keeps the record (a run in another terminal or
+// tab, or the game beside the page's stats view): it is that run's, and
+// neither recorded nor written over; this run's line comes at its end.
+// So too when the record cannot be read: it stays for a later start.
+TEST_F(Practice_Run_Test, RecordThatIsNotThisProgramsIsLeftAlone) {
+    const std::string p = Run_Line(1766190200, 800) + "\n";
+    for (bool held_elsewhere : {true, false}) {
+        SCOPED_TRACE(held_elsewhere ? "held by another program" : "unreadable");
+        Start_Fresh();
+        Practice_Reset();
+        fake::Set_Store_Bytes(kPending, p);
+        if (held_elsewhere) {
+            fake::Held_Elsewhere(kPending);
+        } else {
+            fake::Refuse_Store("cannot read");
+        }
+        Practice_Recover_Run(true);
+        fake::Refuse_Store("");
+        EXPECT_EQ(History(), "");
+        Scripted_Player player;
+        player.esc_at = 3;
+        EXPECT_EQ(Run(std::ref(player)), 0);
+        EXPECT_EQ(fake::Store_Bytes(kPending), p);
+        const std::string h = History();
+        ASSERT_EQ(std::count(h.begin(), h.end(), '\n'), 1) << h;
+        EXPECT_EQ(Parsed(h.substr(0, h.size() - 1)).liQuestions, 2);
+    }
+}
+
+// A record that cannot be removed once its run is in the history: told, and
+// the next start adds the run no second time.
+TEST_F(Practice_Run_Test, RecordThatCannotBeRemovedIsToldAndNotAddedTwice) {
+    const std::string p = Run_Line(1766190200, 800) + "\n";
+    fake::Set_Store_Bytes(kPending, p);
+    fake::Set_Store_Bytes("history", "");
+    fake::Refuse_Remove("cannot remove it");
+    Practice_Recover_Run(true);
+    EXPECT_EQ(History(), p) << "the line is added";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Practice_Report(0), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "rumpo: cannot remove it\n");
+    EXPECT_EQ(fake::Store_Bytes(kPending), p);
+    // The next start, with the store well again, adds it no second time.
+    fake::Refuse_Remove("");
+    Practice_Reset();
+    Practice_Recover_Run(true);
+    EXPECT_EQ(History(), p);
+    EXPECT_FALSE(fake::Has_Store(kPending));
 }
 
 // The plain game: Esc is a key like any other it ignores, and nothing of

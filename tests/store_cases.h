@@ -19,6 +19,7 @@ struct Raw_Access {
     std::function<void()> remove;  // no store of that name
     std::function<void(const std::string&)> put;
     std::function<std::string()> get;
+    std::function<bool()> exists;
 };
 
 inline std::vector<std::string> Read_All(const char* name, size_t max_line, long* overlong) {
@@ -95,6 +96,42 @@ inline void Run_All(const char* name, const Raw_Access& raw) {
         },
         nullptr, error));
     EXPECT_EQ(first, std::vector<std::string>{"1"});
+
+    // A store replaced whole: its one line is the new one, whatever was
+    // there (nothing, lines, a cut line, a line longer than any wanted),
+    // and a store removed reads as none and is removed again without fault.
+    const struct {
+        const char* what;
+        bool missing;
+        std::string before;
+        std::string line;
+    } kReplaced[] = {
+        {"replacing a store not made yet", true, "", "new"},
+        {"replacing lines", false, "a\nb\nc\n", "new"},
+        {"replacing a cut line", false, "a\nb", "new"},
+        {"replacing a line too long", false, long_line + "\n", "new"},
+        {"replacing with a longer line", false, "x\n", long_line.substr(0, 4096)},
+    };
+    for (const auto& c : kReplaced) {
+        SCOPED_TRACE(c.what);
+        if (c.missing) {
+            raw.remove();
+        } else {
+            raw.put(c.before);
+        }
+        ASSERT_TRUE(Storage_Replace_Line(name, c.line, error)) << error;
+        EXPECT_EQ(raw.get(), c.line + "\n");
+        EXPECT_EQ(Read_All(name, 4096, nullptr), std::vector<std::string>{c.line});
+        ASSERT_TRUE(Storage_Replace_Line(name, "again", error)) << error;
+        EXPECT_EQ(raw.get(), "again\n") << "a second replace leaves nothing of the first";
+        ASSERT_TRUE(Storage_Remove(name, error)) << error;
+        EXPECT_FALSE(raw.exists()) << "removed, not emptied";
+        EXPECT_EQ(Read_All(name, 4096, nullptr), std::vector<std::string>{});
+        EXPECT_TRUE(Storage_Remove(name, error)) << "a store not there is removed already: " << error;
+        // A removed store grows again from nothing.
+        ASSERT_TRUE(Storage_Append_Line(name, "a", error)) << error;
+        EXPECT_EQ(raw.get(), "a\n");
+    }
 }
 
 }  // namespace store_cases

@@ -11,7 +11,8 @@ TEST(Memory_Store_Test, KeepsItsLinesAsEveryStoreDoes) {
     fake::Start();
     store_cases::Run_All("history", {[] { fake::Remove_Store("history"); },
                                      [](const std::string& bytes) { fake::Set_Store_Bytes("history", bytes); },
-                                     [] { return fake::Store_Bytes("history"); }});
+                                     [] { return fake::Store_Bytes("history"); },
+                                     [] { return fake::Has_Store("history"); }});
 }
 
 TEST(Memory_Store_Test, RefusalIsTheStoresReason) {

@@ -602,6 +602,10 @@ async function runMain(module, args) {
   } catch (error) {
     if (error && error.name === 'ExitStatus') return error.status;
     throw error;
+  } finally {
+    // A store the program held (console/web/storage.cpp) is let go of with
+    // the program, however it ended, as a process's are.
+    if (module.rumpoHeld) for (const release of module.rumpoHeld.values()) release();
   }
 }
 

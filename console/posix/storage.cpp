@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace {
@@ -286,7 +287,136 @@ bool Posix_Read(const char* lcName, const std::function<bool(const char*, size_t
     return true;
 }
 
-const Console_Store kPosixStore = {Posix_Read, Posix_Append, Posix_Location};
+// A directory's entries made or removed are on the disk once the directory
+// itself is synced; at best, as a system that cannot sync one still has
+// the store right until a power cut.
+void Sync_Directory(int liDirFd) {
+    int liFd = openat(liDirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (liFd < 0) return;
+    fsync(liFd);
+    close(liFd);
+}
+
+bool Write_All(int liFd, const std::string& lsBytes) {
+    size_t liDone = 0;
+    while (liDone < lsBytes.size()) {
+        ssize_t n = write(liFd, lsBytes.data() + liDone, lsBytes.size() - liDone);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        liDone += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The new bytes go to a file of their own beside the store, on the disk
+// before the rename puts that file in the store's place: the rename is the
+// one step, and a crash before it leaves the old store and a stray
+// temporary file that the next replace writes over. One name for that
+// file is enough: a store that is replaced has one writer, the program that
+// holds it (Posix_Hold). The directory was checked as for an append; what
+// stood at NAME is replaced, not followed.
+bool Posix_Replace(const char* lcName, const std::string& lsBytes, std::string& lsError) {
+    std::string lsDir;
+    if (!State_Directory(lsDir, lsError) || !Make_Directories(lsDir, lsError)) return false;
+    std::string lsPath = lsDir + "/" + lcName;
+    int liDirFd = -1;
+    if (Open_Directory(lsDir, true, liDirFd, lsError) != Found::Yes) return false;
+    std::string lsTemp = std::string(lcName) + ".new";
+    std::string lsTempPath = lsDir + "/" + lsTemp;
+    // O_EXCL with O_NOFOLLOW: a file of our own, never something put there.
+    const int liFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    int liFd = openat(liDirFd, lsTemp.c_str(), liFlags, 0600);
+    if (liFd < 0 && errno == EEXIST && unlinkat(liDirFd, lsTemp.c_str(), 0) == 0) {
+        liFd = openat(liDirFd, lsTemp.c_str(), liFlags, 0600);
+    }
+    if (liFd < 0) {
+        lsError = Reason("cannot write", lsTempPath, errno);
+        close(liDirFd);
+        return false;
+    }
+    bool lbOk = Write_All(liFd, lsBytes) && fsync(liFd) == 0;
+    int liErrno = errno;
+    if (close(liFd) != 0 && lbOk) {
+        lbOk = false;
+        liErrno = errno;
+    }
+    if (lbOk && renameat(liDirFd, lsTemp.c_str(), liDirFd, lcName) == 0) {
+        Sync_Directory(liDirFd);
+        close(liDirFd);
+        return true;
+    }
+    if (lbOk) liErrno = errno;
+    unlinkat(liDirFd, lsTemp.c_str(), 0);
+    close(liDirFd);
+    lsError = Reason("cannot write", lsPath, liErrno);
+    return false;
+}
+
+bool Posix_Remove(const char* lcName, std::string& lsError) {
+    std::string lsDir;
+    if (!State_Directory(lsDir, lsError)) return false;
+    std::string lsPath = lsDir + "/" + lcName;
+    int liDirFd = -1;
+    Found lDir = Open_Directory(lsDir, false, liDirFd, lsError);
+    if (lDir != Found::Yes) return lDir == Found::Missing;
+    bool lbGone = unlinkat(liDirFd, lcName, 0) == 0 || errno == ENOENT;
+    if (lbGone) {
+        Sync_Directory(liDirFd);
+    } else {
+        lsError = Reason("cannot remove", lsPath, errno);
+    }
+    close(liDirFd);
+    return lbGone;
+}
+
+// A store is held by a lock on a file of its own beside it, NAME.lock (the
+// store itself is replaced by a rename, which would leave a lock on it
+// behind on the old file). The kernel drops the lock when the program ends
+// however it ends, so a killed run holds nothing. The descriptors of the
+// locks held, by store.
+std::map<std::string, int> gHeld;
+
+bool Posix_Hold(const char* lcName) {
+    if (gHeld.count(lcName) != 0) return true;
+    std::string lsDir, lsError;
+    if (!State_Directory(lsDir, lsError) || !Make_Directories(lsDir, lsError)) return true;
+    int liDirFd = -1;
+    if (Open_Directory(lsDir, true, liDirFd, lsError) != Found::Yes) return true;
+    std::string lsLock = std::string(lcName) + ".lock";
+    int liFd = -1;
+    Found lFile = Open_Store(liDirFd, lsLock.c_str(), lsDir + "/" + lsLock, O_RDWR | O_CREAT, "cannot write",
+                             liFd, lsError);
+    close(liDirFd);
+    if (lFile != Found::Yes) return true;
+    struct flock lLock = {};
+    lLock.l_type = F_WRLCK;
+    lLock.l_whence = SEEK_SET;
+    int liGot;
+    do {
+        liGot = fcntl(liFd, F_SETLK, &lLock);
+    } while (liGot != 0 && errno == EINTR);
+    if (liGot != 0) {
+        bool lbTaken = errno == EACCES || errno == EAGAIN;
+        close(liFd);
+        return !lbTaken;
+    }
+    gHeld[lcName] = liFd;
+    return true;
+}
+
+void Posix_Let_Go(const char* lcName) {
+    auto it = gHeld.find(lcName);
+    if (it == gHeld.end()) return;
+    close(it->second);
+    gHeld.erase(it);
+}
+
+const Console_Store kPosixStore = {Posix_Read,    Posix_Append, Posix_Location, Posix_Replace,
+                                   Posix_Remove, Posix_Hold,   Posix_Let_Go};
 
 }  // namespace
 

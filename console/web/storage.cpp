@@ -55,6 +55,63 @@ EM_JS(char*, Web_Store_Read, (const char* name, int* failed), {
     stringToUTF8(text, bytes, size);
     return bytes;
 });
+
+// 1 when the item now holds text (0 and a null text: when it is removed);
+// 0 when localStorage refused. One setItem: the item has the old text or
+// the new, never a mix.
+EM_JS(int, Web_Store_Put, (const char* name, const char* text), {
+    try {
+        const key = "rumpo/" + UTF8ToString(name);
+        if (text) {
+            localStorage.setItem(key, UTF8ToString(text));
+        } else {
+            localStorage.removeItem(key);
+        }
+        return 1;
+    } catch (e) {
+        return 0;
+    }
+});
+
+// A store is held by a Web Lock of its name, which the browser lets go of
+// when the page goes (a reload, a closed tab) and which every tab of the
+// site sees; this instance lets go of it itself (Web_Store_Let_Go, and the
+// page once main is over, rumpo-page.js). Without Web Locks (an address
+// that is no secure context) the holds of this page's instances are known
+// to each other and a tab knows nothing of the others'. 1 when held, 0 when
+// someone else holds it.
+EM_ASYNC_JS(int, Web_Store_Hold, (const char* name), {
+    const key = "rumpo/" + UTF8ToString(name);
+    const held = Module.rumpoHeld || (Module.rumpoHeld = new Map());
+    if (held.has(key)) return 1;
+    if (!(navigator.locks && navigator.locks.request)) {
+        const page = globalThis.rumpoHeldStores || (globalThis.rumpoHeldStores = new Set());
+        if (page.has(key)) return 0;
+        page.add(key);
+        held.set(key, () => page.delete(key));
+        return 1;
+    }
+    return await new Promise((answer) => {
+        navigator.locks.request(key, { ifAvailable: true }, (lock) => {
+            if (lock === null) {
+                answer(0);
+                return undefined;
+            }
+            return new Promise((release) => {
+                held.set(key, release);
+                answer(1);
+            });
+        }).catch(() => answer(1));
+    });
+});
+
+EM_JS(void, Web_Store_Let_Go, (const char* name), {
+    const key = "rumpo/" + UTF8ToString(name);
+    const held = Module.rumpoHeld;
+    if (!held || !held.has(key)) return;
+    held.get(key)();
+    held.delete(key);
+});
 // clang-format on
 
 namespace {
@@ -92,7 +149,26 @@ bool Web_Read(const char* lcName, const std::function<bool(const char*, size_t)>
     return true;
 }
 
-const Console_Store kWebStore = {Web_Read, Web_Append, Web_Location};
+bool Web_Replace(const char* lcName, const std::string& lsBytes, std::string& lsError) {
+    if (Web_Store_Put(lcName, lsBytes.c_str()) != 0) return true;
+    return Refused("cannot write", lcName, lsError);
+}
+
+bool Web_Remove(const char* lcName, std::string& lsError) {
+    if (Web_Store_Put(lcName, nullptr) != 0) return true;
+    return Refused("cannot remove", lcName, lsError);
+}
+
+bool Web_Hold(const char* lcName) {
+    return Web_Store_Hold(lcName) != 0;
+}
+
+void Web_Let_Go(const char* lcName) {
+    Web_Store_Let_Go(lcName);
+}
+
+const Console_Store kWebStore = {Web_Read,   Web_Append, Web_Location, Web_Replace,
+                                 Web_Remove, Web_Hold,   Web_Let_Go};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include <windows.h>
 
+#include <map>
 #include <string>
 
 namespace {
@@ -170,7 +171,80 @@ bool Windows_Read(const char* lcName, const std::function<bool(const char*, size
     return true;
 }
 
-const Console_Store kWindowsStore = {Windows_Read, Windows_Append, Windows_Location};
+// The new bytes go to a file of their own beside the store, flushed to the
+// disk before MoveFileExW puts it in the store's place in one step; a
+// crash before that leaves the old store and a stray file that the next
+// replace writes over. One name for it is enough: a store that is replaced
+// has one writer, the program that holds it (Windows_Hold).
+bool Windows_Replace(const char* lcName, const std::string& lsBytes, std::string& lsError) {
+    std::wstring lsDir;
+    if (!State_Directory(lsDir, lsError) || !Make_Directories(lsDir, lsError)) return false;
+    std::wstring lsPath = lsDir + L"\\" + Wide_Of(lcName);
+    std::wstring lsTemp = lsPath + L".new";
+    HANDLE h = CreateFileW(lsTemp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        lsError = Reason("cannot write", lsTemp, GetLastError());
+        return false;
+    }
+    DWORD ldwWritten = 0;
+    BOOL lbOk = WriteFile(h, lsBytes.data(), static_cast<DWORD>(lsBytes.size()), &ldwWritten, nullptr);
+    DWORD ldwError = lbOk ? ERROR_DISK_FULL : GetLastError();
+    bool lbWritten = lbOk && ldwWritten == lsBytes.size();
+    if (lbWritten && !FlushFileBuffers(h)) {
+        lbWritten = false;
+        ldwError = GetLastError();
+    }
+    CloseHandle(h);
+    if (lbWritten &&
+        MoveFileExW(lsTemp.c_str(), lsPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return true;
+    }
+    if (lbWritten) ldwError = GetLastError();
+    DeleteFileW(lsTemp.c_str());
+    lsError = Reason("cannot write", lsPath, ldwError);
+    return false;
+}
+
+bool Windows_Remove(const char* lcName, std::string& lsError) {
+    std::wstring lsDir;
+    if (!State_Directory(lsDir, lsError)) return false;
+    std::wstring lsPath = lsDir + L"\\" + Wide_Of(lcName);
+    if (DeleteFileW(lsPath.c_str())) return true;
+    DWORD ldwError = GetLastError();
+    if (ldwError == ERROR_FILE_NOT_FOUND || ldwError == ERROR_PATH_NOT_FOUND) return true;
+    lsError = Reason("cannot remove", lsPath, ldwError);
+    return false;
+}
+
+// A store is held by a file of its own beside it, NAME.lock, kept open
+// with no sharing: another program's open of it fails until this one
+// closes it, which the system does when the program ends however it ends.
+// The handles held, by store.
+std::map<std::string, HANDLE> gHeld;
+
+bool Windows_Hold(const char* lcName) {
+    if (gHeld.count(lcName) != 0) return true;
+    std::wstring lsDir;
+    std::string lsError;
+    if (!State_Directory(lsDir, lsError) || !Make_Directories(lsDir, lsError)) return true;
+    std::wstring lsLock = lsDir + L"\\" + Wide_Of(lcName) + L".lock";
+    HANDLE h = CreateFileW(lsLock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return GetLastError() != ERROR_SHARING_VIOLATION;
+    gHeld[lcName] = h;
+    return true;
+}
+
+void Windows_Let_Go(const char* lcName) {
+    auto it = gHeld.find(lcName);
+    if (it == gHeld.end()) return;
+    CloseHandle(it->second);
+    gHeld.erase(it);
+}
+
+const Console_Store kWindowsStore = {Windows_Read,   Windows_Append, Windows_Location, Windows_Replace,
+                                     Windows_Remove, Windows_Hold,   Windows_Let_Go};
 
 }  // namespace
 

@@ -168,6 +168,59 @@ test('the plain page: no tutor, no Esc key, Esc ignored, and a stats view of no 
   }));
 });
 
+// The history's lines in localStorage, and the run-so-far record.
+const storedLines = (page) => page.evaluate(() => (localStorage.getItem('rumpo/history') || '')
+  .split('\n').filter((l) => l !== ''));
+const pendingRecord = (page) => page.evaluate(() => localStorage.getItem('rumpo/history.pending'));
+// A history line's questions: its third field.
+const questionsOf = (line) => Number(line.split(' ')[2]);
+
+test('a practice run cut off by a reload is one line of the history, and the next run another',
+  { timeout: 60000 }, async () => {
+    await withContext((context) => withGame(context, site.server.url, { query: 'practice=1' }, async (page) => {
+      let rows = await startPlay(page);
+      await answer(page, questionOf(rows).word);
+      rows = await waitForScreen(page, (r) => questionOf(r) !== null, 'the second question');
+      await answer(page, questionOf(rows).word);
+      await waitForScreen(page, (r) => questionOf(r) !== null, 'the third question');
+      assert.deepEqual(await storedLines(page), [], 'no line while the run goes on');
+      const pending = await pendingRecord(page);
+      assert.ok(pending !== null && questionsOf(pending) === 2, `the run so far: ${pending}`);
+
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction(() => window.RUMPO && window.RUMPO.state === 'running');
+      let lines = await storedLines(page);
+      assert.deepEqual(lines, [pending.trim()], 'the run cut off, as its record had it');
+      assert.equal(await pendingRecord(page), null);
+
+      // A run beside the stats view: the view records nothing of it, the
+      // run's end does, once.
+      rows = await startPlay(page);
+      await answer(page, questionOf(rows).word);
+      await waitForScreen(page, (r) => questionOf(r) !== null, 'the second question');
+      const stats = await openStats(page);
+      assert.equal(stats.state, 'shown');
+      assert.equal(stats.text.split('\n')[0], 'Practice history: 1 run, 2 questions answered');
+      assert.deepEqual(await storedLines(page), lines, 'the live run is no line yet');
+      await page.click('#stats form button');
+      await page.click('.key[data-key="esc"]');
+      await waitForText(page, SUMMARY);
+      await press(page, 'Space');
+      await waitForText(page, '練習終了');
+      lines = await storedLines(page);
+      assert.equal(lines.length, 2, lines.join('\n'));
+      assert.deepEqual(lines.map(questionsOf), [2, 1]);
+      assert.equal(await pendingRecord(page), null);
+
+      // And after all that, a load records nothing more.
+      await page.reload({ waitUntil: 'load' });
+      await page.waitForFunction(() => window.RUMPO && window.RUMPO.state === 'running');
+      const again = await openStats(page);
+      assert.equal(again.text.split('\n')[0], 'Practice history: 2 runs, 3 questions answered');
+      assert.deepEqual(await storedLines(page), lines);
+    }));
+  });
+
 test('a run the browser refuses to store is told when the practice ends', async () => {
   await withContext((context) => withGame(context, site.server.url, {
     query: 'practice=1',

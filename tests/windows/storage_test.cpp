@@ -87,7 +87,8 @@ TEST_F(Windows_Store_Test, KeepsItsLinesAsEveryStoreDoes) {
     std::wstring path = dir + L"\\history";
     store_cases::Run_All("history", {[&] { DeleteFileW(path.c_str()); },
                                      [&](const std::string& bytes) { Write_Bytes(path, bytes); },
-                                     [&] { return Read_Bytes(path); }});
+                                     [&] { return Read_Bytes(path); },
+                                     [&] { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }});
 }
 
 TEST_F(Windows_Store_Test, StoreNotThereYetReadsAsNoLines) {
@@ -144,6 +145,28 @@ TEST_F(Windows_Store_Test, PlaceThatCannotBeWritten) {
     EXPECT_FALSE(Storage_Append_Line("history", "line", error));
     EXPECT_NE(error.find("cannot create the folder " + Utf8(base) + "\\rumpo: "), std::string::npos)
         << error;
+}
+
+// A store held is one no other program holds until it is let go of: the
+// lock file beside it stays open with no sharing. The test's own handle
+// on it stands for the other program's.
+TEST_F(Windows_Store_Test, AStoreIsHeldByOneProgramAtATime) {
+    const std::wstring lock = base + L"\\rumpo\\pending.lock";
+    auto Open_Lock = [&] {
+        return CreateFileW(lock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+    };
+    ASSERT_TRUE(Storage_Hold("pending"));
+    EXPECT_TRUE(Storage_Hold("pending")) << "held already";
+    HANDLE other = Open_Lock();
+    EXPECT_EQ(other, INVALID_HANDLE_VALUE) << "another program cannot have it";
+    if (other != INVALID_HANDLE_VALUE) CloseHandle(other);
+    Storage_Let_Go("pending");
+    other = Open_Lock();
+    ASSERT_NE(other, INVALID_HANDLE_VALUE) << "let go of";
+    EXPECT_FALSE(Storage_Hold("pending")) << "the other program holds it";
+    CloseHandle(other);
+    EXPECT_TRUE(Storage_Hold("pending"));
+    Storage_Let_Go("pending");
 }
 
 // Two writers at once, each line whole and each writer's in its order.
