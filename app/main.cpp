@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
     Storage_Attach(&Backend_Store());
     Messages_Attach(Backend_Messages());
     int liStatus = Handle_Options(argc, argv);
-    if (liStatus == OPTIONS_STATS) return Print_Stats();
+    if (liStatus == OPTIONS_STATS) return Print_Stats(Options_For_Stats().lbJapanese ? STATS_JAPANESE : STATS_ENGLISH);
     if (liStatus >= 0) return liStatus;
     if (liStatus == OPTIONS_PRACTICE) {
         // A list of one's own is read, and its faults told, before the
