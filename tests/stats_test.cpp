@@ -81,8 +81,13 @@ struct Stats_Print : testing::Test {
         Messages_Attach(&kCapture);
         Stats_Keypad_Reset();
         // Dates as the history has them, in UTC.
+#ifdef _WIN32
+        _putenv_s("TZ", "UTC0");
+        _tzset();
+#else
         setenv("TZ", "UTC", 1);
         tzset();
+#endif
     }
     void TearDown() override { Messages_Attach(nullptr); }
 
