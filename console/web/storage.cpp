@@ -29,10 +29,10 @@ EM_JS(int, Web_Store_Last, (const char* name), {
     }
 });
 
-// 0 when the text was added; kAddRefused when localStorage refused (none
-// in this page, storage turned off), kAddFull when the site's quota is
-// used up (QuotaExceededError; code 22 and Firefox's old name for it in
-// older browsers).
+// 0 when the text was added; 1 when localStorage refused (none in this
+// page, storage turned off); 2 (kAddFull) when the site's quota is used up
+// (QuotaExceededError; code 22 and Firefox's old name for it in older
+// browsers).
 EM_JS(int, Web_Store_Add, (const char* name, const char* text), {
     try {
         const key = "rumpo/" + UTF8ToString(name);
