@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     if (liStatus == OPTIONS_STATS) {
         // A practice run cut off shows with the others.
         Practice_Recover_Run(false);
-        liStatus = Print_Stats();
+        liStatus = Print_Stats(Options_For_Stats().lbJapanese ? STATS_JAPANESE : STATS_ENGLISH);
         Practice_Let_Go();
         return Practice_Report(liStatus);
     }

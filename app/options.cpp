@@ -22,6 +22,7 @@ const char gcUsage[] =
     "Usage: rumpo [--practice | --stats | --help | --version] [--no-color]\n"
     "             [--time-scale N]\n"
     "       rumpo --practice [--words FILE] [--keypad phone|pc]\n"
+    "       rumpo --stats [--lang en|ja]\n"
     "\n"
     "A full-screen terminal game that trains typing Japanese hiragana on a\n"
     "numeric keypad by multi-tap. Run without arguments to play.\n"
@@ -47,6 +48,8 @@ const char gcUsage[] =
     "  --keypad phone|pc  with --practice: the tutor's keypad as a phone's\n"
     "              (1 2 3 on top, the default) or a PC's numeric pad (7 8 9)\n"
     "  --stats     print the history of practice runs as plain text and exit\n"
+    "  --lang en|ja  with --stats: its words in English (the default, 80\n"
+    "              columns) or in Japanese (narrower, for a phone's screen)\n"
     "  --no-color  no colours (as when NO_COLOR is set and not empty); the lit\n"
     "              key of the practice keypad keeps its brackets\n"
     "  --time-scale N\n"
@@ -138,6 +141,7 @@ bool Parse_Time_Scale(const char* pcText, int64_t* liMillionths) {
 }
 
 Practice_Options gsPractice = {nullptr, false};
+Stats_Options gsStats = {false};
 
 int Usage_Error(const char* pcFormat, const char* pcArg) {
     std::fprintf(stderr, pcFormat, pcArg);
@@ -154,6 +158,10 @@ const Practice_Options& Options_For_Practice() {
     return gsPractice;
 }
 
+const Stats_Options& Options_For_Stats() {
+    return gsStats;
+}
+
 int Handle_Options(int argc, char** argv) {
     // NO_COLOR: any value but the empty one asks for no colour.
     const char* pcNoColor = std::getenv("NO_COLOR");
@@ -163,11 +171,15 @@ int Handle_Options(int argc, char** argv) {
     // Every argument is checked before any is acted on: a typing error next
     // to --help ("--help --verison") is reported rather than hidden behind
     // the help text. The first argument that is not understood is named.
-    // --words and --keypad take a value and only shape a practice run.
+    // --words and --keypad take a value and only shape a practice run;
+    // --lang takes one and only shapes --stats.
     gsPractice = {nullptr, false};
+    gsStats = {false};
+    const char* pcStatsOnly = nullptr;
     const char* pcMode = nullptr;
     const char* pcPracticeOnly = nullptr;
     bool lbPractice = false;
+    bool lbStats = false;
     for (int i = 1; i < argc; ++i) {
         const char* pcArg = argv[i];
         if (std::strcmp(pcArg, "--words") == 0 || std::strcmp(pcArg, "--keypad") == 0) {
@@ -180,8 +192,16 @@ int Handle_Options(int argc, char** argv) {
             } else {
                 return Usage_Error("rumpo: --keypad is phone or pc, not '%s'\n", argv[i + 1]);
             }
+        } else if (std::strcmp(pcArg, "--lang") == 0) {
+            if (i + 1 >= argc) return Usage_Error("rumpo: %s needs a value\n", pcArg);
+            if (std::strcmp(argv[i + 1], "ja") != 0 && std::strcmp(argv[i + 1], "en") != 0) {
+                return Usage_Error("rumpo: --lang is en or ja, not '%s'\n", argv[i + 1]);
+            }
+            pcStatsOnly = pcArg;
+            gsStats.lbJapanese = std::strcmp(argv[++i], "ja") == 0;
         } else if (Is_Mode(pcArg)) {
             lbPractice = lbPractice || Is_Practice(pcArg);
+            lbStats = lbStats || Is_Stats(pcArg);
             // The first mode decides.
             if (pcMode == nullptr) pcMode = pcArg;
         } else if (std::strcmp(pcArg, "--no-color") == 0) {
@@ -203,6 +223,10 @@ int Handle_Options(int argc, char** argv) {
 
     if (pcPracticeOnly != nullptr && !lbPractice) {
         return Usage_Error("rumpo: %s goes with --practice\n", pcPracticeOnly);
+    }
+    // Given without --stats it would do nothing: a slip better told.
+    if (pcStatsOnly != nullptr && !lbStats) {
+        return Usage_Error("rumpo: %s goes with --stats\n", pcStatsOnly);
     }
 
     if (pcMode == nullptr) return OPTIONS_PLAY;

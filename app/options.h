@@ -24,6 +24,13 @@ struct Practice_Options {
 };
 const Practice_Options& Options_For_Practice();
 
+// What --stats was given beside it: the report in Japanese (--lang ja)
+// instead of English (--lang en, the default).
+struct Stats_Options {
+    bool lbJapanese;
+};
+const Stats_Options& Options_For_Stats();
+
 // Handles the arguments. Returns OPTIONS_PLAY, OPTIONS_PRACTICE or
 // OPTIONS_STATS, or else the exit status the program should end with
 // (after --help, --version, or a usage error).

@@ -19,6 +19,19 @@ enum Notice_Kind {
     NOTICE_WRONG,       // the answer was judged wrong
     NOTICE_KANA,        // lcText: the kana (or sign) a kana key's press has just shown in
                         // the answer's slot, Shift_JIS
+    NOTICE_STORAGE,     // liValue: the NOTICE_STORAGE_* fault of a store; lcText: the
+                        // reason the program gives for it (ASCII), which a message on
+                        // standard error then carries
+};
+
+// What a store could not do. Only the page's store tells them (with or
+// without a game: --stats runs without one), so that the page can word them
+// for its player instead of the program's English line; a terminal's user
+// reads that line after the program.
+enum Notice_Storage {
+    NOTICE_STORAGE_READ_REFUSED,   // the browser would not let the store be read
+    NOTICE_STORAGE_WRITE_REFUSED,  // nor written (storage turned off, a private window)
+    NOTICE_STORAGE_FULL,           // the write went past the site's quota
 };
 
 enum Notice_Screen {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "practice/history_v2.h"
 #include "practice/presses.h"
 #include "practice/stats_keypad.h"
+#include "practice/stats_text.h"
 
 namespace {
 
@@ -131,32 +133,52 @@ std::string Local_Date(int64_t ltWhen) {
     return lcText;
 }
 
-void Print_Table(const std::vector<Run_Figures>& lRuns) {
+// A number as printf writes it.
+std::string Number(const char* lcFormat, double ldValue) {
+    char lcText[48];
+    std::snprintf(lcText, sizeof lcText, lcFormat, ldValue);
+    return lcText;
+}
+
+std::string Count(int64_t liValue) {
+    return std::to_string(liValue);
+}
+
+void Print_Words(const char* lcText, std::initializer_list<std::string> lValues = {}) {
+    Message_Printf(false, "%s", Stats_Words(lcText, lValues).lsBytes.c_str());
+}
+
+void Print_Table(const Stats_Wording& w, const std::vector<Run_Figures>& lRuns) {
     size_t liFirst = lRuns.size() > STATS_TABLE_RUNS ? lRuns.size() - STATS_TABLE_RUNS : 0;
     size_t liShown = lRuns.size() - liFirst;
-    if (liShown == 1) {
-        Message_Printf(false, "The last run\n");
-    } else {
-        Message_Printf(false, "The last %zu runs\n", liShown);
-    }
-    Message_Printf(false, "  %-16s  %9s  %10s  %16s  %10s\n", "date", "questions", "s/question",
-                "presses/shortest", "efficiency");
+    Print_Words(liShown == 1 ? w.lcLastOne : w.lcLastMany, {std::to_string(liShown)});
+    std::string lsHeading = Stats_Row(w, w.lsRuns, 5,
+                                      {Stats_Words(w.lsRuns[0].lcHeading), Stats_Words(w.lsRuns[1].lcHeading),
+                                       Stats_Words(w.lsRuns[2].lcHeading), Stats_Words(w.lsRuns[3].lcHeading),
+                                       Stats_Words(w.lsRuns[4].lcHeading)});
+    Message_Printf(false, "%s\n", lsHeading.c_str());
     for (size_t i = liFirst; i < lRuns.size(); ++i) {
         const Run_Figures& r = lRuns[i];
-        std::string lsPresses = std::to_string(r.liPresses) + "/" + std::to_string(r.liShortest);
-        Message_Printf(false, "  %-16s  %9lld  %10.1f  %16s  %8lld %%\n", Local_Date(r.ltWhen).c_str(),
-                    static_cast<long long>(r.liQuestions), Seconds_Per_Question(r), lsPresses.c_str(),
-                    static_cast<long long>(Efficiency_Percent(r.liShortest, r.liPresses)));
+        std::string lsRow = Stats_Row(
+            w, w.lsRuns, 5,
+            {Stats_Words(Local_Date(r.ltWhen).c_str()), Stats_Words(w.lcQuestionsCell, {Count(r.liQuestions)}),
+             Stats_Words(w.lcSecondsCell, {Number("%.1f", Seconds_Per_Question(r))}),
+             Stats_Words("{}/{}", {Count(r.liPresses), Count(r.liShortest)}),
+             Stats_Words(w.lcPercent, {Count(Efficiency_Percent(r.liShortest, r.liPresses))})});
+        Message_Printf(false, "%s\n", lsRow.c_str());
     }
 }
 
 // A column chart of one figure of the last runs, oldest on the left, from
-// 0 at the bottom to liTop at the top, each row a band of the height.
-void Print_Chart(const std::vector<double>& lValues, double ldTop, const std::string& lsTopLabel,
-                 const std::string& lsBottomLabel, const Bar_Glyphs& g) {
+// 0 at the bottom to liTop at the top, each row a band of the height. The
+// bars are as wide as the wording's room for the chart allows: two cells
+// and a gap, one and a gap, or one.
+void Print_Chart(const Stats_Wording& w, const std::vector<double>& lValues, double ldTop,
+                 const Stats_Text& lsTopLabel, const Stats_Text& lsBottomLabel, const Bar_Glyphs& g) {
     size_t liCount = lValues.size();
-    int liWidth = liCount <= 20 ? 2 : 1;
-    int liGap = liCount <= 30 ? 1 : 0;
+    const size_t liRoom = static_cast<size_t>(w.liChartColumns);
+    int liWidth = liCount * 3 <= liRoom ? 2 : 1;
+    int liGap = liCount * 2 <= liRoom ? 1 : 0;
     constexpr int kUnits = STATS_CHART_ROWS * 8;
     std::vector<int> lUnits;
     for (double ldValue : lValues) {
@@ -168,12 +190,10 @@ void Print_Chart(const std::vector<double>& lValues, double ldTop, const std::st
     }
     for (int liRow = 0; liRow < STATS_CHART_ROWS; ++liRow) {
         int liLevel = STATS_CHART_ROWS - 1 - liRow;
-        const std::string& lsLabel = liRow == 0                      ? lsTopLabel
-                                     : liRow == STATS_CHART_ROWS - 1 ? lsBottomLabel
-                                                                     : std::string();
-        char lcLabel[32];
-        std::snprintf(lcLabel, sizeof lcLabel, "  %8s |", lsLabel.c_str());
-        std::string lsLine = lcLabel;
+        Stats_Text lsLabel = liRow == 0                      ? lsTopLabel
+                             : liRow == STATS_CHART_ROWS - 1 ? lsBottomLabel
+                                                             : Stats_Text();
+        std::string lsLine = "  " + Stats_Padded(lsLabel, w.liChartLabel, true) + " |";
         for (int liUnits : lUnits) {
             int liFill = liUnits - liLevel * 8;
             if (liFill < 0) liFill = 0;
@@ -184,7 +204,8 @@ void Print_Chart(const std::vector<double>& lValues, double ldTop, const std::st
         while (!lsLine.empty() && lsLine.back() == ' ') lsLine.pop_back();
         Message_Printf(false, "%s\n", lsLine.c_str());
     }
-    Message_Printf(false, "  %8s +%s\n", "", std::string(liCount * static_cast<size_t>(liWidth + liGap), '-').c_str());
+    Message_Printf(false, "  %s +%s\n", std::string(static_cast<size_t>(w.liChartLabel), ' ').c_str(),
+                   std::string(liCount * static_cast<size_t>(liWidth + liGap), '-').c_str());
 }
 
 // The top of a chart: the smallest of 1, 2 or 5 times a power of ten that
@@ -198,8 +219,9 @@ double Round_Up(double ldValue) {
     return ldStep * 10;
 }
 
-void Print_Charts(const std::vector<Run_Figures>& lRuns, const Bar_Glyphs& g) {
-    size_t liFirst = lRuns.size() > STATS_CHART_COLUMNS ? lRuns.size() - STATS_CHART_COLUMNS : 0;
+void Print_Charts(const Stats_Wording& w, const std::vector<Run_Figures>& lRuns, const Bar_Glyphs& g) {
+    const size_t liColumns = static_cast<size_t>(w.liChartColumns);
+    size_t liFirst = lRuns.size() > liColumns ? lRuns.size() - liColumns : 0;
     std::vector<double> lSeconds, lEfficiency;
     double ldMaxSeconds = 0;
     for (size_t i = liFirst; i < lRuns.size(); ++i) {
@@ -207,20 +229,24 @@ void Print_Charts(const std::vector<Run_Figures>& lRuns, const Bar_Glyphs& g) {
         lEfficiency.push_back(Efficiency(lRuns[i]));
         if (lSeconds.back() > ldMaxSeconds) ldMaxSeconds = lSeconds.back();
     }
-    Message_Printf(false, "\nMean seconds per question, one column a run, oldest first\n");
+    Print_Words(w.lcSecondsTitle);
     double ldTop = Round_Up(ldMaxSeconds);
-    char lcTop[32];
-    std::snprintf(lcTop, sizeof lcTop, "%g s", ldTop);
-    Print_Chart(lSeconds, ldTop, lcTop, "0 s", g);
-    Message_Printf(false, "\nEfficiency (fewest presses / presses made), one column a run\n");
-    Print_Chart(lEfficiency, 100.0, "100 %", "0 %", g);
+    Print_Chart(w, lSeconds, ldTop, Stats_Words(w.lcSecondsLabel, {Number("%g", ldTop)}),
+                Stats_Words(w.lcSecondsLabel, {"0"}), g);
+    Print_Words(w.lcEfficiencyTitle);
+    Print_Chart(w, lEfficiency, 100.0, Stats_Words(w.lcPercent, {"100"}), Stats_Words(w.lcPercent, {"0"}), g);
 }
 
-void Print_Costliest(const History_Record& lsAll) {
+void Print_Costliest(const Stats_Wording& w, const History_Record& lsAll) {
     int liOrder[STATS_COSTLIEST];
     int liCount = History_Costliest(lsAll, liOrder, STATS_COSTLIEST);
-    Message_Printf(false, "\nThe characters that cost the most over all runs\n");
-    Message_Printf(false, "  %-4s  %-5s  %13s  %8s  %8s\n", "char", "keys", "extra presses", "presses", "seconds");
+    Print_Words(w.lcCostliestTitle);
+    const Stats_Column* c = w.lsCostliest;
+    Message_Printf(false, "%s\n",
+                   Stats_Row(w, c, 5,
+                             {Stats_Words(c[0].lcHeading), Stats_Words(c[1].lcHeading), Stats_Words(c[2].lcHeading),
+                              Stats_Words(c[3].lcHeading), Stats_Words(c[4].lcHeading)})
+                       .c_str());
     for (int i = 0; i < liCount; ++i) {
         const History_Kana& k = lsAll.lsKana[liOrder[i]];
         std::string lsChar = Message_Char(Kana_Code_Point(k.lcKana));
@@ -228,21 +254,29 @@ void Print_Costliest(const History_Record& lsAll) {
         char lcKey = '?';
         int liPresses = 0;
         Key_For_Kana(k.lcKana, &lcKey, &liPresses);
-        char lcKeys[16];
-        std::snprintf(lcKeys, sizeof lcKeys, "%c x%d", lcKey, liPresses);
-        // The character takes two columns, as wide as "--".
-        Message_Printf(false, "  %s    %-5s  %+13lld  %8lld  %8.1f\n", lsChar.c_str(), lcKeys,
-                    static_cast<long long>(k.liPresses - k.liShortest),
-                    static_cast<long long>(k.liPresses), static_cast<double>(k.ltMs) / 1000.0);
+        std::string lsExtra = (k.liPresses >= k.liShortest ? "+" : "") + Count(k.liPresses - k.liShortest);
+        Message_Printf(false, "%s\n",
+                       Stats_Row(w, c, 5,
+                                 {Stats_Glyph(lsChar, 2), Stats_Words(w.lcKeys, {std::string(1, lcKey), Count(liPresses)}),
+                                  Stats_Words(lsExtra.c_str()), Stats_Words(Count(k.liPresses).c_str()),
+                                  Stats_Words(Number("%.1f", static_cast<double>(k.ltMs) / 1000.0).c_str())})
+                           .c_str());
     }
 }
 
 }  // namespace
 
-int Print_Stats() {
+int Print_Stats(Stats_Language leLanguage) {
     // The locale's codeset decides how kana and bars are written; only
     // LC_CTYPE, so that numbers keep their '.'.
     std::setlocale(LC_CTYPE, "");
+    // Japanese words need a codeset with kana; without one the report is
+    // the English one, which falls back to ASCII.
+    if (leLanguage == STATS_JAPANESE && Message_Char(0x3042).empty()) {
+        Message_Printf(true, "rumpo: this locale cannot show Japanese: the history is printed in English\n");
+        leLanguage = STATS_ENGLISH;
+    }
+    const Stats_Wording& w = Stats_Wording_For(leLanguage);
     std::string lsWhere = Storage_Location(gcHistoryName);
     Stats_Totals lsTotals;
     History_Run lsRun;  // each line's, in turn
@@ -267,25 +301,24 @@ int Print_Stats() {
     }
     liSkipped += liOverlong;
     if (liSkipped > 0) {
-        Message_Printf(true, "rumpo: %s: skipped %ld line%s that %s no practice record\n",
-                     lsWhere.c_str(), liSkipped, liSkipped == 1 ? "" : "s",
-                     liSkipped == 1 ? "is" : "are");
+        Message_Printf(true, "%s",
+                       Stats_Words(liSkipped == 1 ? w.lcSkippedOne : w.lcSkippedMany, {lsWhere, Count(liSkipped)})
+                           .lsBytes.c_str());
     }
     const Stats_Totals& t = lsTotals;
     if (t.liRuns == 0) {
-        Message_Printf(false, "No practice runs recorded yet (%s).\n"
-                    "Run rumpo --practice to make one.\n",
-                    lsWhere.c_str());
+        Print_Words(w.lcNone, {lsWhere});
     } else {
-        Message_Printf(false, "Practice history: %lld run%s, %lld question%s answered\n(%s)\n\n",
-                    static_cast<long long>(t.liRuns), t.liRuns == 1 ? "" : "s",
-                    static_cast<long long>(t.liQuestions), t.liQuestions == 1 ? "" : "s",
-                    lsWhere.c_str());
+        Print_Words(w.lcHistory, {Stats_Words(t.liRuns == 1 ? w.lcRunOne : w.lcRunMany, {Count(t.liRuns)}).lsBytes,
+                                  Stats_Words(t.liQuestions == 1 ? w.lcQuestionOne : w.lcQuestionMany,
+                                              {Count(t.liQuestions)})
+                                      .lsBytes,
+                                  lsWhere});
         std::vector<Run_Figures> lRuns = Last_Runs(t);
-        Print_Table(lRuns);
-        Print_Charts(lRuns, Make_Glyphs());
-        Print_Costliest(t.lsAll);
-        Stats_Keypad_Print();
+        Print_Table(w, lRuns);
+        Print_Charts(w, lRuns, Make_Glyphs());
+        Print_Costliest(w, t.lsAll);
+        Stats_Keypad_Print(w);
     }
     // A full disk or a closed pipe should not pass for success.
     return Message_Flush() ? 0 : 1;

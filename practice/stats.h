@@ -2,6 +2,14 @@
 // output, for a terminal or a pipe alike.
 #pragma once
 
+// The wordings of the report: English, for a terminal's 80 columns, by
+// default; Japanese (--lang ja), narrow enough for a phone, which the page
+// shows.
+enum Stats_Language {
+    STATS_ENGLISH,
+    STATS_JAPANESE,
+};
+
 // Prints the history: the last runs, a chart of their seconds a question
 // and efficiency, and the characters that cost the most over all runs; or
 // that there is none yet. Lines of the history that are no record are
@@ -9,5 +17,7 @@
 // at a time and only what the output needs is kept (the last runs shown,
 // totals of the rest), so its memory is the same whatever the history's
 // length. Returns the exit status: 0, or 1 when the history cannot be read
-// or the output cannot be written.
-int Print_Stats();
+// or the output cannot be written. Japanese needs a locale that can show
+// kana: without one the report is in English, and says so on standard
+// error.
+int Print_Stats(Stats_Language leLanguage = STATS_ENGLISH);

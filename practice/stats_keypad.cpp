@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "console/message.h"
 #include "game/kana_map.h"
@@ -9,6 +10,7 @@
 #include "practice/drill.h"
 #include "practice/history.h"
 #include "practice/skills.h"
+#include "practice/stats_text.h"
 
 namespace {
 
@@ -34,11 +36,58 @@ const Key_Cell kLayout[4][3] = {
     {{'1', "a"}, {'2', "ka"}, {'3', "sa"}},
     {{'4', "ta"}, {'5', "na"}, {'6', "ha"}},
     {{'7', "ma"}, {'8', "ya"}, {'9', "ra"}},
-    {{'*', "marks"}, {'0', "wa"}, {'-', "delete"}},
+    {{'*', nullptr}, {'0', "wa"}, {'-', nullptr}},
 };
 
 constexpr int kBarCells = 5;
-constexpr int kCellWidth = 24;
+// Where the bar starts on a key that has its name on the same line.
+constexpr int kBarAt = 9;
+
+// The text of a key inside its frame: one line, or, for a wording with
+// tall keys, the name above the bar.
+std::vector<Stats_Text> Key_Lines(const Stats_Wording& w, const Drill& d, const Key_Cell& k,
+                                  const std::string& lsFull, const std::string& lsEmpty) {
+    Stats_Text lsHead = Stats_Words(" ");
+    lsHead += Stats_Glyph(std::string(1, k.lcKey), 1);
+    lsHead += Stats_Words(" ");
+    char lcFirst[3] = {};
+    Kana_For_Key(1, k.lcKey, lcFirst);
+    std::string lsKana = lcFirst[0] != 0 && k.lcAscii != nullptr ? Message_Char(Kana_Code_Point(lcFirst)) : "";
+    if (k.lcKey == '*') {
+        lsHead += Stats_Words(w.lcMarksKey);
+    } else if (k.lcKey == '-') {
+        lsHead += Stats_Words(w.lcDeleteKey);
+    } else if (lsKana.empty()) {
+        lsHead += Stats_Words(k.lcAscii);
+    } else {
+        lsHead += Stats_Glyph(lsKana, 2);
+    }
+    if (k.lcKey == '-') return {lsHead};
+    int liKana = 0, liMastered = 0;
+    for (int i = 0; i < SKILL_KANA_COUNT; ++i) {
+        char lcKey = 0;
+        int liPresses = 0;
+        Key_For_Kana(Skill_Kana(i), &lcKey, &liPresses);
+        if (lcKey != k.lcKey) continue;
+        ++liKana;
+        liMastered += Skill_Mastered(d.lsSkills.ls[i]);
+    }
+    int liFilled = (liMastered * kBarCells + liKana / 2) / liKana;
+    if (liFilled == 0 && liMastered > 0) liFilled = 1;
+    if (liFilled == kBarCells && liMastered < liKana) liFilled = kBarCells - 1;
+    Stats_Text lsBar;
+    for (int b = 0; b < kBarCells; ++b) lsBar += Stats_Glyph(b < liFilled ? lsFull : lsEmpty, 1);
+    // Counts line up under each other on a wide key; a tall one has no
+    // room to spare for that.
+    char lcCount[32];
+    std::snprintf(lcCount, sizeof lcCount, w.lbTallKeys ? " %d/%d" : " %2d/%-2d", liMastered, liKana);
+    lsBar += Stats_Words(lcCount);
+    if (w.lbTallKeys) return {lsHead, Stats_Words(" ") += lsBar};
+    int liPad = kBarAt - lsHead.liCells;
+    lsHead += Stats_Words(std::string(static_cast<size_t>(liPad < 1 ? 1 : liPad), ' ').c_str());
+    lsHead += lsBar;
+    return {lsHead};
+}
 
 }  // namespace
 
@@ -52,7 +101,7 @@ void Stats_Keypad_Reset() {
     gbReady = false;
 }
 
-void Stats_Keypad_Print() {
+void Stats_Keypad_Print(const Stats_Wording& w) {
     const Drill& d = The_Drill();
     std::string lsFull = Message_Char(0x2588);   // █
     std::string lsEmpty = Message_Char(0x2591);  // ░
@@ -61,94 +110,52 @@ void Stats_Keypad_Print() {
         lsFull = "#";
         lsEmpty = ".";
     }
-    Message_Printf(false, "\nThe keypad: kana mastered on each key (%lld times at least, at most\n"
-                "%.2f s a press and %.1f extra presses, as moving averages)\n",
-                static_cast<long long>(SKILL_SEEN_MIN), SKILL_MS_PER_PRESS_MAX / 1000.0, SKILL_EXTRA_MAX);
+    char lcMs[16], lcExtra[16];
+    std::snprintf(lcMs, sizeof lcMs, "%.2f", SKILL_MS_PER_PRESS_MAX / 1000.0);
+    std::snprintf(lcExtra, sizeof lcExtra, "%.1f", SKILL_EXTRA_MAX);
+    Message_Printf(false, "%s",
+                   Stats_Words(w.lcKeypadTitle, {std::to_string(SKILL_SEEN_MIN), lcMs, lcExtra}).lsBytes.c_str());
     std::string lsRule = "  +";
-    for (int c = 0; c < 3; ++c) lsRule += std::string(kCellWidth, '-') + "+";
+    for (int c = 0; c < 3; ++c) lsRule += std::string(static_cast<size_t>(w.liKeyCell), '-') + "+";
     Message_Printf(false, "%s\n", lsRule.c_str());
     for (const auto& lsRow : kLayout) {
-        std::string lsLine = "  |";
-        for (const Key_Cell& k : lsRow) {
-            std::string lsCell = " ";
-            lsCell += k.lcKey;
-            lsCell += ' ';
-            int liColumns = 3;
-            char lcFirst[3] = {};
-            Kana_For_Key(1, k.lcKey, lcFirst);
-            std::string lsName = lcFirst[0] != 0 ? Message_Char(Kana_Code_Point(lcFirst)) : "";
-            if (lsName.empty() || k.lcKey == '*') {
-                lsName = k.lcAscii;
-                liColumns += static_cast<int>(lsName.size());
-            } else {
-                liColumns += 2;
-            }
-            lsCell += lsName;
-            if (k.lcKey != '-') {
-                int liKana = 0, liMastered = 0;
-                for (int i = 0; i < SKILL_KANA_COUNT; ++i) {
-                    char lcKey = 0;
-                    int liPresses = 0;
-                    Key_For_Kana(Skill_Kana(i), &lcKey, &liPresses);
-                    if (lcKey != k.lcKey) continue;
-                    ++liKana;
-                    liMastered += Skill_Mastered(d.lsSkills.ls[i]);
-                }
-                int liFilled = (liMastered * kBarCells + liKana / 2) / liKana;
-                if (liFilled == 0 && liMastered > 0) liFilled = 1;
-                if (liFilled == kBarCells && liMastered < liKana) liFilled = kBarCells - 1;
-                char lcCount[32];
-                std::snprintf(lcCount, sizeof lcCount, " %2d/%-2d", liMastered, liKana);
-                int liPad = 9 - liColumns;
-                if (liPad < 1) liPad = 1;
-                lsCell += std::string(static_cast<size_t>(liPad), ' ');
-                liColumns += liPad;
-                for (int b = 0; b < kBarCells; ++b) lsCell += b < liFilled ? lsFull : lsEmpty;
-                lsCell += lcCount;
-                liColumns += kBarCells + static_cast<int>(std::string(lcCount).size());
-            }
-            if (liColumns < kCellWidth) lsCell += std::string(static_cast<size_t>(kCellWidth - liColumns), ' ');
-            lsLine += lsCell + "|";
+        std::vector<Stats_Text> lsKeys[3];
+        size_t liLines = 0;
+        for (int c = 0; c < 3; ++c) {
+            lsKeys[c] = Key_Lines(w, d, lsRow[c], lsFull, lsEmpty);
+            if (lsKeys[c].size() > liLines) liLines = lsKeys[c].size();
         }
-        Message_Printf(false, "%s\n", lsLine.c_str());
+        for (size_t l = 0; l < liLines; ++l) {
+            std::string lsLine = "  |";
+            for (const std::vector<Stats_Text>& lsKey : lsKeys) {
+                Stats_Text lsCell = l < lsKey.size() ? lsKey[l] : Stats_Text();
+                lsLine += Stats_Padded(lsCell, w.liKeyCell, false) + "|";
+            }
+            Message_Printf(false, "%s\n", lsLine.c_str());
+        }
     }
     Message_Printf(false, "%s\n", lsRule.c_str());
 
     // The rows in play, and what the next one waits for.
-    static const char* const kRowNames[SKILL_ROW_COUNT] = {"a", "ka", "sa", "ta", "na", "ha",
-                                                           "ma", "ya", "ra", "wa", "small kana and marks"};
-    std::string lsInPlay;
-    for (int r = 0; r < d.liRows; ++r) {
-        if (!lsInPlay.empty()) lsInPlay += ", ";
-        lsInPlay += kRowNames[r];
-    }
-    Message_Printf(false, "Rows in play: %s\n", lsInPlay.c_str());
+    std::vector<Stats_Text> lsInPlay;
+    for (int r = 0; r < d.liRows; ++r) lsInPlay.push_back(Stats_Words(w.lsRowNames[r]));
+    Stats_Print_Wrapped(w, Stats_Words(w.lcRowsInPlay), Stats_Words(w.lcRowSeparator), Stats_Words("  "), lsInPlay);
     int liWaiting[SKILL_KANA_COUNT];
     int liCount = Drill_Still_To_Master(d, liWaiting, SKILL_KANA_COUNT);
     if (liCount == 0) return;
-    Message_Printf(false, "The %s row comes in once these are mastered:\n", kRowNames[d.liRows]);
-    // Wrapped within 80 columns: a kana takes two, its keys ("1 x2") four.
-    std::string lsLine = " ";
-    int liColumns = 1;
+    Message_Printf(false, "%s", Stats_Words(w.lcNextRow, {Stats_Words(w.lsRowNames[d.liRows]).lsBytes}).lsBytes.c_str());
+    // A kana takes two cells; where the locale has none, its keys ("1 x2").
+    std::vector<Stats_Text> lsKana;
     for (int i = 0; i < liCount; ++i) {
         std::string lsChar = Message_Char(Kana_Code_Point(Skill_Kana(liWaiting[i])));
-        int liWidth = 2;
-        if (lsChar.empty()) {
-            char lcKey = '?';
-            int liPresses = 0;
-            Key_For_Kana(Skill_Kana(liWaiting[i]), &lcKey, &liPresses);
-            char lcKeys[16];
-            std::snprintf(lcKeys, sizeof lcKeys, "%c x%d", lcKey, liPresses);
-            lsChar = lcKeys;
-            liWidth = static_cast<int>(lsChar.size());
+        if (!lsChar.empty()) {
+            lsKana.push_back(Stats_Glyph(lsChar, 2));
+            continue;
         }
-        if (liColumns + 1 + liWidth > 78) {
-            Message_Printf(false, "%s\n", lsLine.c_str());
-            lsLine = " ";
-            liColumns = 1;
-        }
-        lsLine += " " + lsChar;
-        liColumns += 1 + liWidth;
+        char lcKey = '?';
+        int liPresses = 0;
+        Key_For_Kana(Skill_Kana(liWaiting[i]), &lcKey, &liPresses);
+        lsKana.push_back(Stats_Words(w.lcKeys, {std::string(1, lcKey), std::to_string(liPresses)}));
     }
-    Message_Printf(false, "%s\n", lsLine.c_str());
+    Stats_Print_Wrapped(w, Stats_Words("  "), Stats_Words(" "), Stats_Words("  "), lsKana);
 }

@@ -8,9 +8,11 @@
 // Adds a run of the history, in the history's order.
 void Stats_Keypad_Add(const History_Run& lsRun);
 
-// Prints the picture, in 80 columns; block characters and kana where the
-// locale can show them, plain ASCII where it cannot.
-void Stats_Keypad_Print();
+struct Stats_Wording;
+
+// Prints the picture in the wording's words and width; block characters
+// and kana where the locale can show them, plain ASCII where it cannot.
+void Stats_Keypad_Print(const Stats_Wording& w);
 
 // Forgets the runs added (a fresh start for tests).
 void Stats_Keypad_Reset();

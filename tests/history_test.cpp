@@ -743,9 +743,10 @@ struct Stats_Test : testing::Test {
         Write_File(dir + "/rumpo/history", text);
     }
 
-    pty::Detached_Result Stats(const char* lang = "C.UTF-8") {
+    pty::Detached_Result Stats(const char* lang = "C.UTF-8", std::vector<std::string> more = {}) {
         pty::Run_Options o;
         o.args = {RUMPO_BINARY, "--stats"};
+        o.args.insert(o.args.end(), more.begin(), more.end());
         o.env = {"XDG_STATE_HOME=" + dir, "TZ=UTC", std::string("LANG=") + lang};
         return pty::Run_Detached(o);
     }
@@ -795,6 +796,30 @@ TEST_F(Stats_Test, NoHistorySaysSo) {
                      "Run rumpo --practice to make one.\n");
     EXPECT_EQ(r.err, "");
     EXPECT_FALSE(std::filesystem::exists(dir + "/rumpo")) << "reading makes nothing";
+}
+
+// --lang ja as the command line gives it: the Japanese words where the
+// locale can show them, else the English ones and a word on why.
+TEST_F(Stats_Test, LangJaPrintsJapaneseWhereTheLocaleHasKana) {
+    struct Case {
+        const char* lang;
+        std::string out;
+        std::string err;
+    } const cases[] = {
+        {"C.UTF-8", "まだ練習の記録がありません。\n練習モードで遊ぶと、ここに記録が出ます。\n（記録の場所：" + dir +
+                        "/rumpo/history）\n", ""},
+        {"C", "No practice runs recorded yet (" + dir + "/rumpo/history).\nRun rumpo --practice to make one.\n",
+         "rumpo: this locale cannot show Japanese: the history is printed in English\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        pty::Detached_Result r = Stats(c.lang, {"--lang", "ja"});
+        EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe();
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+    }
+    // --lang en is the default's wording.
+    EXPECT_EQ(Stats("C.UTF-8", {"--lang", "en"}).out, Stats().out);
 }
 
 TEST_F(Stats_Test, TableChartsAndCostliestCharacters) {

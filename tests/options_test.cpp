@@ -147,6 +147,19 @@ const Options_Case kCases[] = {
     {"keypad_phone_first", {"--keypad", "phone", "--practice"}, 1, Empty(), Starts("rumpo: ")},
     {"help_with_a_keypad", {"--help", "--practice", "--keypad", "pc"}, 0, Starts(kUsageFirstLine), Empty()},
     // The list is read before the terminal would be touched.
+    // --lang shapes --stats alone and takes en or ja; without --stats it
+    // would do nothing, which is told rather than let pass.
+    {"lang_without_stats", {"--lang", "ja"}, 2, Empty(), Starts("rumpo: --lang goes with --stats\n" + kUsageFirstLine)},
+    {"lang_with_practice", {"--practice", "--lang", "en"}, 2, Empty(),
+     Starts("rumpo: --lang goes with --stats\n" + kUsageFirstLine)},
+    {"lang_with_version", {"--version", "--lang", "ja"}, 2, Empty(), Starts("rumpo: --lang goes with --stats\n")},
+    {"lang_without_its_value", {"--stats", "--lang"}, 2, Empty(),
+     Starts("rumpo: --lang needs a value\n" + kUsageFirstLine)},
+    {"lang_of_another_kind", {"--stats", "--lang", "fr"}, 2, Empty(),
+     Starts("rumpo: --lang is en or ja, not 'fr'\n" + kUsageFirstLine)},
+    {"lang_case_matters", {"--lang", "JA", "--stats"}, 2, Empty(), Starts("rumpo: --lang is en or ja, not 'JA'\n")},
+    {"lang_not_joined", {"--stats", "--lang=ja"}, 2, Empty(), Starts(Error_Start("--lang=ja"))},
+    {"help_with_a_lang", {"--help", "--stats", "--lang", "ja"}, 0, Starts(kUsageFirstLine), Empty()},
     {"words_file_missing", {"--practice", "--words", "/nonexistent/words.txt"}, 1, Empty(),
      Equals("rumpo: /nonexistent/words.txt: No such file or directory\n")},
     {"words_file_a_directory", {"--practice", "--words", "/"}, 1, Empty(),
@@ -257,7 +270,7 @@ TEST(Options_Setup, ChildHasNoControllingTerminal) {
 TEST(Options_Help, NamesTheOptionsAndTheKeys) {
     pty::Detached_Result r = Run_Rumpo({"--help"});
     ASSERT_TRUE(r.status.Exited_With(0)) << r.status.Describe();
-    for (const char* word : {"--help", "-h", "--version", "--practice", "--stats", "--words", "--keypad", "Esc",
+    for (const char* word : {"--help", "-h", "--version", "--practice", "--stats", "--words", "--keypad", "--lang", "Esc",
                              "$XDG_STATE_HOME/rumpo/history", "~/.local/state/rumpo/history",
                              "1 to 9, 0", "*", "Left, Right", "Enter", "  -  ",
                              "press a and then Ctrl+C", "80x20", "rumpo(6)"}) {

@@ -13,6 +13,12 @@ export const NOTICE_QUESTION = 1;
 export const NOTICE_NEXT_PRESS = 2;
 export const NOTICE_WRONG = 3;
 export const NOTICE_KANA = 4;
+export const NOTICE_STORAGE = 5;
+
+// The faults of a store that NOTICE_STORAGE tells (its value).
+export const STORAGE_READ_REFUSED = 0;
+export const STORAGE_WRITE_REFUSED = 1;
+export const STORAGE_FULL = 2;
 
 export const SCREEN_TITLE = 0;
 export const SCREEN_RULES = 1;

@@ -11,7 +11,8 @@
 import { Terminal } from './xterm/xterm.js';
 
 import {
-  pageOptions, setUpAccessibility, NOTICE_SCREEN, NOTICE_NEXT_PRESS, SCREEN_TITLE, SCREEN_RULES,
+  pageOptions, setUpAccessibility, NOTICE_SCREEN, NOTICE_NEXT_PRESS, NOTICE_STORAGE, STORAGE_READ_REFUSED,
+  STORAGE_WRITE_REFUSED, STORAGE_FULL, SCREEN_TITLE, SCREEN_RULES,
   SCREEN_COUNTDOWN, SCREEN_QUESTION, SCREEN_COMMENT, SCREEN_TIME_UP, SCREEN_ALL_CLEAR, SCREEN_GAME_OVER,
   SCREEN_SUMMARY,
 } from './rumpo-a11y.js';
@@ -521,7 +522,34 @@ function onNotice(notice) {
     showScreen(notice.value);
   } else if (notice.kind === NOTICE_NEXT_PRESS) {
     lightKey(notice);
+  } else if (notice.kind === NOTICE_STORAGE) {
+    storageFaults.push(notice);
   }
+}
+
+// The faults of the history's store as the web backend tells them
+// (NOTICE_STORAGE), in the page's words: Japanese, then a short English
+// line, as the page's other messages.
+const STORAGE_FAULT_TEXTS = {
+  [STORAGE_READ_REFUSED]: '練習の記録を読めませんでした。ブラウザーがこのサイトの保存領域（localStorage）を使わせません。\n'
+    + 'The browser refused to read the practice history.',
+  [STORAGE_WRITE_REFUSED]: '練習の記録を保存できませんでした。ブラウザーがこのサイトの保存領域（localStorage）への書き込みを拒みました。\n'
+    + 'The browser refused to keep the practice record.',
+  [STORAGE_FULL]: '練習の記録を保存できませんでした。このサイトの保存領域がいっぱいです。\n'
+    + 'The browser\'s storage for this site is full: the record was not kept.',
+};
+
+// The faults the running game's store has told, for its end.
+let storageFaults = [];
+
+// What the program wrote to standard error, each line that reports a
+// store's fault in the page's words instead: the line carries the reason
+// the notice gave, whatever the program said around it.
+function wordedMessages(lines, faults) {
+  return lines.map((line) => {
+    const fault = faults.find((f) => f.text && line.includes(f.text));
+    return fault && STORAGE_FAULT_TEXTS[fault.value] ? STORAGE_FAULT_TEXTS[fault.value] : line;
+  });
 }
 
 // The ending screen waits for one key and then the game ends: its
@@ -536,6 +564,8 @@ function showEndingOffer(screen) {
 // messages: what the program wrote to standard error, which a terminal
 // would show after the game (a history the browser would not keep).
 function showEnded(status, messages) {
+  const faults = storageFaults;
+  storageFaults = [];
   state = 'ended';
   showKeys(SCREEN_ALL_CLEAR);
   statsOpenButton.disabled = false;
@@ -562,7 +592,7 @@ function showEnded(status, messages) {
   } else {
     endedText.textContent = 'ゲームが終わりました。 The game has ended.';
   }
-  endedMessages.textContent = messages.join('\n');
+  endedMessages.textContent = wordedMessages(messages, faults).join('\n');
   endedMessages.hidden = messages.length === 0;
   endedBox.hidden = false;
   document.body.dataset.state = 'ended';
@@ -671,8 +701,9 @@ async function startGame() {
   showEnded(status, messages);
 }
 
-// The stats view: what `rumpo --stats` prints, from an instance of its own
-// beside the game (which goes on, and gets no keys while the view is open).
+// The stats view: what `rumpo --stats --lang ja` prints, from an instance
+// of its own beside the game (which goes on, and gets no keys while the
+// view is open). Its host takes the store's notices alone.
 async function showStats() {
   statsDialog.dataset.state = 'loading';
   statsText.textContent = '…';
@@ -680,19 +711,20 @@ async function showStats() {
   if (!statsDialog.open) statsDialog.showModal();
   const out = [];
   const err = [];
+  const faults = [];
   try {
     // The keypad picture tells which rows are in play, which needs the
     // bank's words.
     const bank = fetchWordBank();
     const module = await makeInstance({
-      rumpoHost: null,
+      rumpoHost: { notice: (notice) => { if (notice.kind === NOTICE_STORAGE) faults.push(notice); } },
       print: (text) => out.push(text),
       printErr: (text) => err.push(text),
     });
     giveWordBank(module, await bank);
-    const status = await runMain(module, ['--stats']);
-    statsText.textContent = out.join('\n');
-    statsWarnings.textContent = err.join('\n');
+    const status = await runMain(module, ['--stats', '--lang', 'ja']);
+    showStatsText(out.join('\n'));
+    statsWarnings.textContent = wordedMessages(err, faults).join('\n');
     statsWarnings.hidden = err.length === 0;
     statsDialog.dataset.state = status === 0 ? 'shown' : 'failed';
   } catch (error) {
@@ -701,6 +733,55 @@ async function showStats() {
     console.error(error);
   }
 }
+
+// The printer lines its columns up in terminal cells, and counts the
+// block characters of its bars (▁ to █, ░) one cell, as a terminal does;
+// a Japanese font draws them full width, two. Each run of them is drawn
+// squeezed into as many half-width cells as it has characters.
+function showStatsText(text) {
+  statsText.style.fontSize = '';
+  statsText.replaceChildren();
+  text.split(/([\u2580-\u259f]+)/).forEach((part, i) => {
+    if (i % 2 === 0) {
+      statsText.append(part);
+      return;
+    }
+    const run = document.createElement('span');
+    run.className = 'cells';
+    run.style.setProperty('--cells', String(part.length));
+    const glyphs = document.createElement('span');
+    glyphs.textContent = part;
+    run.append(glyphs);
+    statsText.append(run);
+  });
+  const width = (chars) => {
+    const probe = document.createElement('span');
+    probe.textContent = chars.repeat(20);
+    statsText.append(probe);
+    const px = probe.getBoundingClientRect().width / 20;
+    probe.remove();
+    return px;
+  };
+  const fontPx = parseFloat(getComputedStyle(statsText).fontSize);
+  const cell = width('0');
+  statsText.style.setProperty('--cell', `${cell / fontPx}em`);
+  statsText.style.setProperty('--squeeze', String(cell / width('\u2588')));
+  fitStatsText();
+}
+
+// The text's lines are written narrow enough for a phone at the view's
+// font; a narrower screen or wider fonts take a smaller font, down to one
+// still legible, before the text scrolls sideways.
+const STATS_MIN_FONT_PX = 9;
+function fitStatsText() {
+  statsText.style.fontSize = '';
+  let size = parseFloat(getComputedStyle(statsText).fontSize);
+  while (size > STATS_MIN_FONT_PX && statsText.scrollWidth > statsText.clientWidth) {
+    size -= 0.5;
+    statsText.style.fontSize = `${size}px`;
+  }
+}
+window.addEventListener('resize', () => { if (statsDialog.open) fitStatsText(); });
 
 // The way to the other mode: the same address with ?practice=1 put in or
 // taken out, the rest (?speed) kept.

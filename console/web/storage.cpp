@@ -13,7 +13,9 @@
 #include <string>
 
 #include "console/backend.h"
+#include "console/notice.h"
 #include "console/storage.h"
+#include "console/web/web_notice.h"
 
 // clang-format off
 // The item's last character code, or -1 when it is empty or missing; -2
@@ -27,15 +29,18 @@ EM_JS(int, Web_Store_Last, (const char* name), {
     }
 });
 
-// 1 when the text was added; 0 when localStorage refused (none in this
-// page, storage turned off, quota full).
+// 0 when the text was added; 1 when localStorage refused (none in this
+// page, storage turned off); 2 (kAddFull) when the site's quota is used up
+// (QuotaExceededError; code 22 and Firefox's old name for it in older
+// browsers).
 EM_JS(int, Web_Store_Add, (const char* name, const char* text), {
     try {
         const key = "rumpo/" + UTF8ToString(name);
         localStorage.setItem(key, (localStorage.getItem(key) || "") + UTF8ToString(text));
-        return 1;
-    } catch (e) {
         return 0;
+    } catch (e) {
+        const full = e && (e.name === "QuotaExceededError" || e.name === "NS_ERROR_DOM_QUOTA_REACHED" || e.code === 22);
+        return full ? 2 : 1;
     }
 });
 
@@ -56,9 +61,9 @@ EM_JS(char*, Web_Store_Read, (const char* name, int* failed), {
     return bytes;
 });
 
-// 1 when the item now holds text (0 and a null text: when it is removed);
-// 0 when localStorage refused. One setItem: the item has the old text or
-// the new, never a mix.
+// 0 when the item now holds text (or, for a null text, is removed); 1 or
+// 2 (kAddFull) when localStorage refused, as for Web_Store_Add. One
+// setItem: the item has the old text or the new, never a mix.
 EM_JS(int, Web_Store_Put, (const char* name, const char* text), {
     try {
         const key = "rumpo/" + UTF8ToString(name);
@@ -67,9 +72,10 @@ EM_JS(int, Web_Store_Put, (const char* name, const char* text), {
         } else {
             localStorage.removeItem(key);
         }
-        return 1;
-    } catch (e) {
         return 0;
+    } catch (e) {
+        const full = e && (e.name === "QuotaExceededError" || e.name === "NS_ERROR_DOM_QUOTA_REACHED" || e.code === 22);
+        return full ? 2 : 1;
     }
 });
 
@@ -120,8 +126,16 @@ std::string Web_Location(const char* lcName) {
     return std::string("localStorage rumpo/") + lcName;
 }
 
-bool Refused(const char* lcWhat, const char* lcName, std::string& lsError) {
-    lsError = std::string(lcWhat) + " " + Web_Location(lcName) + ": the browser refused it";
+constexpr int kAddFull = 2;
+
+// The reason, in English for standard error as on every platform, and the
+// fault as a notice, which the page words for its player.
+bool Refused(int liFault, const char* lcName, std::string& lsError) {
+    const char* lcWhat = liFault == NOTICE_STORAGE_READ_REFUSED ? "cannot read" : "cannot write";
+    const char* lcWhy = liFault == NOTICE_STORAGE_FULL ? "the browser's storage for this site is full"
+                                                        : "the browser refused it";
+    lsError = std::string(lcWhat) + " " + Web_Location(lcName) + ": " + lcWhy;
+    Web_Page_Notice({NOTICE_STORAGE, liFault, lsError.c_str(), 0, 0});
     return false;
 }
 
@@ -130,10 +144,11 @@ bool Refused(const char* lcWhat, const char* lcName, std::string& lsError) {
 bool Web_Append(const char* lcName, const std::function<std::string(int)>& text,
                 std::string& lsError) {
     int liLast = Web_Store_Last(lcName);
-    if (liLast == -2) return Refused("cannot write", lcName, lsError);
+    if (liLast == -2) return Refused(NOTICE_STORAGE_WRITE_REFUSED, lcName, lsError);
     std::string lsText = text(liLast);
-    if (Web_Store_Add(lcName, lsText.c_str()) != 0) return true;
-    return Refused("cannot write", lcName, lsError);
+    int liAdded = Web_Store_Add(lcName, lsText.c_str());
+    if (liAdded == 0) return true;
+    return Refused(liAdded == kAddFull ? NOTICE_STORAGE_FULL : NOTICE_STORAGE_WRITE_REFUSED, lcName, lsError);
 }
 
 // localStorage holds an item as one string in memory already: it comes
@@ -142,7 +157,7 @@ bool Web_Read(const char* lcName, const std::function<bool(const char*, size_t)>
               std::string& lsError) {
     int liFailed = 0;
     char* lcText = Web_Store_Read(lcName, &liFailed);
-    if (liFailed != 0) return Refused("cannot read", lcName, lsError);
+    if (liFailed != 0) return Refused(NOTICE_STORAGE_READ_REFUSED, lcName, lsError);
     if (lcText == nullptr) return true;
     piece(lcText, std::strlen(lcText));
     std::free(lcText);
@@ -150,13 +165,15 @@ bool Web_Read(const char* lcName, const std::function<bool(const char*, size_t)>
 }
 
 bool Web_Replace(const char* lcName, const std::string& lsBytes, std::string& lsError) {
-    if (Web_Store_Put(lcName, lsBytes.c_str()) != 0) return true;
-    return Refused("cannot write", lcName, lsError);
+    int liPut = Web_Store_Put(lcName, lsBytes.c_str());
+    if (liPut == 0) return true;
+    return Refused(liPut == kAddFull ? NOTICE_STORAGE_FULL : NOTICE_STORAGE_WRITE_REFUSED, lcName, lsError);
 }
 
+// A removal is a write to the store.
 bool Web_Remove(const char* lcName, std::string& lsError) {
-    if (Web_Store_Put(lcName, nullptr) != 0) return true;
-    return Refused("cannot remove", lcName, lsError);
+    if (Web_Store_Put(lcName, nullptr) == 0) return true;
+    return Refused(NOTICE_STORAGE_WRITE_REFUSED, lcName, lsError);
 }
 
 bool Web_Hold(const char* lcName) {

@@ -23,6 +23,7 @@
 #include "console/platform.h"
 #include "console/session.h"
 #include "console/translate.h"
+#include "console/web/web_notice.h"
 
 // Results of the page's waits (rumpoHost.wait and rumpoHost.sleep), beside
 // 0 for a wait whose time ran out.
@@ -65,9 +66,9 @@ EM_JS(void, Web_Host_Set_Blocked, (int blocked), {
 // clang-format on
 
 // The page's notices: their kind, value, key and count, and their text in
-// UTF-8 (or null).
+// UTF-8 (or null). The stats view's instance has a host with notices alone.
 EM_JS(void, Web_Host_Notice, (int kind, int value, const char* text, int key, int count), {
-    if (Module.rumpoHost.notice) {
+    if (Module.rumpoHost && Module.rumpoHost.notice) {
         Module.rumpoHost.notice({kind, value, text: text ? UTF8ToString(text) : null, key, count});
     }
 });
@@ -132,11 +133,8 @@ void Web_Ctrl_C_Is_Key(bool lbKey) {
     Web_Host_Set_Blocked(lbKey ? 1 : 0);
 }
 
-// Texts go to the page in UTF-8: the game's are Shift_JIS.
 void Web_Notice(const Console_Notice& notice) {
-    std::string lsText = notice.lcText != nullptr ? Utf8_From_Sjis(notice.lcText) : "";
-    Web_Host_Notice(notice.liKind, notice.liValue, notice.lcText != nullptr ? lsText.c_str() : nullptr,
-                    static_cast<unsigned char>(notice.lcKey), notice.liCount);
+    Web_Page_Notice(notice);
 }
 
 const Session_Backend kWebBackend = {
@@ -147,6 +145,13 @@ const Session_Backend kWebBackend = {
 };
 
 }  // namespace
+
+// Texts go to the page in UTF-8: the game's are Shift_JIS.
+void Web_Page_Notice(const Console_Notice& notice) {
+    std::string lsText = notice.lcText != nullptr ? Utf8_From_Sjis(notice.lcText) : "";
+    Web_Host_Notice(notice.liKind, notice.liValue, notice.lcText != nullptr ? lsText.c_str() : nullptr,
+                    static_cast<unsigned char>(notice.lcKey), notice.liCount);
+}
 
 void Backend_Start() {
     if (gbStarted) return;

@@ -112,21 +112,23 @@ test('a practice run: the tutor, the on-screen Esc, the summary, and the run in 
       const stats = await openStats(page);
       assert.equal(stats.state, 'shown');
       assert.equal(stats.warnings, '');
+      // In Japanese, as `rumpo --stats --lang ja` prints it.
       const lines = stats.text.split('\n');
-      assert.equal(lines[0], 'Practice history: 1 run, 2 questions answered');
-      assert.equal(lines[1], '(localStorage rumpo/history)');
-      const table = lines.indexOf('The last run');
+      assert.equal(lines[0], '練習の記録：1回、答えた問題 2問');
+      assert.equal(lines[1], '（localStorage rumpo/history）');
+      const table = lines.indexOf('最近の1回');
       assert.ok(table > 0, stats.text);
-      assert.match(lines[table + 2], new RegExp(`^  \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d\\s+2\\s+\\d+\\.\\d\\s+${made}/${shortest}\\s`));
-      const costliest = lines.indexOf('The characters that cost the most over all runs');
-      assert.match(lines[costliest + 2], new RegExp(`^  ${[...second][0]}\\s+\\S x\\d\\s+\\+3\\s`));
+      assert.match(lines[table + 2], new RegExp(`^ \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d\\s+2問\\s+\\d+\\.\\d秒\\s+${made}/${shortest}\\s`));
+      const costliest = lines.indexOf('手間のかかった文字（全回の合計）');
+      assert.match(lines[costliest + 2], new RegExp(`^ ${[...second][0]}\\s+\\Sを\\d回\\s+\\+3\\s`));
       assert.ok(lines.some((l) => /█/.test(l)), 'the charts are drawn with block characters');
       // The keypad picture with the rows in play, from the bank the page
-      // fetched for the stats view.
-      const keypad = lines.findIndex((l) => l.startsWith('The keypad: kana mastered on each key'));
+      // fetched for the stats view: each key's name, then its bar.
+      const keypad = lines.indexOf('キーごとの習得したかな');
       assert.ok(keypad > 0, stats.text);
-      assert.match(lines[keypad + 3], /^ {2}\| 1 あ {4}[█░]{5} +\d+\/10 +\| 2 か /);
-      assert.ok(lines.includes('Rows in play: a, ka'), stats.text);
+      assert.match(lines[keypad + 4], /^ {2}\| 1 あ {7}\| 2 か {7}\| 3 さ {7}\|$/);
+      assert.match(lines[keypad + 5], /^ {2}\| [█░]{5} \d+\/10 +\| [█░]{5} \d\/5 +\|/);
+      assert.ok(lines.includes('練習中の行：あ行、か行'), stats.text);
       // Closed, the keys are the game's again.
       await page.click('#stats form button');
       assert.equal(await page.$eval('#stats', (d) => d.open), false);
@@ -142,8 +144,10 @@ test('the plain page: no tutor, no Esc key, Esc ignored, and a stats view of no 
     assert.equal(await page.$('.key[data-key="esc"]'), null, 'no Esc key');
     const stats = await openStats(page);
     assert.equal(stats.state, 'shown');
-    assert.equal(stats.text, 'No practice runs recorded yet (localStorage rumpo/history).\n'
-      + 'Run rumpo --practice to make one.');
+    // A player of the page has no command line: the way to a record is
+    // the page's practice mode.
+    assert.equal(stats.text, 'まだ練習の記録がありません。\n練習モードで遊ぶと、ここに記録が出ます。\n'
+      + '（記録の場所：localStorage rumpo/history）');
     await page.keyboard.press('Escape');  // the dialog's own key closes it
     assert.equal(await page.$eval('#stats', (d) => d.open), false);
 
@@ -200,7 +204,7 @@ test('a practice run cut off by a reload is one line of the history, and the nex
       await waitForScreen(page, (r) => questionOf(r) !== null, 'the second question');
       const stats = await openStats(page);
       assert.equal(stats.state, 'shown');
-      assert.equal(stats.text.split('\n')[0], 'Practice history: 1 run, 2 questions answered');
+      assert.equal(stats.text.split('\n')[0], '練習の記録：1回、答えた問題 2問');
       assert.deepEqual(await storedLines(page), lines, 'the live run is no line yet');
       await page.click('#stats form button');
       await page.click('.key[data-key="esc"]');
@@ -216,31 +220,159 @@ test('a practice run cut off by a reload is one line of the history, and the nex
       await page.reload({ waitUntil: 'load' });
       await page.waitForFunction(() => window.RUMPO && window.RUMPO.state === 'running');
       const again = await openStats(page);
-      assert.equal(again.text.split('\n')[0], 'Practice history: 2 runs, 3 questions answered');
+      assert.equal(again.text.split('\n')[0], '練習の記録：2回、答えた問題 3問');
       assert.deepEqual(await storedLines(page), lines);
     }));
   });
 
-test('a run the browser refuses to store is told when the practice ends', async () => {
+// The browser refusing the run's line, as storage turned off and a full
+// quota make it throw: the page words the backend's fault in Japanese, with
+// an English line, in place of the program's line on standard error.
+const REFUSALS = [
+  {
+    name: 'storage full',
+    error: ['full', 'QuotaExceededError'],
+    words: ['練習の記録を保存できませんでした。このサイトの保存領域がいっぱいです。',
+      'The browser\'s storage for this site is full: the record was not kept.'],
+  },
+  {
+    name: 'storage refused',
+    error: ['denied', 'SecurityError'],
+    words: ['練習の記録を保存できませんでした。ブラウザーがこのサイトの保存領域（localStorage）への書き込みを拒みました。',
+      'The browser refused to keep the practice record.'],
+  },
+];
+
+for (const refusal of REFUSALS) {
+  test(`a run the browser refuses to store is told in the page's words when the practice ends: ${refusal.name}`,
+    { timeout: 60000 }, async () => {
+      await withContext((context) => withGame(context, site.server.url, {
+        query: 'practice=1',
+        beforeLoad: `(() => {
+          const setItem = Storage.prototype.setItem;
+          Storage.prototype.setItem = function (key, value) {
+            if (key.startsWith('rumpo/')) throw new DOMException(...${JSON.stringify(refusal.error)});
+            return setItem.call(this, key, value);
+          };
+        })()`,
+      }, async (page) => {
+        let rows = await startPlay(page);
+        await answer(page, questionOf(rows).word);
+        rows = await waitForScreen(page, (r) => questionOf(r) !== null, 'the second question');
+        await press(page, 'Escape');
+        await waitForText(page, SUMMARY);
+        assert.equal(await textAt(page, 3, 3), '答えた問題　　1問');
+        await press(page, 'Space');
+        await waitForText(page, '練習終了');
+        assert.equal(await page.$eval('#ended-messages', (e) => e.textContent), refusal.words.join('\n'));
+        assert.equal(await page.$eval('#ended-messages', (e) => e.hidden), false);
+        assert.equal(await page.$eval('#ended-stats', (e) => e.hidden), false, 'the ended box offers the stats');
+        assert.equal(await page.evaluate(() => localStorage.getItem('rumpo/history')), null, 'nothing stored');
+      }));
+    });
+}
+
+// The history that cannot be read at all: the stats view says so in the
+// page's words, not the program's.
+test('a history the browser will not read is told in the stats view in the page\'s words', async () => {
   await withContext((context) => withGame(context, site.server.url, {
-    query: 'practice=1',
     beforeLoad: () => {
-      Storage.prototype.setItem = () => { throw new DOMException('full', 'QuotaExceededError'); };
+      const getItem = Storage.prototype.getItem;
+      Storage.prototype.getItem = function (key) {
+        if (key.startsWith('rumpo/')) throw new DOMException('denied', 'SecurityError');
+        return getItem.call(this, key);
+      };
     },
   }, async (page) => {
-    let rows = await startPlay(page);
-    await answer(page, questionOf(rows).word);
-    rows = await waitForScreen(page, (r) => questionOf(r) !== null, 'the second question');
-    await press(page, 'Escape');
-    await waitForText(page, SUMMARY);
-    assert.equal(await textAt(page, 3, 3), '答えた問題　　1問');
-    await press(page, 'Space');
-    await waitForText(page, '練習終了');
-    assert.equal(await page.$eval('#ended-messages', (e) => e.textContent),
-      'rumpo: the practice run was not recorded: cannot write localStorage rumpo/history: the browser refused it');
-    assert.equal(await page.$eval('#ended-messages', (e) => e.hidden), false);
-    assert.equal(await page.$eval('#ended-stats', (e) => e.hidden), false, 'the ended box offers the stats');
+    const stats = await openStats(page);
+    assert.equal(stats.state, 'failed');
+    assert.equal(stats.text, '');
+    assert.equal(stats.warnings, '練習の記録を読めませんでした。ブラウザーがこのサイトの保存領域（localStorage）を使わせません。\n'
+      + 'The browser refused to read the practice history.');
   }));
+});
+
+// A history of many runs (more than the chart's columns), as a phone held
+// upright shows it: nothing cut off or scrolled away sideways, the keypad's
+// frame straight (its bars drawn in the cells they were printed for), at a
+// font still easy to read.
+test('the stats view fits a phone held upright, every line of it', { timeout: 60000 }, async () => {
+  const runs = [];
+  for (let day = 1; day <= 40; day++) {
+    const date = `2027-01-${String(Math.min(day, 28)).padStart(2, '0')}T08:00:00Z`;
+    runs.push(`2 ${date} 3 ${3000 + 500 * day} 14 12 あ:5:4:1500:4 か:5:4:1500:4 ひ:4:4:${500 * day}:2`);
+  }
+  const history = `${runs.join('\n')}\n`;
+  for (const viewport of [
+    { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+    { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  ]) {
+    await withContext((context) => withGame(context, site.server.url, {
+      viewport,
+      // Every new document of the page runs it: those without a storage
+      // of their own (about:blank) refuse it.
+      beforeLoad: `try { localStorage.setItem('rumpo/history', ${JSON.stringify(history)}); } catch {}`,
+    }, async (page) => {
+      const stats = await openStats(page);
+      assert.equal(stats.state, 'shown', stats.warnings);
+      assert.ok(stats.text.startsWith('練習の記録：40回、答えた問題 120問'), stats.text);
+      const view = await page.evaluate(() => {
+        const dialog = document.getElementById('stats');
+        const text = document.getElementById('stats-text');
+        // The drawn width of each line of the text: a range over it.
+        const walker = document.createTreeWalker(text, NodeFilter.SHOW_TEXT);
+        const nodes = [];
+        for (let node = walker.nextNode(); node; node = walker.nextNode()) nodes.push(node);
+        const lines = [];
+        let start = null;
+        let line = '';
+        const range = document.createRange();
+        const finish = (node, offset) => {
+          range.setStart(start.node, start.offset);
+          range.setEnd(node, offset);
+          lines.push({ text: line, width: range.getBoundingClientRect().width });
+        };
+        let last = null;
+        for (const node of nodes) {
+          for (let i = 0; i < node.data.length; i++) {
+            if (start === null) start = { node, offset: i };
+            if (node.data[i] === '\n') {
+              finish(node, i);
+              start = null;
+              line = '';
+            } else {
+              line += node.data[i];
+            }
+          }
+          last = node;
+        }
+        if (start !== null) finish(last, last.data.length);
+        return {
+          scrollWidth: text.scrollWidth,
+          clientWidth: text.clientWidth,
+          fontPx: parseFloat(getComputedStyle(text).fontSize),
+          dialog: dialog.getBoundingClientRect().toJSON(),
+          innerWidth: window.innerWidth,
+          lines,
+        };
+      });
+      const where = `at ${viewport.width}x${viewport.height}`;
+      assert.ok(view.scrollWidth <= view.clientWidth, `nothing cut off ${where}: ${view.scrollWidth} > ${view.clientWidth}`);
+      assert.ok(view.dialog.left >= 0 && view.dialog.right <= view.innerWidth, `the dialog within the screen ${where}`);
+      assert.ok(view.fontPx >= 12, `a legible font ${where}: ${view.fontPx} px`);
+      // The frame's rules and every row of keys between them end at the
+      // same place.
+      const frame = view.lines.filter((l) => /^ {2}[+|]/.test(l.text));
+      assert.equal(frame.length, 10, frame.map((l) => l.text).join('\n'));
+      for (const l of frame) assert.ok(Math.abs(l.width - frame[0].width) < 1, `${l.text}: ${l.width} px, the rule ${frame[0].width} px ${where}`);
+      // The chart: thirty runs, one cell each, as wide as the axis under it.
+      const axis = view.lines.find((l) => /^ +\+-{30}$/.test(l.text));
+      assert.ok(axis, view.lines.map((l) => l.text).join('\n'));
+      const bars = view.lines.filter((l) => /^ +0秒 \|/.test(l.text));
+      assert.equal(bars.length, 1);
+      assert.ok(Math.abs(bars[0].width - axis.width) < 1, `bars ${bars[0].width} px, axis ${axis.width} px ${where}`);
+    }));
+  }
 });
 
 // Every fetch the page makes, recorded in the page before its script runs.

@@ -1,0 +1,241 @@
+// --stats' printer in-process, in both its wordings: over the store in
+// memory and messages caught as UTF-8, so that every line can be held
+// against what a terminal (English, 80 columns) or a phone (Japanese, 44)
+// has room for.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/message.h"
+#include "console/utf8.h"
+#include "practice/stats.h"
+#include "practice/stats_keypad.h"
+#include "tests/fake_console.h"
+
+namespace {
+
+struct Captured {
+    std::string out;
+    std::string err;
+};
+Captured gCaptured;
+
+// Every character as UTF-8: the output of a UTF-8 locale.
+const Console_Messages kCapture = {
+    [](bool lbError, const char* text, size_t len) {
+        (lbError ? gCaptured.err : gCaptured.out).append(text, len);
+        return true;
+    },
+    [](char32_t code_point) {
+        char bytes[kUtf8Max];
+        return std::string(bytes, Utf8_Encode(code_point, bytes));
+    },
+};
+
+// A run of the history: questions, milliseconds, presses and shortest,
+// all of them on one character.
+std::string Run_Line(const char* when, int questions, int ms, int presses, int shortest,
+                     const char* kana = "か") {
+    return std::string("1 ") + when + " " + std::to_string(questions) + " " + std::to_string(ms) + " " +
+           std::to_string(presses) + " " + std::to_string(shortest) + " " + kana + ":" +
+           std::to_string(presses) + ":" + std::to_string(shortest) + ":" + std::to_string(ms) + "\n";
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// The cells a terminal gives a line, by this test's own reckoning: ASCII
+// and the block characters one, kana, kanji and full-width forms two.
+// Anything else (a character of ambiguous width, which terminals draw one
+// way or the other) is -1.
+int Cells(const std::string& line) {
+    int cells = 0;
+    size_t i = 0;
+    while (i < line.size()) {
+        long cp = Utf8_Next(line.data(), line.size(), i);
+        if (cp < 0) return -1;
+        if (cp < 0x80 || (cp >= 0x2580 && cp <= 0x259F)) {
+            cells += 1;
+        } else if ((cp >= 0x3000 && cp <= 0x30FF) || (cp >= 0x4E00 && cp <= 0x9FFF) ||
+                   (cp >= 0xFF01 && cp <= 0xFF60)) {
+            cells += 2;
+        } else {
+            return -1;
+        }
+    }
+    return cells;
+}
+
+struct Stats_Print : testing::Test {
+    void SetUp() override {
+        fake::Start();
+        gCaptured = Captured{};
+        Messages_Attach(&kCapture);
+        Stats_Keypad_Reset();
+        // Dates as the history has them, in UTC.
+#ifdef _WIN32
+        _putenv_s("TZ", "UTC0");
+        _tzset();
+#else
+        setenv("TZ", "UTC", 1);
+        tzset();
+#endif
+    }
+    void TearDown() override { Messages_Attach(nullptr); }
+
+    int Print(const std::string& history, Stats_Language language) {
+        gCaptured = Captured{};
+        Stats_Keypad_Reset();
+        if (!history.empty()) fake::Set_Store_Bytes("history", history);
+        return Print_Stats(language);
+    }
+};
+
+const std::string kThreeRuns = Run_Line("2026-12-20T09:15:00Z", 5, 41000, 61, 52) +
+                               Run_Line("2026-12-21T10:00:00Z", 10, 50000, 120, 100, "ひ") +
+                               Run_Line("2026-12-22T00:00:00Z", 2, 5200, 20, 18);
+
+// More runs than a phone's chart has columns for.
+std::string Forty_Runs() {
+    std::string text;
+    for (int day = 1; day <= 40; ++day) {
+        char when[32];
+        std::snprintf(when, sizeof when, "2027-01-%02dT08:00:00Z", day <= 31 ? day : 31);
+        text += Run_Line(when, 3, 1000 * day, 12, 10);
+    }
+    return text;
+}
+
+// The Japanese wording, line by line where it matters, and every line of it
+// within a phone's 44 cells (the store's location aside: it is the user's
+// own file name in a terminal) in characters of a known width.
+TEST_F(Stats_Print, JapaneseFitsAPhone) {
+    struct Case {
+        const char* name;
+        std::string history;
+        std::vector<std::string> lines;  // each must be a line of the output, in this order
+    } const cases[] = {
+        {"empty history",
+         "",
+         {"まだ練習の記録がありません。", "練習モードで遊ぶと、ここに記録が出ます。", "（記録の場所：memory:history）"}},
+        {"one run of one question",
+         Run_Line("2026-12-20T09:15:00Z", 1, 3000, 4, 4),
+         {"練習の記録：1回、答えた問題 1問", "（memory:history）", "最近の1回",
+          " 日時             問題  秒/問 押数/最短 効率", " 2026-12-20 09:15  1問  3.0秒       4/4 100%",
+          // 3 s of a chart to 5 s: 38 of 64 eighths, four rows and six
+          // eighths of the fifth.
+          "     5秒 |", "         |▆▆", "         |██", "     0秒 |██", "         +---", "    100% |██",
+          " 文字 キー    余分な押し 押した数     秒", " か   2を1回          +0        4    3.0",
+          "  | 1 あ       | 2 か       | 3 さ       |", "  | ░░░░░ 0/10 | ░░░░░ 0/5  | ░░░░░ 0/5  |",
+          "  | * ゛゜     | 0 わ       | - 削除     |", "練習中の行：あ行、か行",
+          "さ行が加わるまでに習得するかな："}},
+        {"several runs",
+         kThreeRuns,
+         {"練習の記録：3回、答えた問題 17問", "最近の3回", " 2026-12-20 09:15  5問  8.2秒     61/52  85%",
+          " 2026-12-21 10:00 10問  5.0秒   120/100  83%", " 2026-12-22 00:00  2問  2.6秒     20/18  90%",
+          // 8.2 s of 10 is 52 eighths: six rows and half the seventh.
+          "    10秒 |", "         |▄▄", "     0秒 |██ ██ ██", "         +---------",
+          " ひ   6を2回         +20      120   50.0", " か   2を1回         +11       81   46.2"}},
+        // The chart takes the last thirty, one cell each, no gap.
+        {"more runs than the chart's columns",
+         Forty_Runs(),
+         {"練習の記録：40回、答えた問題 120問", "最近の10回", "         +" + std::string(30, '-')}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Print(c.history, STATS_JAPANESE), 0);
+        EXPECT_EQ(gCaptured.err, "");
+        std::vector<std::string> lines = Lines(gCaptured.out);
+        size_t at = 0;
+        for (const std::string& want : c.lines) {
+            size_t found = at;
+            while (found < lines.size() && lines[found] != want) ++found;
+            ASSERT_LT(found, lines.size()) << "no line \"" << want << "\" after line " << at << " in:\n"
+                                           << gCaptured.out;
+            at = found + 1;
+        }
+        for (const std::string& line : lines) {
+            if (line.find("memory:history") != std::string::npos) continue;
+            int cells = Cells(line);
+            EXPECT_GE(cells, 0) << "a character of unknown width in: " << line;
+            EXPECT_LE(cells, 44) << line;
+        }
+        // A player in the page has no command line: the way to a record is
+        // the practice mode.
+        EXPECT_EQ(gCaptured.out.find("--practice"), std::string::npos);
+    }
+}
+
+// Counts in English are singular for one and plural otherwise; Japanese
+// has counters (回, 問, 行) and no plural.
+TEST_F(Stats_Print, CountsForOneAndMany) {
+    const std::string bad = "rubbish\n";
+    struct Case {
+        const char* name;
+        std::string history;
+        Stats_Language language;
+        const char* first;  // the output's first line
+        const char* last;   // the table's title
+        const char* err;
+    } const cases[] = {
+        {"one run, one question", Run_Line("2026-12-20T09:15:00Z", 1, 1000, 2, 2), STATS_ENGLISH,
+         "Practice history: 1 run, 1 question answered", "The last run", ""},
+        {"one run, two questions", Run_Line("2026-12-20T09:15:00Z", 2, 1000, 2, 2), STATS_ENGLISH,
+         "Practice history: 1 run, 2 questions answered", "The last run", ""},
+        {"two runs, one line skipped",
+         Run_Line("2026-12-20T09:15:00Z", 1, 1000, 2, 2) + bad + Run_Line("2026-12-21T09:15:00Z", 1, 1000, 2, 2),
+         STATS_ENGLISH, "Practice history: 2 runs, 2 questions answered", "The last 2 runs",
+         "rumpo: memory:history: skipped 1 line that is no practice record\n"},
+        {"two lines skipped", Run_Line("2026-12-20T09:15:00Z", 3, 1000, 2, 2) + bad + bad, STATS_ENGLISH,
+         "Practice history: 1 run, 3 questions answered", "The last run",
+         "rumpo: memory:history: skipped 2 lines that are no practice record\n"},
+        {"Japanese, one of each", Run_Line("2026-12-20T09:15:00Z", 1, 1000, 2, 2) + bad, STATS_JAPANESE,
+         "練習の記録：1回、答えた問題 1問", "最近の1回",
+         "rumpo: memory:history: 練習の記録でない1行を読み飛ばしました\n"},
+        {"Japanese, many of each", kThreeRuns + bad + bad, STATS_JAPANESE, "練習の記録：3回、答えた問題 17問",
+         "最近の3回", "rumpo: memory:history: 練習の記録でない2行を読み飛ばしました\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Print(c.history, c.language), 0);
+        std::vector<std::string> lines = Lines(gCaptured.out);
+        ASSERT_GE(lines.size(), 4u) << gCaptured.out;
+        EXPECT_EQ(lines[0], c.first);
+        EXPECT_EQ(lines[3], c.last);
+        EXPECT_EQ(gCaptured.err, c.err);
+    }
+}
+
+// Both wordings are one printer: the same figures in the same order, in
+// English within 80 columns.
+TEST_F(Stats_Print, EnglishKeepsItsTerminalWidth) {
+    EXPECT_EQ(Print(Forty_Runs(), STATS_ENGLISH), 0);
+    EXPECT_NE(gCaptured.out.find("The last 10 runs\n"), std::string::npos);
+    EXPECT_NE(gCaptured.out.find("           +" + std::string(40, '-') + "\n"), std::string::npos)
+        << gCaptured.out;
+    for (const std::string& line : Lines(gCaptured.out)) {
+        EXPECT_GE(Cells(line), 0) << line;
+        EXPECT_LE(Cells(line), 80) << line;
+    }
+}
+
+// A store that cannot be read fails either way, with the store's reason.
+TEST_F(Stats_Print, UnreadableHistoryFails) {
+    for (Stats_Language language : {STATS_ENGLISH, STATS_JAPANESE}) {
+        gCaptured = Captured{};
+        fake::Refuse_Store("refused here");
+        EXPECT_EQ(Print_Stats(language), 1);
+        EXPECT_EQ(gCaptured.out, "");
+        EXPECT_EQ(gCaptured.err, "rumpo: refused here\n");
+    }
+}
+
+}  // namespace
