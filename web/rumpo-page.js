@@ -185,9 +185,6 @@ function makeHost(term, clock, onNotice) {
   };
 }
 
-// The game's compiled code; the build gives it its content's name.
-const WASM_FILE = 'rumpo.wasm';
-
 // The word bank, a file of the site's own whose name carries a hash of its
 // content (the build writes the name here): fetched once, when a practice
 // run or the stats view first needs it, never for the plain game, so that
@@ -213,24 +210,13 @@ function giveWordBank(module, bytes) {
   module._rumpo_set_word_bank(at, bytes.length);
 }
 
-// The compiled module, fetched and compiled once for all games.
-let compiledModule = null;
+// The compiled module, one for all games: the game's code is the largest
+// file and the last one the title waits for, so the page's head
+// (index.html) fetches and compiles it, in the background while the widget
+// and this module come and run.
 function compileGame() {
-  if (compiledModule === null) {
-    compiledModule = fetch(WASM_FILE).then((response) => {
-      if (!response.ok) throw new Error(`${WASM_FILE}: HTTP ${response.status}`);
-      const type = response.headers.get('content-type') || '';
-      // Streaming compilation needs the server to say application/wasm.
-      if (type.startsWith('application/wasm')) return WebAssembly.compileStreaming(response);
-      return response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
-    });
-  }
-  return compiledModule;
+  return window.rumpoGameCode;
 }
-// Fetched at once, before the widget and the layout are set up: the game's
-// code is the largest file and the last one the title waits for. (The page
-// names it in a preload too, so the browser has it on the way earlier.)
-compileGame().catch(() => {});
 
 const params = new URLSearchParams(location.search);
 const clock = makeClock(params);
@@ -528,7 +514,6 @@ function showFailure(error) {
   // A fetch that failed (or a broken file) may do better a moment later:
   // a retry loads the page again.
   endedText.textContent = `ゲームを読み込めませんでした。 The game could not be loaded: ${error && error.message ? error.message : error}`;
-  compiledModule = null;
   againButton.textContent = '再読み込み / Retry';
   againButton.onclick = () => location.reload();
   showKeys(SCREEN_ALL_CLEAR);
@@ -756,8 +741,15 @@ setUpModes();
 buildKeypad();
 fitScreen();
 // The widget measures its cells with the font it has; once the web fonts
-// are all there, measure again.
-document.fonts?.ready.then(() => { fontMetrics = null; fitSoon(); });
+// are all there, measure again, and fit again where the font's cell has
+// changed (a fit costs the widget a new measure and a redraw or two, on
+// the way to the title's first frame).
+document.fonts?.ready.then(() => {
+  const fitted = fontMetrics;
+  fontMetrics = null;
+  const now = cellPerPx();
+  if (fitted === null || now.width !== fitted.width || now.height !== fitted.height) fitSoon();
+});
 
 // For tests, benchmarks and the curious: the widget, the clock hook and the
 // game's state.
