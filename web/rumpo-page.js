@@ -278,11 +278,34 @@ function estimatedFont(width, height, columns) {
   return Math.max(MIN_FONT_PX, Math.floor(size * 2) / 2);
 }
 
+// Whether the widget's cells at px may fit, from what the widget's own
+// measure will find (a W on a canvas, the font's ascent and descent, its
+// cells in whole device pixels), without changing its font: each change
+// costs the widget a new measure and a redraw of its rows. Where the
+// browser cannot say (no OffscreenCanvas), they may.
+let measureContext;
+function widgetMayFit(px, width, height, columns) {
+  if (measureContext === undefined) {
+    measureContext = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1).getContext('2d') : null;
+  }
+  if (!measureContext) return true;
+  measureContext.font = `${px}px ${FONT_FAMILY}`;
+  const glyph = measureContext.measureText('W');
+  if (glyph.fontBoundingBoxAscent === undefined) return true;
+  const dpr = window.devicePixelRatio || 1;
+  const cellHeight = Math.ceil((glyph.fontBoundingBoxAscent + glyph.fontBoundingBoxDescent) * dpr);
+  const screenWidth = Math.round(glyph.width * dpr * COLUMNS) / dpr;
+  const screenHeight = Math.round(cellHeight * ROWS) / dpr;
+  return (screenWidth / COLUMNS) * columns <= width && screenHeight <= height;
+}
+
 // The widget's cells are rounded to whole device pixels: the estimate is
 // checked on the widget itself, and a half pixel down until it fits (a
-// half pixel up where that still fits).
+// half pixel up where that still fits); sizes that cannot fit are passed
+// over without a change of the widget's font.
 function settleFont(size, width, height, columns) {
   const fits = (px) => {
+    if (!widgetMayFit(px, width, height, columns)) return false;
     if (term.options.fontSize !== px) term.options.fontSize = px;
     const box = screenBox();
     return (box.width / COLUMNS) * columns <= width && box.height <= height;
@@ -335,7 +358,6 @@ const term = new Terminal({
   rows: ROWS,
   scrollback: 0,
   fontFamily: FONT_FAMILY,
-  fontSize: 15,
   lineHeight: 1,
   cursorBlink: false,
   cursorStyle: 'block',
@@ -344,8 +366,6 @@ const term = new Terminal({
   cursorInactiveStyle: 'block',
   theme: { background: '#101418', foreground: '#d8dee4', cursor: '#f0c674' },
 });
-term.open(document.getElementById('terminal'));
-const a11y = setUpAccessibility(term);
 // Tab moves the focus through the page (the header's links and buttons,
 // the keypad) instead of going to the game, which has no use for it.
 term.attachCustomKeyEventHandler((event) => event.key !== 'Tab');
@@ -730,15 +750,25 @@ document.addEventListener('focusin', showKeyboardState);
 document.addEventListener('focusout', () => setTimeout(showKeyboardState));
 statsDialog.addEventListener('close', showKeyboardState);
 
+setUpModes();
+buildKeypad();
+// The widget opens in the arrangement that the fit picks and at the size it
+// will settle on, as far as widgetMayFit can tell, so that the fit on the
+// way to the title's first frame need not change the widget's font.
+const opening = bestArrangement();
+let openingFont = Math.min(opening.size + 0.5, MAX_FONT_PX);
+while (openingFont > MIN_FONT_PX && !widgetMayFit(openingFont, opening.width, opening.height, opening.columns)) {
+  openingFont -= 0.5;
+}
+term.options.fontSize = openingFont;
+term.open(document.getElementById('terminal'));
+const a11y = setUpAccessibility(term);
 // On a touch screen without a mouse, the widget's text field asks for no
 // on-screen keyboard: a tap on the terminal must not open one over the
 // keypad, while a tablet's hardware keyboard still types into it.
 if (coarsePointer && !window.matchMedia('(any-pointer: fine)').matches) {
   helperTextarea()?.setAttribute('inputmode', 'none');
 }
-
-setUpModes();
-buildKeypad();
 fitScreen();
 // The widget measures its cells with the font it has; once the web fonts
 // are all there, measure again, and fit again where the font's cell has
