@@ -381,6 +381,7 @@ const statsText = document.getElementById('stats-text');
 const statsWarnings = document.getElementById('stats-warnings');
 
 let game = null;   // { host, module } while a game runs
+let widgetWritten = false;   // whether a game has written to the widget
 let state = 'loading';
 
 // Set while the ending screen is up and its new-game button was pressed:
@@ -583,7 +584,11 @@ async function startGame() {
   restartWanted = false;
   showKeys(null);
   document.body.dataset.state = 'running';
-  term.reset();
+  // The game before left its screen and modes in the widget; the first game
+  // has a fresh one, which a reset would only rebuild (its buffers, its
+  // rows redrawn) on the way to the title.
+  if (widgetWritten) term.reset();
+  widgetWritten = true;
   // The widget shows no cursor before it has had the focus or switched
   // screens, and on a phone it never gets the focus: a switch to the
   // alternate screen and straight back shows it and changes nothing else.
