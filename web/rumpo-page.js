@@ -616,10 +616,16 @@ async function startGame() {
   }
   game = { host, module };
   state = 'running';
-  if (!coarsePointer && !statsDialog.open) term.focus();
   let status;
   try {
-    status = await runMain(module, gameArguments());
+    // main runs up to its first wait before the call returns: the focus
+    // comes after the title's bytes and screen notice, so that the one
+    // update of the page's style it forces covers what they changed too.
+    // A key pressed meanwhile reaches the game all the same (the page's
+    // keydown below).
+    const running = runMain(module, gameArguments());
+    if (!coarsePointer && !statsDialog.open) term.focus();
+    status = await running;
   } catch (error) {
     showFailure(error);
     return;
