@@ -188,9 +188,6 @@ function makeHost(term, clock, onNotice) {
   };
 }
 
-// The game's compiled code; the build gives it its content's name.
-const WASM_FILE = 'rumpo.wasm';
-
 // The word bank, a file of the site's own whose name carries a hash of its
 // content (the build writes the name here): fetched once, when a practice
 // run or the stats view first needs it, never for the plain game, so that
@@ -216,24 +213,13 @@ function giveWordBank(module, bytes) {
   module._rumpo_set_word_bank(at, bytes.length);
 }
 
-// The compiled module, fetched and compiled once for all games.
-let compiledModule = null;
+// The compiled module, one for all games: the game's code is the largest
+// file and the last one the title waits for, so the page's head
+// (index.html) fetches and compiles it, in the background while the widget
+// and this module come and run.
 function compileGame() {
-  if (compiledModule === null) {
-    compiledModule = fetch(WASM_FILE).then((response) => {
-      if (!response.ok) throw new Error(`${WASM_FILE}: HTTP ${response.status}`);
-      const type = response.headers.get('content-type') || '';
-      // Streaming compilation needs the server to say application/wasm.
-      if (type.startsWith('application/wasm')) return WebAssembly.compileStreaming(response);
-      return response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
-    });
-  }
-  return compiledModule;
+  return window.rumpoGameCode;
 }
-// Fetched at once, before the widget and the layout are set up: the game's
-// code is the largest file and the last one the title waits for. (The page
-// names it in a preload too, so the browser has it on the way earlier.)
-compileGame().catch(() => {});
 
 const params = new URLSearchParams(location.search);
 const clock = makeClock(params);
@@ -305,11 +291,34 @@ function estimatedFont(width, height, { columns, rows }) {
   return Math.max(MIN_FONT_PX, Math.floor(size * 2) / 2);
 }
 
+// Whether the widget's cells at px may fit, from what the widget's own
+// measure will find (a W on a canvas, the font's ascent and descent, its
+// cells in whole device pixels), without changing its font: each change
+// costs the widget a new measure and a redraw of its rows. Where the
+// browser cannot say (no OffscreenCanvas), they may.
+let measureContext;
+function widgetMayFit(px, width, height, { columns, rows }) {
+  if (measureContext === undefined) {
+    measureContext = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1).getContext('2d') : null;
+  }
+  if (!measureContext) return true;
+  measureContext.font = `${px}px ${FONT_FAMILY}`;
+  const glyph = measureContext.measureText('W');
+  if (glyph.fontBoundingBoxAscent === undefined) return true;
+  const dpr = window.devicePixelRatio || 1;
+  const cellHeight = Math.ceil((glyph.fontBoundingBoxAscent + glyph.fontBoundingBoxDescent) * dpr);
+  const screenWidth = Math.round(glyph.width * dpr * COLUMNS) / dpr;
+  const screenHeight = Math.round(cellHeight * ROWS) / dpr;
+  return (screenWidth / COLUMNS) * columns <= width && (screenHeight / ROWS) * rows <= height;
+}
+
 // The widget's cells are rounded to whole device pixels: the estimate is
 // checked on the widget itself, and a half pixel down until it fits (a
-// half pixel up where that still fits).
+// half pixel up where that still fits); sizes that cannot fit are passed
+// over without a change of the widget's font.
 function settleFont(size, width, height, { columns, rows }) {
   const fits = (px) => {
+    if (!widgetMayFit(px, width, height, { columns, rows })) return false;
     if (term.options.fontSize !== px) term.options.fontSize = px;
     const box = screenBox();
     return (box.width / COLUMNS) * columns <= width && (box.height / ROWS) * rows <= height;
@@ -385,7 +394,6 @@ const term = new Terminal({
   rows: ROWS,
   scrollback: 0,
   fontFamily: FONT_FAMILY,
-  fontSize: 15,
   lineHeight: 1,
   cursorBlink: false,
   cursorStyle: 'block',
@@ -394,8 +402,6 @@ const term = new Terminal({
   cursorInactiveStyle: 'block',
   theme: { background: '#101418', foreground: '#d8dee4', cursor: '#f0c674' },
 });
-term.open(document.getElementById('terminal'));
-const a11y = setUpAccessibility(term);
 // Tab moves the focus through the page (the header's links and buttons,
 // the keypad) instead of going to the game, which has no use for it.
 term.attachCustomKeyEventHandler((event) => event.key !== 'Tab');
@@ -411,6 +417,7 @@ const statsText = document.getElementById('stats-text');
 const statsWarnings = document.getElementById('stats-warnings');
 
 let game = null;   // { host, module } while a game runs
+let widgetWritten = false;   // whether a game has written to the widget
 let state = 'loading';
 
 // Set while the ending screen is up and its new-game button was pressed:
@@ -460,7 +467,7 @@ function buildKeypad() {
     keypad.append(button);
     keyButtons.set(key.area, button);
   }
-  showKeys(null);
+  expectTitle();
 }
 
 // The keys of one screen (keysOn), or the keypad's sixteen keys in their
@@ -506,6 +513,16 @@ function showScreen(screen) {
   screenShown = screen;
   if (playing() !== was[0] || oneRowOfKeys() !== was[1]) fitSoon();
   if (screen === SCREEN_QUESTION) scroller.scrollLeft = 0;
+}
+
+// Every game opens on the title: its keys and its view are there before
+// the game has said so, so that its notice changes nothing of the layout
+// (a change of the widget's font on the way to the title's first frame).
+function expectTitle() {
+  document.body.dataset.screen = SCREEN_NAMES[SCREEN_TITLE];
+  keypad.dataset.screen = String(SCREEN_TITLE);
+  showKeys(SCREEN_TITLE);
+  showScreen(SCREEN_TITLE);
 }
 
 function onNotice(notice) {
@@ -605,7 +622,6 @@ function showFailure(error) {
   // A fetch that failed (or a broken file) may do better a moment later:
   // a retry loads the page again.
   endedText.textContent = `ゲームを読み込めませんでした。 The game could not be loaded: ${error && error.message ? error.message : error}`;
-  compiledModule = null;
   againButton.textContent = '再読み込み / Retry';
   againButton.onclick = () => location.reload();
   showKeys(SCREEN_ALL_CLEAR);
@@ -657,10 +673,13 @@ async function startGame() {
   state = 'starting';
   endedBox.hidden = true;
   restartWanted = false;
-  showKeys(null);
-  showScreen(null);
+  expectTitle();
   document.body.dataset.state = 'running';
-  term.reset();
+  // The game before left its screen and modes in the widget; the first game
+  // has a fresh one, which a reset would only rebuild (its buffers, its
+  // rows redrawn) on the way to the title.
+  if (widgetWritten) term.reset();
+  widgetWritten = true;
   // The widget shows no cursor before it has had the focus or switched
   // screens, and on a phone it never gets the focus: a switch to the
   // alternate screen and straight back shows it and changes nothing else.
@@ -688,10 +707,16 @@ async function startGame() {
   }
   game = { host, module };
   state = 'running';
-  if (!coarsePointer && !statsDialog.open) term.focus();
   let status;
   try {
-    status = await runMain(module, gameArguments());
+    // main runs up to its first wait before the call returns: the focus
+    // comes after the title's bytes and screen notice, so that the one
+    // update of the page's style it forces covers what they changed too.
+    // A key pressed meanwhile reaches the game all the same (the page's
+    // keydown below).
+    const running = runMain(module, gameArguments());
+    if (!coarsePointer && !statsDialog.open) term.focus();
+    status = await running;
   } catch (error) {
     showFailure(error);
     return;
@@ -878,19 +903,36 @@ document.addEventListener('focusin', showKeyboardState);
 document.addEventListener('focusout', () => setTimeout(showKeyboardState));
 statsDialog.addEventListener('close', showKeyboardState);
 
+setUpModes();
+buildKeypad();
+// The widget opens in the arrangement that the fit picks and at the size it
+// will settle on, as far as widgetMayFit can tell, so that the fit on the
+// way to the title's first frame need not change the widget's font.
+const opening = bestArrangement();
+let openingFont = Math.min(opening.size + 0.5, MAX_FONT_PX);
+while (openingFont > MIN_FONT_PX && !widgetMayFit(openingFont, opening.width, opening.height, VIEWS[opening.view])) {
+  openingFont -= 0.5;
+}
+term.options.fontSize = openingFont;
+term.open(document.getElementById('terminal'));
+const a11y = setUpAccessibility(term);
 // On a touch screen without a mouse, the widget's text field asks for no
 // on-screen keyboard: a tap on the terminal must not open one over the
 // keypad, while a tablet's hardware keyboard still types into it.
 if (coarsePointer && !window.matchMedia('(any-pointer: fine)').matches) {
   helperTextarea()?.setAttribute('inputmode', 'none');
 }
-
-setUpModes();
-buildKeypad();
 fitScreen();
 // The widget measures its cells with the font it has; once the web fonts
-// are all there, measure again.
-document.fonts?.ready.then(() => { fontMetrics = null; fitSoon(); });
+// are all there, measure again, and fit again where the font's cell has
+// changed (a fit costs the widget a new measure and a redraw or two, on
+// the way to the title's first frame).
+document.fonts?.ready.then(() => {
+  const fitted = fontMetrics;
+  fontMetrics = null;
+  const now = cellPerPx();
+  if (fitted === null || now.width !== fitted.width || now.height !== fitted.height) fitSoon();
+});
 
 // For tests, benchmarks and the curious: the widget, the clock hook and the
 // game's state.

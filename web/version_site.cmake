@@ -38,12 +38,11 @@ file(COPY_FILE ${WORD_BANK} ${SITE_DIR}/${name_words})
 file(COPY_FILE ${WORD_BANK_NOTICE} ${SITE_DIR}/COPYING.mecab-ipadic.txt)
 list(APPEND cached ${name_words})
 
-# The page's script names the widget's module, its accessibility module
-# and the game's .wasm.
+# The page's script names the widget's module and its accessibility
+# module.
 file(READ ${FILES_DIR}/rumpo-page.js text)
 string(REPLACE "'./xterm/xterm.js'" "'./${name_xterm/xterm.js}'" text "${text}")
 string(REPLACE "'./rumpo-a11y.js'" "'./${name_rumpo-a11y.js}'" text "${text}")
-string(REPLACE "'rumpo.wasm'" "'${name_rumpo.wasm}'" text "${text}")
 string(REPLACE "'@RUMPO_WORD_BANK_FILE@'" "'${name_words}'" text "${text}")
 file(WRITE ${FILES_DIR}/rumpo-page.named.js "${text}")
 content_name(${FILES_DIR} rumpo-page.named.js named)
@@ -59,7 +58,8 @@ file(WRITE ${SITE_DIR}/manifest.webmanifest "${text}")
 list(APPEND cached manifest.webmanifest)
 
 file(READ ${FILES_DIR}/index.html text)
-foreach(file xterm/xterm.css rumpo.css rumpo-a11y.css rumpo.js rumpo.wasm rumpo-page.js icon.svg)
+foreach(file xterm/xterm.js xterm/xterm.css rumpo.css rumpo-a11y.css rumpo-a11y.js rumpo.js rumpo.wasm
+             rumpo-page.js icon.svg)
   string(REPLACE "\"${file}\"" "\"${name_${file}}\"" text "${text}")
 endforeach()
 file(WRITE ${SITE_DIR}/index.html "${text}")

@@ -82,21 +82,24 @@ async function measureDownload(browser, url) {
   };
 }
 
-async function measureTitle(browser, url) {
-  const parsed = [];
-  const drawn = [];
+// The pages of urls loaded in turn, NAVIGATIONS times each, so that
+// whatever else the machine does meanwhile weighs on each of them alike.
+async function measureTitles(browser, urls) {
+  const times = urls.map(() => ({ parsed: [], drawn: [] }));
   for (let i = 0; i < NAVIGATIONS; i++) {
-    const page = await browser.newPage();
-    await page.setCacheEnabled(false);
-    await page.evaluateOnNewDocument(watchTitle);
-    await page.goto(url);
-    await page.waitForFunction(() => window.titleDrawnAt !== undefined, { timeout: 10000 });
-    const t = await page.evaluate(() => ({ parsed: window.titleParsedAt, drawn: window.titleDrawnAt }));
-    parsed.push(t.parsed);
-    drawn.push(t.drawn);
-    await page.close();
+    for (const [k, url] of urls.entries()) {
+      const page = await browser.newPage();
+      await page.setCacheEnabled(false);
+      await page.evaluateOnNewDocument(watchTitle);
+      await page.goto(url);
+      await page.waitForFunction(() => window.titleDrawnAt !== undefined, { timeout: 10000 });
+      const t = await page.evaluate(() => ({ parsed: window.titleParsedAt, drawn: window.titleDrawnAt }));
+      times[k].parsed.push(t.parsed);
+      times[k].drawn.push(t.drawn);
+      await page.close();
+    }
   }
-  return { parsed: parsed.sort((a, b) => a - b), drawn: drawn.sort((a, b) => a - b) };
+  return times.map((t) => ({ parsed: t.parsed.sort((a, b) => a - b), drawn: t.drawn.sort((a, b) => a - b) }));
 }
 
 // Each press of 1 changes the kana on slot 0 (あ, い, ... ぉ, あ): timed from
@@ -210,8 +213,7 @@ const browser = await launchBrowser();
 let download; let title; let bare; let keys; let idle;
 try {
   download = await measureDownload(browser, server.url);
-  title = await measureTitle(browser, server.url);
-  bare = await measureTitle(browser, `${server.url}bare.html`);
+  [title, bare] = await measureTitles(browser, [server.url, `${server.url}bare.html`]);
   keys = await measureKeys(browser, server.url);
   idle = await measureIdle(browser, server.url);
 } finally {
@@ -232,7 +234,7 @@ console.log(`| download, gzip -9 (${download.rows.length} files, no font) | ${kB
 console.log(`| download, raw | ${kB(download.raw)} | | |`);
 console.log(`| navigation to title in the widget's buffer, median / max (${NAVIGATIONS} loads, no cache) | ${ms(median(title.parsed))} / ${ms(title.parsed.at(-1))} | | |`);
 console.log(`| navigation to title drawn, median / max | ${ms(median(title.drawn))} / ${ms(title.drawn.at(-1))} | < ${GOALS.titleMs} ms | ${met(title.drawn.at(-1) < GOALS.titleMs)} |`);
-console.log(`| a bare page of the widget writing the title, drawn, median / max | ${ms(median(bare.drawn))} / ${ms(bare.drawn.at(-1))} | | |`);
+console.log(`| a bare page of the widget writing the title, drawn, median / max (loaded in turn with the game's) | ${ms(median(bare.drawn))} / ${ms(bare.drawn.at(-1))} | | |`);
 console.log(`| title drawn against the bare page, ratio of the medians | ${bareRatio.toFixed(2)} | < ${GOALS.bareRatio} | ${met(bareRatio < GOALS.bareRatio)} |`);
 console.log(`| key to changed cell in the buffer, median / p99 (${keys.buffer.length} keys) | ${ms(median(keys.buffer))} / ${ms(percentile(keys.buffer, 99))} | p99 < ${GOALS.keyP99Ms} ms | ${met(percentile(keys.buffer, 99) < GOALS.keyP99Ms)} |`);
 console.log(`| key to that cell drawn, median / p99 | ${ms(median(keys.drawn))} / ${ms(percentile(keys.drawn, 99))} | | |`);
