@@ -76,8 +76,14 @@ count() {
   failed=$((failed + bad))
 }
 
+# A wine program has been seen, once in some hundreds of runs here, to end
+# at once with a failure and not a byte of output, before its main (one of
+# the translator's cases, run again at once, passed): a failed test is run
+# once more, and its first failure stays in the log above the second run.
+# A test that fails for a reason of its own fails both times.
 step "in-process tests under wine"
-ctest --test-dir "$build" -j "$jobs" --output-on-failure 2>&1 | tee "$build/ctest-windows.log" || true
+ctest --test-dir "$build" -j "$jobs" --repeat until-pass:2 --output-on-failure 2>&1 |
+  tee "$build/ctest-windows.log" || true
 count "$build/ctest-windows.log"
 
 # wine's console changes the terminal's modes on its own time, and one test
