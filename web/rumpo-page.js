@@ -54,7 +54,7 @@ const KEYPAD = [
 // which ends the run with its summary (the key decoder takes a lone ESC
 // for the Esc key once its escape time has passed with nothing after it);
 // in the game やめる, which is Ctrl+C.
-const ESC_KEY = { label: 'Esc', sub: '練習終了', send: '\x1b', area: 'esc', at: '4 / 4' };
+const ESC_KEY = { label: 'Esc', sub: '練習を\n終える', send: '\x1b', area: 'esc', at: '4 / 4' };
 const QUIT_KEY = { label: 'やめる', sub: 'Ctrl+C', send: '\x03', area: 'quit', at: '4 / 4' };
 
 // The screens the game tells of (console/notice.h), and what the keypad
@@ -446,7 +446,7 @@ function buildKeypad() {
     button.className = 'key';
     button.dataset.key = key.area;
     if (key.at) button.style.gridArea = key.at;
-    button.setAttribute('aria-label', `${key.label} ${key.sub}`);
+    button.setAttribute('aria-label', `${key.label} ${key.sub.replace('\n', '')}`);
     const main = document.createElement('span');
     main.className = 'key-main';
     main.textContent = key.label;

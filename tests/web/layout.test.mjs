@@ -162,6 +162,23 @@ for (const screen of SCREENS.slice(0, 4)) {
       }
       assert.equal(scroll, 0, 'nor can it be scrolled into a cut view');
       assert.equal(await page.$$eval('.key.lit', (all) => all.length), 1, 'the keypad lights the next press');
+      // Every key's labels (練習を終える the longest) inside it, each in the
+      // lines it is written in.
+      const labels = await page.$$eval('.key', (all) => all.filter((k) => k.checkVisibility()).flatMap((k) => {
+        const r = k.getBoundingClientRect();
+        return [...k.querySelectorAll('span')].map((label) => {
+          const b = label.getBoundingClientRect();
+          return {
+            text: label.textContent,
+            inside: b.left >= r.left - 0.5 && b.right <= r.right + 0.5 && b.top >= r.top - 0.5 && b.bottom <= r.bottom + 0.5,
+            lines: Math.round(b.height / parseFloat(getComputedStyle(label).lineHeight)),
+          };
+        });
+      }));
+      assert.ok(labels.some((l) => l.text === '練習を\n終える'), 'the way out is among them');
+      for (const l of labels) {
+        assert.ok(l.inside && l.lines === l.text.split('\n').length, `${l.text}: inside ${l.inside}, ${l.lines} lines`);
+      }
     });
   });
 }

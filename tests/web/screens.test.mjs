@@ -6,7 +6,7 @@ import { describe, test } from 'node:test';
 
 import {
   drawnColumn, gameRow, press, questionOf, rowCells, screenRows, sleep, startPlay,
-  serveAndLaunch, textAt, waitForScreen, waitForText, withGame,
+  serveAndLaunch, textAt, toNextSecond, waitForScreen, waitForText, withGame,
 } from './harness.mjs';
 
 const TITLE = ['ＲＵＭＰＯ！！', '(a.)はじめる', '(b.)ルール説明'];
@@ -57,6 +57,9 @@ describe('title and rules', () => {
       await sleep(100);
       assert.equal(await page.evaluate(() => window.RUMPO.state), 'running');
       assert.deepEqual((await screenRows(page)).slice(0, 3), TITLE);
+      // The countdown's 3 is held until the whole-second clock moves on: at
+      // a second's start it is up for a second, not for what is left of one.
+      await toNextSecond(page);
       await press(page, 'a');
       await waitForText(page, '333333333333');
     });
