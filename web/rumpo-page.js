@@ -380,7 +380,11 @@ function bestArrangement() {
 }
 
 function fitScreen() {
-  const best = bestArrangement();
+  fitTo(bestArrangement());
+}
+
+// The widget's font settled for an arrangement, and the play views' clip.
+function fitTo(best) {
   const view = VIEWS[best.view];
   term.options.fontSize = settleFont(best.size, best.width, best.height, view);
   const box = screenBox();
@@ -511,7 +515,8 @@ const oneRowOfKeys = () => screenShown === SCREEN_TITLE || screenShown === SCREE
 function showScreen(screen) {
   const was = [playing(), oneRowOfKeys()];
   screenShown = screen;
-  if (playing() !== was[0] || oneRowOfKeys() !== was[1]) fitSoon();
+  // (Before the widget is open, its opening fit is still to come.)
+  if ((playing() !== was[0] || oneRowOfKeys() !== was[1]) && term.element) fitSoon();
   if (screen === SCREEN_QUESTION) scroller.scrollLeft = 0;
 }
 
@@ -922,7 +927,8 @@ const a11y = setUpAccessibility(term);
 if (coarsePointer && !window.matchMedia('(any-pointer: fine)').matches) {
   helperTextarea()?.setAttribute('inputmode', 'none');
 }
-fitScreen();
+// The arrangement is the opening's: the same page, measured a moment ago.
+fitTo(opening);
 // The widget measures its cells with the font it has; once the web fonts
 // are all there, measure again, and fit again where the font's cell has
 // changed (a fit costs the widget a new measure and a redraw or two, on
