@@ -207,13 +207,20 @@ Found Open_Store(int liDirFd, const char* lcName, const std::string& lsPath, int
     return Found::Refused;
 }
 
+// The state directory, found (and made first, to write), then opened and
+// checked as Open_Directory does: Missing only for a reader.
+Found Open_State_Directory(bool lbToWrite, std::string& lsDir, int& liDirFd, std::string& lsError) {
+    if (!State_Directory(lsDir, lsError)) return Found::Refused;
+    if (lbToWrite && !Make_Directories(lsDir, lsError)) return Found::Refused;
+    return Open_Directory(lsDir, lbToWrite, liDirFd, lsError);
+}
+
 bool Posix_Append(const char* lcName, const std::function<std::string(int)>& text,
                   std::string& lsError) {
     std::string lsDir;
-    if (!State_Directory(lsDir, lsError) || !Make_Directories(lsDir, lsError)) return false;
-    std::string lsPath = lsDir + "/" + lcName;
     int liDirFd = -1;
-    if (Open_Directory(lsDir, true, liDirFd, lsError) != Found::Yes) return false;
+    if (Open_State_Directory(true, lsDir, liDirFd, lsError) != Found::Yes) return false;
+    std::string lsPath = lsDir + "/" + lcName;
     int liFd = -1;
     Found lFile = Open_Store(liDirFd, lcName, lsPath, O_RDWR | O_APPEND | O_CREAT, "cannot write", liFd,
                              lsError);
@@ -259,11 +266,10 @@ bool Posix_Append(const char* lcName, const std::function<std::string(int)>& tex
 bool Posix_Read(const char* lcName, const std::function<bool(const char*, size_t)>& piece,
                 std::string& lsError) {
     std::string lsDir;
-    if (!State_Directory(lsDir, lsError)) return false;
-    std::string lsPath = lsDir + "/" + lcName;
     int liDirFd = -1;
-    Found lDir = Open_Directory(lsDir, false, liDirFd, lsError);
+    Found lDir = Open_State_Directory(false, lsDir, liDirFd, lsError);
     if (lDir != Found::Yes) return lDir == Found::Missing;
+    std::string lsPath = lsDir + "/" + lcName;
     int liFd = -1;
     Found lFile = Open_Store(liDirFd, lcName, lsPath, O_RDONLY, "cannot read", liFd, lsError);
     close(liDirFd);
@@ -321,10 +327,9 @@ bool Write_All(int liFd, const std::string& lsBytes) {
 // stood at NAME is replaced, not followed.
 bool Posix_Replace(const char* lcName, const std::string& lsBytes, std::string& lsError) {
     std::string lsDir;
-    if (!State_Directory(lsDir, lsError) || !Make_Directories(lsDir, lsError)) return false;
-    std::string lsPath = lsDir + "/" + lcName;
     int liDirFd = -1;
-    if (Open_Directory(lsDir, true, liDirFd, lsError) != Found::Yes) return false;
+    if (Open_State_Directory(true, lsDir, liDirFd, lsError) != Found::Yes) return false;
+    std::string lsPath = lsDir + "/" + lcName;
     std::string lsTemp = std::string(lcName) + ".new";
     std::string lsTempPath = lsDir + "/" + lsTemp;
     // O_EXCL with O_NOFOLLOW: a file of our own, never something put there.
@@ -358,11 +363,10 @@ bool Posix_Replace(const char* lcName, const std::string& lsBytes, std::string& 
 
 bool Posix_Remove(const char* lcName, std::string& lsError) {
     std::string lsDir;
-    if (!State_Directory(lsDir, lsError)) return false;
-    std::string lsPath = lsDir + "/" + lcName;
     int liDirFd = -1;
-    Found lDir = Open_Directory(lsDir, false, liDirFd, lsError);
+    Found lDir = Open_State_Directory(false, lsDir, liDirFd, lsError);
     if (lDir != Found::Yes) return lDir == Found::Missing;
+    std::string lsPath = lsDir + "/" + lcName;
     bool lbGone = unlinkat(liDirFd, lcName, 0) == 0 || errno == ENOENT;
     if (lbGone) {
         Sync_Directory(liDirFd);
@@ -383,9 +387,8 @@ std::map<std::string, int> gHeld;
 bool Posix_Hold(const char* lcName) {
     if (gHeld.count(lcName) != 0) return true;
     std::string lsDir, lsError;
-    if (!State_Directory(lsDir, lsError) || !Make_Directories(lsDir, lsError)) return true;
     int liDirFd = -1;
-    if (Open_Directory(lsDir, true, liDirFd, lsError) != Found::Yes) return true;
+    if (Open_State_Directory(true, lsDir, liDirFd, lsError) != Found::Yes) return true;
     std::string lsLock = std::string(lcName) + ".lock";
     int liFd = -1;
     Found lFile = Open_Store(liDirFd, lsLock.c_str(), lsDir + "/" + lsLock, O_RDWR | O_CREAT, "cannot write",
