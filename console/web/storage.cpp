@@ -29,21 +29,6 @@ EM_JS(int, Web_Store_Last, (const char* name), {
     }
 });
 
-// 0 when the text was added; 1 when localStorage refused (none in this
-// page, storage turned off); 2 (kAddFull) when the site's quota is used up
-// (QuotaExceededError; code 22 and Firefox's old name for it in older
-// browsers).
-EM_JS(int, Web_Store_Add, (const char* name, const char* text), {
-    try {
-        const key = "rumpo/" + UTF8ToString(name);
-        localStorage.setItem(key, (localStorage.getItem(key) || "") + UTF8ToString(text));
-        return 0;
-    } catch (e) {
-        const full = e && (e.name === "QuotaExceededError" || e.name === "NS_ERROR_DOM_QUOTA_REACHED" || e.code === 22);
-        return full ? 2 : 1;
-    }
-});
-
 // The item's text in memory that the caller frees, or null when there is
 // none; *failed is set when localStorage cannot be read at all.
 EM_JS(char*, Web_Store_Read, (const char* name, int* failed), {
@@ -61,14 +46,17 @@ EM_JS(char*, Web_Store_Read, (const char* name, int* failed), {
     return bytes;
 });
 
-// 0 when the item now holds text (or, for a null text, is removed); 1 or
-// 2 (kAddFull) when localStorage refused, as for Web_Store_Add. One
-// setItem: the item has the old text or the new, never a mix.
-EM_JS(int, Web_Store_Put, (const char* name, const char* text), {
+// Writes the item: text after what it holds (append) or in its place,
+// or, for a null text, removes it. 0 when done; 1 when localStorage
+// refused (none in this page, storage turned off); 2 (kAddFull) when the
+// site's quota is used up (QuotaExceededError; code 22 and Firefox's old
+// name for it in older browsers). One setItem: the item has the old text
+// or the new, never a mix.
+EM_JS(int, Web_Store_Put, (const char* name, const char* text, int append), {
     try {
         const key = "rumpo/" + UTF8ToString(name);
         if (text) {
-            localStorage.setItem(key, UTF8ToString(text));
+            localStorage.setItem(key, (append ? localStorage.getItem(key) || "" : "") + UTF8ToString(text));
         } else {
             localStorage.removeItem(key);
         }
@@ -146,7 +134,7 @@ bool Web_Append(const char* lcName, const std::function<std::string(int)>& text,
     int liLast = Web_Store_Last(lcName);
     if (liLast == -2) return Refused(NOTICE_STORAGE_WRITE_REFUSED, lcName, lsError);
     std::string lsText = text(liLast);
-    int liAdded = Web_Store_Add(lcName, lsText.c_str());
+    int liAdded = Web_Store_Put(lcName, lsText.c_str(), 1);
     if (liAdded == 0) return true;
     return Refused(liAdded == kAddFull ? NOTICE_STORAGE_FULL : NOTICE_STORAGE_WRITE_REFUSED, lcName, lsError);
 }
@@ -165,14 +153,14 @@ bool Web_Read(const char* lcName, const std::function<bool(const char*, size_t)>
 }
 
 bool Web_Replace(const char* lcName, const std::string& lsBytes, std::string& lsError) {
-    int liPut = Web_Store_Put(lcName, lsBytes.c_str());
+    int liPut = Web_Store_Put(lcName, lsBytes.c_str(), 0);
     if (liPut == 0) return true;
     return Refused(liPut == kAddFull ? NOTICE_STORAGE_FULL : NOTICE_STORAGE_WRITE_REFUSED, lcName, lsError);
 }
 
 // A removal is a write to the store.
 bool Web_Remove(const char* lcName, std::string& lsError) {
-    if (Web_Store_Put(lcName, nullptr) == 0) return true;
+    if (Web_Store_Put(lcName, nullptr, 0) == 0) return true;
     return Refused(NOTICE_STORAGE_WRITE_REFUSED, lcName, lsError);
 }
 
