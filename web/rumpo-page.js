@@ -324,8 +324,13 @@ function settleFont(size, width, height, { columns, rows }) {
     return (box.width / COLUMNS) * columns <= width && (box.height / ROWS) * rows <= height;
   };
   if (size < MAX_FONT_PX && fits(size + 0.5)) return size + 0.5;
-  while (size > MIN_FONT_PX && !fits(size)) size -= 0.5;
-  return size;
+  return largestFitting(size, fits);
+}
+
+// The largest size from px down, in half pixels, that fits as fits says.
+function largestFitting(px, fits) {
+  while (px > MIN_FONT_PX && !fits(px)) px -= 0.5;
+  return px;
 }
 
 function arrange({ layout, view }) {
@@ -520,28 +525,31 @@ function showScreen(screen) {
   if (screen === SCREEN_QUESTION) scroller.scrollLeft = 0;
 }
 
+// The screen the game shows (page: the rules page's number): its name on
+// the page, its keys, its view.
+function showGameScreen(screen, page) {
+  document.body.dataset.screen = SCREEN_NAMES[screen] || 'other';
+  keypad.dataset.screen = String(screen);
+  // The history's dialog would stop no clock: not offered while a timed
+  // question runs.
+  statsOpenButton.disabled = !practice && screen >= SCREEN_COUNTDOWN && screen <= SCREEN_TIME_UP;
+  showKeys(screen, page);
+  if (screen === SCREEN_ALL_CLEAR || screen === SCREEN_GAME_OVER || screen === SCREEN_SUMMARY) {
+    showEndingOffer(screen);
+  }
+  showScreen(screen);
+}
+
 // Every game opens on the title: its keys and its view are there before
 // the game has said so, so that its notice changes nothing of the layout
 // (a change of the widget's font on the way to the title's first frame).
 function expectTitle() {
-  document.body.dataset.screen = SCREEN_NAMES[SCREEN_TITLE];
-  keypad.dataset.screen = String(SCREEN_TITLE);
-  showKeys(SCREEN_TITLE);
-  showScreen(SCREEN_TITLE);
+  showGameScreen(SCREEN_TITLE, 0);
 }
 
 function onNotice(notice) {
   if (notice.kind === NOTICE_SCREEN) {
-    document.body.dataset.screen = SCREEN_NAMES[notice.value] || 'other';
-    keypad.dataset.screen = String(notice.value);
-    // The history's dialog would stop no clock: not offered while a timed
-    // question runs.
-    statsOpenButton.disabled = !practice && notice.value >= SCREEN_COUNTDOWN && notice.value <= SCREEN_TIME_UP;
-    showKeys(notice.value, notice.count);
-    if (notice.value === SCREEN_ALL_CLEAR || notice.value === SCREEN_GAME_OVER || notice.value === SCREEN_SUMMARY) {
-      showEndingOffer(notice.value);
-    }
-    showScreen(notice.value);
+    showGameScreen(notice.value, notice.count);
   } else if (notice.kind === NOTICE_NEXT_PRESS) {
     lightKey(notice);
   } else if (notice.kind === NOTICE_STORAGE) {
@@ -914,11 +922,8 @@ buildKeypad();
 // will settle on, as far as widgetMayFit can tell, so that the fit on the
 // way to the title's first frame need not change the widget's font.
 const opening = bestArrangement();
-let openingFont = Math.min(opening.size + 0.5, MAX_FONT_PX);
-while (openingFont > MIN_FONT_PX && !widgetMayFit(openingFont, opening.width, opening.height, VIEWS[opening.view])) {
-  openingFont -= 0.5;
-}
-term.options.fontSize = openingFont;
+term.options.fontSize = largestFitting(Math.min(opening.size + 0.5, MAX_FONT_PX),
+  (px) => widgetMayFit(px, opening.width, opening.height, VIEWS[opening.view]));
 term.open(document.getElementById('terminal'));
 const a11y = setUpAccessibility(term);
 // On a touch screen without a mouse, the widget's text field asks for no
