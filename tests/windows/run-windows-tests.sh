@@ -86,10 +86,10 @@ ctest --test-dir "$build" -j "$jobs" --repeat until-pass:2 --output-on-failure 2
   tee "$build/ctest-windows.log" || true
 count "$build/ctest-windows.log"
 
-# wine's console changes the terminal's modes on its own time, and one test
-# (Ctrl+C at the title, then a) has been seen to miss its a about one run in
-# three on this machine: a failed end-to-end test is run once more, and its
-# first failure stays in the log above the second run.
+# wine's console changes the terminal's modes on its own time, and hangs at
+# times on a Ctrl+C typed in the terminal (the README's wine notes): a
+# failed end-to-end test is run once more, and its first failure stays in
+# the log above the second run.
 step "end-to-end tests under wine"
 ctest --test-dir "$build/host" -R '^WineE2E\.' -j 3 --repeat until-pass:2 --output-on-failure 2>&1 |
   tee "$build/ctest-wine-e2e.log" || true

@@ -15,6 +15,7 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -94,13 +95,12 @@ Run_Options On_Wine_Console(const std::string& exe, const Report_File& report) {
     return o;
 }
 
-// CPU time used so far by the process of this session that runs the
-// Windows program exe (wine names the process after it), in clock ticks;
-// -1 when there is none.
-long Cpu_Ticks_Of(pid_t session, const std::string& exe) {
+// The process of this session that runs the Windows program exe (wine
+// names the process after it); -1 when there is none.
+pid_t Pid_Of(pid_t session, const std::string& exe) {
     DIR* d = opendir("/proc");
     if (d == nullptr) return -1;
-    long liTicks = -1;
+    pid_t liFound = -1;
     while (dirent* e = readdir(d)) {
         pid_t pid = static_cast<pid_t>(std::atoi(e->d_name));
         if (pid <= 0 || getsid(pid) != session) continue;
@@ -109,22 +109,30 @@ long Cpu_Ticks_Of(pid_t session, const std::string& exe) {
         std::getline(cmd, lsArg0, '\0');
         size_t cut = lsArg0.find_last_of("\\/");
         if ((cut == std::string::npos ? lsArg0 : lsArg0.substr(cut + 1)) != exe) continue;
-        std::ifstream stat("/proc/" + std::string(e->d_name) + "/stat");
-        std::string lsStat;
-        std::getline(stat, lsStat);
-        // After the command in parentheses: state is field 3, utime 14, stime 15.
-        std::istringstream fields(lsStat.substr(lsStat.rfind(')') + 2));
-        std::string f;
-        long utime = 0, stime = 0;
-        for (int i = 3; i <= 15 && fields >> f; ++i) {
-            if (i == 14) utime = std::atol(f.c_str());
-            if (i == 15) stime = std::atol(f.c_str());
-        }
-        liTicks = utime + stime;
+        liFound = pid;
         break;
     }
     closedir(d);
-    return liTicks;
+    return liFound;
+}
+
+// CPU time used so far by that process, in clock ticks; -1 when there is
+// none.
+long Cpu_Ticks_Of(pid_t session, const std::string& exe) {
+    pid_t pid = Pid_Of(session, exe);
+    if (pid <= 0) return -1;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string lsStat;
+    if (!std::getline(stat, lsStat)) return -1;
+    // After the command in parentheses: state is field 3, utime 14, stime 15.
+    std::istringstream fields(lsStat.substr(lsStat.rfind(')') + 2));
+    std::string f;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> f; ++i) {
+        if (i == 14) utime = std::atol(f.c_str());
+        if (i == 15) stime = std::atol(f.c_str());
+    }
+    return utime + stime;
 }
 
 // Title, rules pages (their box lined up, so the width probe's answer came
@@ -245,12 +253,20 @@ bool Terminal_Raw(const Pty_Session& s) {
 // the next question comes. wine raises the console's Ctrl+C event for it
 // whatever the input mode, so this is the handler's way of telling a key
 // from an interrupt.
+//
+// The two Ctrl+C that are keys go to the program's process as the
+// terminal's SIGINT, and to it alone: typed in the terminal, the SIGINT
+// reaches wine's console host too, which under wine 8 then at times hangs
+// starting its desktop (the README's wine notes), and the program with it.
+// The Ctrl+C that ends play is typed in the terminal, as a player does.
 TEST(WineE2E, CtrlCAtTheTitleAndAtACommentIsAKey) {
     Report_File lReport;
     Pty_Session s(Under_Wine("rumpo.exe", lReport));
     ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！", kWineTimeoutMs)) << s.Screen_Dump() << lReport.All();
     ASSERT_TRUE(s.Wait_For([&] { return Terminal_Raw(s); })) << s.Settings_Now().Describe();
-    ASSERT_TRUE(s.Type("\x03"));
+    const pid_t liGame = Pid_Of(s.Pid(), "rumpo.exe");
+    ASSERT_GT(liGame, 0);
+    ASSERT_EQ(kill(liGame, SIGINT), 0);
     EXPECT_FALSE(s.Wait_For([&] { return !s.Alive(); }, 1500)) << s.Screen_Dump() << lReport.All();
     EXPECT_TRUE(s.Find_Text("ＲＵＭＰＯ！！").has_value()) << s.Screen_Dump();
     ASSERT_TRUE(s.Type("a"));
@@ -263,7 +279,7 @@ TEST(WineE2E, CtrlCAtTheTitleAndAtACommentIsAKey) {
                s.Find_Text("せいか") == Position{2, 2};
     };
     ASSERT_TRUE(s.Wait_For(lCommented)) << s.Screen_Dump();
-    ASSERT_TRUE(s.Type("\x03"));
+    ASSERT_EQ(kill(liGame, SIGINT), 0);
     ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && !lCommented(); }, kQuestionTimeoutMs))
         << s.Screen_Dump() << lReport.All();
     EXPECT_TRUE(s.Alive()) << s.Screen_Dump();
