@@ -66,7 +66,8 @@ void Set_Ctrl_C_Is_Key(bool lbKey) {
 
 
 void Session_Unclaimed_Report(int row, int column) {
-    if (gpOutput != nullptr) Width_Probe_Reply(gpOutput->translator, row, column);
+    if (gpOutput == nullptr || !Width_Probe_Reply(gpOutput->translator, row, column)) return;
+    if (gpBackend->Reply_May_Echo && !Session_Repaint()) gpBackend->Write_Failed();
 }
 
 void Session_Notice(const Console_Notice& notice) {

@@ -39,6 +39,12 @@ struct Session_Backend {
 
     // Notices for the platform (console/notice.h); may be null.
     void (*Notice)(const Console_Notice& notice);
+
+    // The terminal may still be in line mode with echo when the width
+    // probe's reply comes, its echo then on the game's screen before the
+    // reply can be read (wine's console switches its terminal to raw input
+    // on its own time): the screen is drawn again once the reply is read.
+    bool Reply_May_Echo;
 };
 
 // Attributes off, cursor shown, main screen back. CAN first: a signal may

@@ -456,6 +456,7 @@ void Resume() {
 const Session_Backend kTerminalBackend = {
     Platform_Write, Platform_Write_Failed, Platform_Read,          Platform_Now_Ms,
     Platform_Calendar_Ms, Platform_Input_Gone, Platform_Ctrl_C_Is_Key, nullptr,
+    false,  // in raw input before the probe goes out
 };
 
 // The locale's codeset, read without leaving the program in that locale.

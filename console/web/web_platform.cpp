@@ -142,6 +142,7 @@ const Session_Backend kWebBackend = {
     // at the start: monotonic, and near enough the calendar for a date.
     Web_Write,  Web_Write_Failed, Web_Read,          Web_Now_Ms,
     Web_Now_Ms, Web_Input_Gone,   Web_Ctrl_C_Is_Key, Web_Notice,
+    false,  // the widget echoes nothing
 };
 
 }  // namespace

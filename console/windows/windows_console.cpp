@@ -269,9 +269,13 @@ void Platform_Ctrl_C_Is_Key(bool lbKey) {
     SetConsoleMode(ghIn, lbKey ? gdwRawInMode & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT) : gdwRawInMode);
 }
 
-const Session_Backend kWindowsBackend = {
+// Under wine the console's terminal is a Unix one, which may echo the width
+// probe's reply before wine's console has put it in raw input
+// (Reply_May_Echo, set at the start).
+Session_Backend gWindowsBackend = {
     Platform_Write,       Platform_Write_Failed, Platform_Read,          Platform_Now_Ms,
     Platform_Calendar_Ms, Platform_Input_Gone,   Platform_Ctrl_C_Is_Key, nullptr,
+    false,
 };
 
 // The hand-back of the modes; the screen is the session's
@@ -426,10 +430,11 @@ void Backend_Start() {
         gbAtexitRegistered = true;
     }
     gKeyState.bNothingEnhanced = Running_Under_Wine();
+    gWindowsBackend.Reply_May_Echo = Running_Under_Wine();
     SetConsoleCtrlHandler(Console_Events_Handler, TRUE);
     SetConsoleMode(ghIn, gdwRawInMode);
     Wake_Console_Input();
-    Session_Open(&kWindowsBackend, OUTPUT_UTF8);
+    Session_Open(&gWindowsBackend, OUTPUT_UTF8);
     if (!Session_Take_Screen(true)) Exit_Failed("cannot write to the console");
     Wait_For_Room();
     if (!Session_Probe_Width()) Exit_Failed("cannot write to the console");
