@@ -53,6 +53,25 @@ else
   wineboot -i < /dev/null > "$build/wineboot.log" 2>&1
 fi
 
+# wine's console host needs a desktop for its keyboard tables. Left to
+# itself, each console host starts one (explorer.exe /desktop) from a
+# thread of its own; with no display that start fails at once, and is tried
+# again by the next, and at times the child hangs between its fork and its
+# exec, the console host with it (the README's wine notes). Instead one
+# desktop on wine's display-less driver is started here, before any test,
+# and held for the run by desktop_keeper.exe (ended by wineserver -k).
+step "wine desktop"
+wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f \
+  < /dev/null >> "$build/wineboot.log" 2>&1
+: > "$build/desktop.log"
+wine "$build/desktop_keeper.exe" < /dev/null > "$build/desktop.log" 2>&1 &
+for _ in $(seq 1 300); do
+  grep -q '^desktop ready' "$build/desktop.log" && break
+  sleep 0.1
+done
+grep -q '^desktop ready' "$build/desktop.log" ||
+  { echo "run-windows-tests.sh: no wine desktop:" >&2; cat "$build/desktop.log" >&2; exit 1; }
+
 step "native build of the end-to-end tests into $build/host"
 cmake -S . -B "$build/host" -DRUMPO_TESTS=ON -DRUMPO_WERROR=ON -DRUMPO_BENCH=OFF \
   -DRUMPO_WINDOWS_BUILD_DIR="$PWD/$build" > "$build/host-configure.log" 2>&1 ||
@@ -86,10 +105,9 @@ ctest --test-dir "$build" -j "$jobs" --repeat until-pass:2 --output-on-failure 2
   tee "$build/ctest-windows.log" || true
 count "$build/ctest-windows.log"
 
-# wine's console changes the terminal's modes on its own time, and hangs at
-# times on a Ctrl+C typed in the terminal (the README's wine notes): a
-# failed end-to-end test is run once more, and its first failure stays in
-# the log above the second run.
+# wine's console changes the terminal's modes on its own time (the README's
+# wine notes): a failed end-to-end test is run once more, and its first
+# failure stays in the log above the second run.
 step "end-to-end tests under wine"
 ctest --test-dir "$build/host" -R '^WineE2E\.' -j 3 --repeat until-pass:2 --output-on-failure 2>&1 |
   tee "$build/ctest-wine-e2e.log" || true

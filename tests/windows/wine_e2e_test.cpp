@@ -15,7 +15,6 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -253,20 +252,12 @@ bool Terminal_Raw(const Pty_Session& s) {
 // the next question comes. wine raises the console's Ctrl+C event for it
 // whatever the input mode, so this is the handler's way of telling a key
 // from an interrupt.
-//
-// The two Ctrl+C that are keys go to the program's process as the
-// terminal's SIGINT, and to it alone: typed in the terminal, the SIGINT
-// reaches wine's console host too, which under wine 8 then at times hangs
-// starting its desktop (the README's wine notes), and the program with it.
-// The Ctrl+C that ends play is typed in the terminal, as a player does.
 TEST(WineE2E, CtrlCAtTheTitleAndAtACommentIsAKey) {
     Report_File lReport;
     Pty_Session s(Under_Wine("rumpo.exe", lReport));
     ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！", kWineTimeoutMs)) << s.Screen_Dump() << lReport.All();
     ASSERT_TRUE(s.Wait_For([&] { return Terminal_Raw(s); })) << s.Settings_Now().Describe();
-    const pid_t liGame = Pid_Of(s.Pid(), "rumpo.exe");
-    ASSERT_GT(liGame, 0);
-    ASSERT_EQ(kill(liGame, SIGINT), 0);
+    ASSERT_TRUE(s.Type("\x03"));
     EXPECT_FALSE(s.Wait_For([&] { return !s.Alive(); }, 1500)) << s.Screen_Dump() << lReport.All();
     EXPECT_TRUE(s.Find_Text("ＲＵＭＰＯ！！").has_value()) << s.Screen_Dump();
     ASSERT_TRUE(s.Type("a"));
@@ -279,7 +270,7 @@ TEST(WineE2E, CtrlCAtTheTitleAndAtACommentIsAKey) {
                s.Find_Text("せいか") == Position{2, 2};
     };
     ASSERT_TRUE(s.Wait_For(lCommented)) << s.Screen_Dump();
-    ASSERT_EQ(kill(liGame, SIGINT), 0);
+    ASSERT_TRUE(s.Type("\x03"));
     ASSERT_TRUE(s.Wait_For([&] { return Playing(s) && !lCommented(); }, kQuestionTimeoutMs))
         << s.Screen_Dump() << lReport.All();
     EXPECT_TRUE(s.Alive()) << s.Screen_Dump();
