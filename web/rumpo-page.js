@@ -682,20 +682,6 @@ async function makeInstance(settings) {
   });
 }
 
-// The widget takes the focus once the title is on the screen, not before:
-// a focus costs an update of the page's style and layout, which would hold
-// up the title's first frame. A key pressed meanwhile reaches the game all
-// the same (the page's keydown below). The focus is not taken from
-// whatever the visitor has put it on by then.
-function focusOnceDrawn() {
-  // The callback of an empty write comes once all written before is parsed;
-  // the frame after it draws the title, and the focus follows that frame.
-  term.write('', () => requestAnimationFrame(() => setTimeout(() => {
-    const free = document.activeElement === null || document.activeElement === document.body;
-    if (state === 'running' && free && !statsDialog.open) term.focus();
-  })));
-}
-
 async function startGame() {
   state = 'starting';
   endedBox.hidden = true;
@@ -736,10 +722,13 @@ async function startGame() {
   state = 'running';
   let status;
   try {
-    // main runs up to its first wait before the call returns, the title's
-    // bytes written by then.
+    // main runs up to its first wait before the call returns: the focus
+    // comes after the title's bytes and screen notice, so that the one
+    // update of the page's style it forces covers what they changed too.
+    // A key pressed meanwhile reaches the game all the same (the page's
+    // keydown below).
     const running = runMain(module, gameArguments());
-    if (!coarsePointer) focusOnceDrawn();
+    if (!coarsePointer && !statsDialog.open) term.focus();
     status = await running;
   } catch (error) {
     showFailure(error);

@@ -22,23 +22,6 @@ async function pointOf(page, selector) {
 const focusedIsTerminal = (page) => page.evaluate(
   () => document.activeElement === document.querySelector('.xterm-helper-textarea'));
 
-test('on a desktop the terminal takes the focus once the title is drawn, unless the visitor has put it elsewhere by then', async () => {
-  await withGame(site.browser, site.server.url, {}, async (page) => {
-    await waitForText(page, 'ＲＵＭＰＯ');
-    await page.waitForFunction(() => document.activeElement === document.querySelector('.xterm-helper-textarea'));
-  });
-  // A switch of the header focused as soon as the page's text is there,
-  // before the game has drawn anything.
-  const beforeLoad = () => document.addEventListener('DOMContentLoaded', () => {
-    document.getElementById('reader-switch').focus();
-  });
-  await withGame(site.browser, site.server.url, { beforeLoad }, async (page) => {
-    await waitForText(page, 'ＲＵＭＰＯ');
-    await sleep(300);
-    assert.equal(await page.evaluate(() => document.activeElement.id), 'reader-switch');
-  });
-});
-
 test('on a desktop, keys typed after a click on the background, the header or the help still reach the game', async () => {
   await withGame(site.browser, site.server.url, {}, async (page) => {
     const rows = await startPlay(page);
