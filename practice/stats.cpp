@@ -152,11 +152,7 @@ void Print_Table(const Stats_Wording& w, const std::vector<Run_Figures>& lRuns) 
     size_t liFirst = lRuns.size() > STATS_TABLE_RUNS ? lRuns.size() - STATS_TABLE_RUNS : 0;
     size_t liShown = lRuns.size() - liFirst;
     Print_Words(liShown == 1 ? w.lcLastOne : w.lcLastMany, {std::to_string(liShown)});
-    std::string lsHeading = Stats_Row(w, w.lsRuns, 5,
-                                      {Stats_Words(w.lsRuns[0].lcHeading), Stats_Words(w.lsRuns[1].lcHeading),
-                                       Stats_Words(w.lsRuns[2].lcHeading), Stats_Words(w.lsRuns[3].lcHeading),
-                                       Stats_Words(w.lsRuns[4].lcHeading)});
-    Message_Printf(false, "%s\n", lsHeading.c_str());
+    Message_Printf(false, "%s\n", Stats_Heading(w, w.lsRuns, 5).c_str());
     for (size_t i = liFirst; i < lRuns.size(); ++i) {
         const Run_Figures& r = lRuns[i];
         std::string lsRow = Stats_Row(
@@ -242,11 +238,7 @@ void Print_Costliest(const Stats_Wording& w, const History_Record& lsAll) {
     int liCount = History_Costliest(lsAll, liOrder, STATS_COSTLIEST);
     Print_Words(w.lcCostliestTitle);
     const Stats_Column* c = w.lsCostliest;
-    Message_Printf(false, "%s\n",
-                   Stats_Row(w, c, 5,
-                             {Stats_Words(c[0].lcHeading), Stats_Words(c[1].lcHeading), Stats_Words(c[2].lcHeading),
-                              Stats_Words(c[3].lcHeading), Stats_Words(c[4].lcHeading)})
-                       .c_str());
+    Message_Printf(false, "%s\n", Stats_Heading(w, c, 5).c_str());
     for (int i = 0; i < liCount; ++i) {
         const History_Kana& k = lsAll.lsKana[liOrder[i]];
         std::string lsChar = Message_Char(Kana_Code_Point(k.lcKana));

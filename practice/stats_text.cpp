@@ -148,18 +148,30 @@ std::string Stats_Padded(const Stats_Text& lsText, int liWidth, bool lbRight) {
     return lbRight ? lsPad + lsText.lsBytes : lsText.lsBytes + lsPad;
 }
 
-std::string Stats_Row(const Stats_Wording& w, const Stats_Column* lsColumns, int liCount,
-                      std::initializer_list<Stats_Text> lCells) {
+namespace {
+
+std::string Row_Of(const Stats_Wording& w, const Stats_Column* lsColumns, int liCount, const Stats_Text* lsCells,
+                   size_t liCells) {
     std::string lsRow = w.lcIndent;
-    int i = 0;
-    for (const Stats_Text& lsCell : lCells) {
-        if (i >= liCount) break;
+    for (size_t i = 0; i < liCells && i < static_cast<size_t>(liCount); ++i) {
         if (i > 0) lsRow += w.lcGap;
-        lsRow += Stats_Padded(lsCell, lsColumns[i].liWidth, lsColumns[i].lbRight);
-        ++i;
+        lsRow += Stats_Padded(lsCells[i], lsColumns[i].liWidth, lsColumns[i].lbRight);
     }
     while (!lsRow.empty() && lsRow.back() == ' ') lsRow.pop_back();
     return lsRow;
+}
+
+}  // namespace
+
+std::string Stats_Row(const Stats_Wording& w, const Stats_Column* lsColumns, int liCount,
+                      std::initializer_list<Stats_Text> lCells) {
+    return Row_Of(w, lsColumns, liCount, lCells.begin(), lCells.size());
+}
+
+std::string Stats_Heading(const Stats_Wording& w, const Stats_Column* lsColumns, int liCount) {
+    std::vector<Stats_Text> lsHeadings;
+    for (int i = 0; i < liCount; ++i) lsHeadings.push_back(Stats_Words(lsColumns[i].lcHeading));
+    return Row_Of(w, lsColumns, liCount, lsHeadings.data(), lsHeadings.size());
 }
 
 void Stats_Print_Wrapped(const Stats_Wording& w, const Stats_Text& lsLead, const Stats_Text& lsSeparator,

@@ -98,6 +98,9 @@ std::string Stats_Padded(const Stats_Text& lsText, int liWidth, bool lbRight);
 std::string Stats_Row(const Stats_Wording& w, const Stats_Column* lsColumns, int liCount,
                       std::initializer_list<Stats_Text> lCells);
 
+// A table's heading row: each column's heading, padded as its cells are.
+std::string Stats_Heading(const Stats_Wording& w, const Stats_Column* lsColumns, int liCount);
+
 // Prints lsLead and the items after it, separated by lsSeparator, as lines
 // of at most w.liWidth cells: an item that would go past the end starts the
 // next line, after lsIndent.

@@ -127,6 +127,12 @@ bool Refused(int liFault, const char* lcName, std::string& lsError) {
     return false;
 }
 
+// Whether Web_Store_Put's write was done; its fault told when it was not.
+bool Put_Done(int liPut, const char* lcName, std::string& lsError) {
+    if (liPut == 0) return true;
+    return Refused(liPut == kAddFull ? NOTICE_STORAGE_FULL : NOTICE_STORAGE_WRITE_REFUSED, lcName, lsError);
+}
+
 // The page runs the game on its one thread: nothing of this page comes
 // between the look at the last character and the write.
 bool Web_Append(const char* lcName, const std::function<std::string(int)>& text,
@@ -134,9 +140,7 @@ bool Web_Append(const char* lcName, const std::function<std::string(int)>& text,
     int liLast = Web_Store_Last(lcName);
     if (liLast == -2) return Refused(NOTICE_STORAGE_WRITE_REFUSED, lcName, lsError);
     std::string lsText = text(liLast);
-    int liAdded = Web_Store_Put(lcName, lsText.c_str(), 1);
-    if (liAdded == 0) return true;
-    return Refused(liAdded == kAddFull ? NOTICE_STORAGE_FULL : NOTICE_STORAGE_WRITE_REFUSED, lcName, lsError);
+    return Put_Done(Web_Store_Put(lcName, lsText.c_str(), 1), lcName, lsError);
 }
 
 // localStorage holds an item as one string in memory already: it comes
@@ -153,15 +157,12 @@ bool Web_Read(const char* lcName, const std::function<bool(const char*, size_t)>
 }
 
 bool Web_Replace(const char* lcName, const std::string& lsBytes, std::string& lsError) {
-    int liPut = Web_Store_Put(lcName, lsBytes.c_str(), 0);
-    if (liPut == 0) return true;
-    return Refused(liPut == kAddFull ? NOTICE_STORAGE_FULL : NOTICE_STORAGE_WRITE_REFUSED, lcName, lsError);
+    return Put_Done(Web_Store_Put(lcName, lsBytes.c_str(), 0), lcName, lsError);
 }
 
 // A removal is a write to the store.
 bool Web_Remove(const char* lcName, std::string& lsError) {
-    if (Web_Store_Put(lcName, nullptr, 0) == 0) return true;
-    return Refused(NOTICE_STORAGE_WRITE_REFUSED, lcName, lsError);
+    return Put_Done(Web_Store_Put(lcName, nullptr, 0), lcName, lsError);
 }
 
 bool Web_Hold(const char* lcName) {
