@@ -421,34 +421,37 @@ TEST_F(Store_Test, AStoreIsHeldByOneProgramUntilItLetsGoOrDies) {
     };
     int ready[2];
     ASSERT_EQ(pipe(ready), 0);
-    pid_t child = Hold_In_Child(ready[1]);
-    ASSERT_GT(child, 0);
+    // Another program, started: whether it could hold the store comes in
+    // held; it stays until Stop kills it.
+    pid_t child = -1;
     char held = 0;
-    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    auto Start_Child = [&] {
+        child = Hold_In_Child(ready[1]);
+        ASSERT_GT(child, 0);
+        ASSERT_EQ(read(ready[0], &held, 1), 1);
+    };
+    auto Stop = [&] {
+        kill(child, SIGKILL);
+        int status = 0;
+        return waitpid(child, &status, 0) == child;
+    };
+    ASSERT_NO_FATAL_FAILURE(Start_Child());
     EXPECT_EQ(held, 'y');
     EXPECT_FALSE(Storage_Hold("pending")) << "the child holds it";
     EXPECT_TRUE(Storage_Hold("other")) << "another store is free";
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(Stop());
     EXPECT_TRUE(Storage_Hold("pending")) << "a killed program holds nothing";
     EXPECT_TRUE(Storage_Hold("pending")) << "held already";
 
-    child = Hold_In_Child(ready[1]);
-    ASSERT_GT(child, 0);
-    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    ASSERT_NO_FATAL_FAILURE(Start_Child());
     EXPECT_EQ(held, 'n') << "this program holds it";
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
+    Stop();
 
     Storage_Let_Go("pending");
     Storage_Let_Go("other");
-    child = Hold_In_Child(ready[1]);
-    ASSERT_GT(child, 0);
-    ASSERT_EQ(read(ready[0], &held, 1), 1);
+    ASSERT_NO_FATAL_FAILURE(Start_Child());
     EXPECT_EQ(held, 'y') << "let go of";
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
+    Stop();
     close(ready[0]);
     close(ready[1]);
 }
