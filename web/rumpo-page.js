@@ -136,11 +136,32 @@ function makeClock(params) {
 // interrupt settles. Ctrl+C outside a blocked key read interrupts the game
 // as a terminal's interrupt character does, and like a terminal it throws
 // away what was typed before.
-function makeHost(term, clock, onNotice) {
+const CURSOR_SHOWN = '\x1b[?47l';
+
+function makeHost(term, clock, onNotice, lead) {
   const queue = [];
   let blocked = false;
   let interrupted = false;
   let parked = null;
+
+  // The program's writes of one run, up to its next wait, go to the widget
+  // as one write: a screen is drawn in a few. The first begins with lead,
+  // the page's own bytes before the game's, and is parsed at once: the
+  // title the page waits for is then in the frame after the game's start.
+  let output = null;
+  let first = true;
+  function flush() {
+    const chunks = output;
+    output = null;
+    const bytes = new Uint8Array(chunks.reduce((n, chunk) => n + chunk.length, 0));
+    chunks.reduce((at, chunk) => { bytes.set(chunk, at); return at + chunk.length; }, 0);
+    if (first) {
+      first = false;
+      writeAtOnce(bytes);
+    } else {
+      term.write(bytes);
+    }
+  }
 
   function settle(result) {
     const p = parked;
@@ -172,7 +193,13 @@ function makeHost(term, clock, onNotice) {
       for (const b of bytes) queue.push(b);
       if (parked !== null && parked.wantsInput) settle(WAIT_INPUT);
     },
-    write(bytes) { term.write(bytes); },
+    write(bytes) {
+      if (output === null) {
+        output = first ? [encoder.encode(lead)] : [];
+        queueMicrotask(flush);
+      }
+      output.push(bytes);
+    },
     take(view) {
       if (interrupted) return WAIT_INTERRUPTED;
       const n = Math.min(view.length, queue.length);
@@ -442,7 +469,18 @@ function send(bytes) {
   }
 }
 
-term.onData((data) => send(encoder.encode(data)));
+// The widget parses what it is given on a timer of its own, after the
+// page's next frame where one is due, except just after a key typed into
+// it: then at once, so that the echo is in that frame. The page's own keys
+// (the keypad, keys typed elsewhere in the page) are given to it as typed
+// keys, for the same echo. So is an empty key before a write the page
+// waits on (writeAtOnce), which the game never sees.
+term.onData((data) => { if (data !== '') send(encoder.encode(data)); });
+const typeKey = (text) => term.input(text, true);
+function writeAtOnce(bytes) {
+  typeKey('');
+  term.write(bytes);
+}
 term.onBinary((data) => send(Uint8Array.from(data, (c) => c.charCodeAt(0) & 0xff)));
 
 const keypad = document.getElementById('keypad');
@@ -463,14 +501,13 @@ function buildKeypad() {
     sub.className = 'key-sub';
     sub.textContent = key.sub;
     button.append(main, sub);
-    const bytes = encoder.encode(key.send);
     // The keyboard stays with the terminal: a press on the keypad does not
     // take the focus, and with a mouse gives it back to the terminal where
     // something else had taken it. A touch leaves the focus alone: a
     // hardware keyboard's keys reach the game from anywhere in the page.
     button.addEventListener('mousedown', (event) => event.preventDefault());
     button.addEventListener('click', () => {
-      send(bytes);
+      typeKey(key.send);
       if (!coarsePointer && !statsDialog.open) term.focus();
     });
     keypad.append(button);
@@ -693,16 +730,16 @@ async function startGame() {
   // rows redrawn) on the way to the title.
   if (widgetWritten) term.reset();
   widgetWritten = true;
-  // The widget shows no cursor before it has had the focus or switched
-  // screens, and on a phone it never gets the focus: a switch to the
-  // alternate screen and straight back shows it and changes nothing else.
-  term.write('\x1b[?1049h\x1b[?1049l');
   // The keypad and the accessibility announcements both follow the game's
-  // notices.
+  // notices. The widget shows no cursor before it has had the focus or
+  // been told to switch screens, and on a phone it never gets the focus:
+  // a switch to the main screen, where it is, before the game's first
+  // bytes, shows it and changes nothing else. (Through the alternate
+  // screen and back costs the widget its scroll area's updates, twice.)
   const host = makeHost(term, clock, (notice) => {
     onNotice(notice);
     a11y.notice(notice);
-  });
+  }, CURSOR_SHOWN);
   const messages = [];
   let module;
   try {
@@ -899,7 +936,7 @@ document.addEventListener('keydown', (event) => {
   }
   if (bytes === null) return;
   event.preventDefault();
-  send(encoder.encode(bytes));
+  typeKey(bytes);
   if (!statsDialog.open && !coarsePointer) term.focus();
 });
 

@@ -100,7 +100,9 @@ export const DESKTOP = { width: 1280, height: 900, deviceScaleFactor: 1 };
 export const PHONE = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
 
 // Keeps everything the widget sends to the game, from the page's first
-// moment (window.widgetInput): keys, and the widget's own replies.
+// moment (window.widgetInput): keys, and the widget's own replies. The
+// empty key the page types to have a write parsed at once is no data and
+// reaches no game.
 function recordWidgetInput() {
   let value;
   window.widgetInput = [];
@@ -109,7 +111,7 @@ function recordWidgetInput() {
     get: () => value,
     set: (v) => {
       value = v;
-      v.term.onData((data) => window.widgetInput.push(data));
+      v.term.onData((data) => { if (data !== '') window.widgetInput.push(data); });
     },
   });
 }

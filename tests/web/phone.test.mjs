@@ -112,6 +112,55 @@ test('a whole game started and a word typed by taps on the on-screen keys', asyn
   });
 });
 
+// Every write the page gives the widget, and whether the widget parsed
+// it within the call (window.widgetWrites), as the page's own hooks leave
+// them.
+function recordWrites() {
+  const inner = Object.getOwnPropertyDescriptor(window, 'RUMPO');
+  Object.defineProperty(window, 'RUMPO', {
+    configurable: true,
+    get: inner.get,
+    set: (v) => {
+      inner.set(v);
+      const term = v.term;
+      const write = term.write.bind(term);
+      let writing = false;
+      let parsed = false;
+      term.onWriteParsed(() => { if (writing) parsed = true; });
+      window.widgetWrites = [];
+      term.write = (data, callback) => {
+        writing = true;
+        parsed = false;
+        try { write(data, callback); } finally { writing = false; }
+        const text = typeof data === 'string' ? data : new TextDecoder().decode(data);
+        window.widgetWrites.push({ text, atOnce: parsed });
+      };
+    },
+  });
+}
+
+test('the title and what a tap changes are parsed as they are written, not after a frame', async () => {
+  await withGame(site.browser, site.server.url, { viewport: PHONE, beforeLoad: recordWrites }, async (page) => {
+    await waitForText(page, 'ＲＵＭＰＯ！！');
+    const writes = () => page.evaluate(() => window.widgetWrites);
+    // The game's first bytes, the page's switch to the main screen before
+    // them (it shows the cursor), in one.
+    const first = (await writes())[0];
+    assert.ok(first.text.startsWith('\x1b[?47l') && first.text.includes('ＲＵＭＰＯ'), JSON.stringify(first.text));
+    assert.ok(first.atOnce, 'the title parsed in its write');
+    // The cursor is drawn though a phone never gives the widget the focus.
+    await page.waitForSelector('.xterm-rows .xterm-cursor', { timeout: 2000 });
+    await tap(page, 'a');
+    await waitForText(page, '333333333333');
+    await waitForScreen(page, (r) => questionOf(r) !== null, 'the first question');
+    const before = (await writes()).length;
+    await tap(page, '1');
+    await waitForScreen(page, (r) => gameRow(r, 3).trim() === 'あ', 'あ typed');
+    const echo = (await writes()).slice(before).find((w) => w.text.includes('あ'));
+    assert.ok(echo && echo.atOnce, `the echo parsed in its write: ${JSON.stringify(echo)}`);
+  });
+});
+
 // The tutor's next press as the terminal's panel draws it (columns 40 on):
 // the on-screen key it means and, for a kana, how many presses.
 const PANEL_PAD = { '*': 'kstar', '-': 'kminus' };
