@@ -759,13 +759,16 @@ async function startGame() {
   state = 'running';
   let status;
   try {
-    // main runs up to its first wait before the call returns: the focus
-    // comes after the title's bytes and screen notice, so that the one
-    // update of the page's style it forces covers what they changed too.
-    // A key pressed meanwhile reaches the game all the same (the page's
-    // keydown below).
+    // main runs up to its first wait before the call returns, and its
+    // bytes are parsed on the way out (writeAtOnce): the frame after this
+    // task draws the title. The focus comes after that frame, not before
+    // it, where its work (the widget's and the page's reply to it, an
+    // update of the page's style) held the frame up. A key pressed
+    // meanwhile reaches the game all the same (the page's keydown below).
     const running = runMain(module, gameArguments());
-    if (!coarsePointer && !statsDialog.open) term.focus();
+    requestAnimationFrame(() => setTimeout(() => {
+      if (!coarsePointer && !statsDialog.open) term.focus();
+    }));
     status = await running;
   } catch (error) {
     showFailure(error);
