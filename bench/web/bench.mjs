@@ -14,7 +14,7 @@ import {
   SITE, gameRow, launchBrowser, screenRows, sleep, startPlay, startServer, waitForText, withGame,
 } from '../../tests/web/harness.mjs';
 
-const NAVIGATIONS = 15;
+const NAVIGATIONS = 25;
 const KEYS = 400;
 const IDLE_SECONDS = 8;
 
