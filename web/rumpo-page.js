@@ -131,13 +131,15 @@ function makeClock(params) {
   };
 }
 
+// A switch to the main screen, where the widget is already: what the page
+// writes before a game's first bytes (startGame says why).
+const CURSOR_SHOWN = '\x1b[?47l';
+
 // What the C++ side calls (Module.rumpoHost): one per game. Input goes into
 // a queue; a wait parks one resolver, which the next input, its timer or an
 // interrupt settles. Ctrl+C outside a blocked key read interrupts the game
 // as a terminal's interrupt character does, and like a terminal it throws
 // away what was typed before.
-const CURSOR_SHOWN = '\x1b[?47l';
-
 function makeHost(term, clock, onNotice, lead) {
   const queue = [];
   let blocked = false;
