@@ -131,25 +131,25 @@ function makeClock(params) {
   };
 }
 
-// A switch to the main screen, where the widget is already: what the page
-// writes before a game's first bytes (startGame says why).
-const CURSOR_SHOWN = '\x1b[?47l';
-
 // What the C++ side calls (Module.rumpoHost): one per game. Input goes into
 // a queue; a wait parks one resolver, which the next input, its timer or an
 // interrupt settles. Ctrl+C outside a blocked key read interrupts the game
 // as a terminal's interrupt character does, and like a terminal it throws
 // away what was typed before.
-function makeHost(term, clock, onNotice, lead) {
+function makeHost(term, clock, onNotice) {
   const queue = [];
   let blocked = false;
   let interrupted = false;
   let parked = null;
 
   // The program's writes of one run, up to its next wait, go to the widget
-  // as one write: a screen is drawn in a few. The first begins with lead,
-  // the page's own bytes before the game's, and is parsed at once: the
-  // title the page waits for is then in the frame after the game's start.
+  // as one write: a screen is drawn in a few. The first is parsed at once,
+  // so that the title the page waits for is in the frame after the game's
+  // start. The widget shows no cursor before it has had the focus or been
+  // told to switch screens, and on a phone it never gets the focus: the
+  // first write begins with a switch to the main screen, where the widget
+  // is, which shows it and changes nothing else. (Through the alternate
+  // screen and back costs the widget its scroll area's updates, twice.)
   let output = null;
   let first = true;
   function flush() {
@@ -197,7 +197,7 @@ function makeHost(term, clock, onNotice, lead) {
     },
     write(bytes) {
       if (output === null) {
-        output = first ? [encoder.encode(lead)] : [];
+        output = first ? [encoder.encode('\x1b[?47l')] : [];
         queueMicrotask(flush);
       }
       output.push(bytes);
@@ -733,15 +733,11 @@ async function startGame() {
   if (widgetWritten) term.reset();
   widgetWritten = true;
   // The keypad and the accessibility announcements both follow the game's
-  // notices. The widget shows no cursor before it has had the focus or
-  // been told to switch screens, and on a phone it never gets the focus:
-  // a switch to the main screen, where it is, before the game's first
-  // bytes, shows it and changes nothing else. (Through the alternate
-  // screen and back costs the widget its scroll area's updates, twice.)
+  // notices.
   const host = makeHost(term, clock, (notice) => {
     onNotice(notice);
     a11y.notice(notice);
-  }, CURSOR_SHOWN);
+  });
   const messages = [];
   let module;
   try {
