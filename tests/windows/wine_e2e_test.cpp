@@ -94,12 +94,13 @@ Run_Options On_Wine_Console(const std::string& exe, const Report_File& report) {
     return o;
 }
 
-// The process of this session that runs the Windows program exe (wine
-// names the process after it); -1 when there is none.
-pid_t Pid_Of(pid_t session, const std::string& exe) {
+// CPU time used so far by the process of this session that runs the
+// Windows program exe (wine names the process after it), in clock ticks;
+// -1 when there is none.
+long Cpu_Ticks_Of(pid_t session, const std::string& exe) {
     DIR* d = opendir("/proc");
     if (d == nullptr) return -1;
-    pid_t liFound = -1;
+    long liTicks = -1;
     while (dirent* e = readdir(d)) {
         pid_t pid = static_cast<pid_t>(std::atoi(e->d_name));
         if (pid <= 0 || getsid(pid) != session) continue;
@@ -108,30 +109,22 @@ pid_t Pid_Of(pid_t session, const std::string& exe) {
         std::getline(cmd, lsArg0, '\0');
         size_t cut = lsArg0.find_last_of("\\/");
         if ((cut == std::string::npos ? lsArg0 : lsArg0.substr(cut + 1)) != exe) continue;
-        liFound = pid;
+        std::ifstream stat("/proc/" + std::string(e->d_name) + "/stat");
+        std::string lsStat;
+        if (!std::getline(stat, lsStat)) break;
+        // After the command in parentheses: state is field 3, utime 14, stime 15.
+        std::istringstream fields(lsStat.substr(lsStat.rfind(')') + 2));
+        std::string f;
+        long utime = 0, stime = 0;
+        for (int i = 3; i <= 15 && fields >> f; ++i) {
+            if (i == 14) utime = std::atol(f.c_str());
+            if (i == 15) stime = std::atol(f.c_str());
+        }
+        liTicks = utime + stime;
         break;
     }
     closedir(d);
-    return liFound;
-}
-
-// CPU time used so far by that process, in clock ticks; -1 when there is
-// none.
-long Cpu_Ticks_Of(pid_t session, const std::string& exe) {
-    pid_t pid = Pid_Of(session, exe);
-    if (pid <= 0) return -1;
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string lsStat;
-    if (!std::getline(stat, lsStat)) return -1;
-    // After the command in parentheses: state is field 3, utime 14, stime 15.
-    std::istringstream fields(lsStat.substr(lsStat.rfind(')') + 2));
-    std::string f;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> f; ++i) {
-        if (i == 14) utime = std::atol(f.c_str());
-        if (i == 15) stime = std::atol(f.c_str());
-    }
-    return utime + stime;
+    return liTicks;
 }
 
 // Title, rules pages (their box lined up, so the width probe's answer came
