@@ -101,8 +101,12 @@ void Deliver_Report(int row, int column) {
 // Decodes the buffered bytes into key codes as far as they can be decided.
 // An incomplete sequence stays until more bytes come or its time runs out;
 // with finish set (a decoded key came after it) it is decided at once, and
-// so is the tail of an overlong one.
-void Decode_Input(bool finish) {
+// so is the tail of an overlong one. With more_waiting set (the last read
+// filled all the room it was given, so the platform may hold the bytes that
+// came with it) a CR that ends the buffer stays for the next read: CR LF is
+// one Enter when the two came together, and our own room must not split
+// them.
+void Decode_Input(bool finish, bool more_waiting = false) {
     size_t liDone = 0;
     int liWaitedMs = kSequenceTimeoutMs;
     if (!finish) {
@@ -113,6 +117,9 @@ void Decode_Input(bool finish) {
     giDecideAtMs = kEscapeTimeoutMs;
     // A tail gives no codes, so it is skipped even while the codes are full.
     while (liDone < giInputLen && (gTail != TAIL_NONE || !Codes_Full())) {
+        if (more_waiting && gTail == TAIL_NONE && liDone + 1 == giInputLen && gcInput[liDone] == '\r') {
+            break;
+        }
         if (gTail != TAIL_NONE) {
             Skipped_Tail lSkipped = Skip_Sequence_Tail(gTail, gcInput + liDone, giInputLen - liDone);
             liDone += lSkipped.consumed;
@@ -162,28 +169,37 @@ void Take_Unit(Console_Unit unit) {
 
 // Reads what the platform has, waiting at most timeout_ms (-1: without
 // limit), and decodes it. With no room for bytes the platform only sleeps.
+// A read that filled its room and left a CR at the end of the buffer is
+// followed at once by one more that does not wait, for the LF that may
+// have come with it; each such read brings at least one byte, and the
+// codes it decodes fill up, so this ends even under a flood.
 void Take_Input(int timeout_ms) {
-    Console_Unit lUnits[kInputCapacity];
-    size_t liRoom = kInputCapacity - giInputLen;
-    if (Codes_Full()) liRoom = 0;  // nothing could be decoded into codes
-    if (liRoom == 0 && timeout_ms < 0) std::abort();  // would sleep for ever
-    long n = Console().Read(lUnits, liRoom, timeout_ms);
-    if (n < 0) {
-        Out_Flush();
-        Console().Input_Gone();
-        std::abort();  // Input_Gone never returns
+    for (;;) {
+        Console_Unit lUnits[kInputCapacity];
+        size_t liRoom = kInputCapacity - giInputLen;
+        if (Codes_Full()) liRoom = 0;  // nothing could be decoded into codes
+        if (liRoom == 0 && timeout_ms < 0) std::abort();  // would sleep for ever
+        long n = Console().Read(lUnits, liRoom, timeout_ms);
+        if (n < 0) {
+            Out_Flush();
+            Console().Input_Gone();
+            std::abort();  // Input_Gone never returns
+        }
+        // The tail of an overlong sequence that no byte followed for the
+        // sequence time-out was cut short there: what comes now is new
+        // input. (While a tail is pending the buffer is empty: Decode_Input
+        // skips it to the last byte.)
+        if (n > 0 && gTail != TAIL_NONE && Console().Now_Ms() - gtLastArrivalMs >= kSequenceTimeoutMs) {
+            gTail = TAIL_NONE;
+        }
+        size_t liBytes = giInputLen;
+        for (long i = 0; i < n; ++i) Take_Unit(lUnits[i]);
+        if (giInputLen > liBytes) gtLastArrivalMs = Console().Now_Ms();
+        bool lbFull = n > 0 && static_cast<size_t>(n) == liRoom;
+        Decode_Input(false, lbFull);
+        if (!lbFull || giInputLen != 1 || gcInput[0] != '\r') return;
+        timeout_ms = 0;
     }
-    // The tail of an overlong sequence that no byte followed for the
-    // sequence time-out was cut short there: what comes now is new input.
-    // (While a tail is pending the buffer is empty: Decode_Input skips it
-    // to the last byte.)
-    if (n > 0 && gTail != TAIL_NONE && Console().Now_Ms() - gtLastArrivalMs >= kSequenceTimeoutMs) {
-        gTail = TAIL_NONE;
-    }
-    size_t liBytes = giInputLen;
-    for (long i = 0; i < n; ++i) Take_Unit(lUnits[i]);
-    if (giInputLen > liBytes) gtLastArrivalMs = Console().Now_Ms();
-    Decode_Input(false);
 }
 
 // How long an incomplete sequence may still wait, or -1 when there is none
