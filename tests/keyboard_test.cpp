@@ -427,6 +427,12 @@ TEST_F(KeyboardTest, OverlongSequenceGivesNoKeyAndTheNextKeyComesThrough) {
         {"SS3", {{ESC "O" + k300 + "C", 0}, {"1", 10}}, {'1'}},
         {"behind Alt", {{ESC ESC "[" + k300 + "C", 0}, {"1", 10}}, {27, '1'}},
         {"cut short by Enter", {{ESC "[" + k300 + "\r" "1", 0}}, {13, '1'}},
+        // What the fuzzer found: a long SS3 sequence still open fills most
+        // of the keyboard's room, so the read of the next piece ends at the
+        // CR of a CR LF; the LF still belongs to that one Enter.
+        {"CR LF split by the room", {{"2\n" ESC "O" + std::string(211, '1'), 0},
+                                     {std::string(39, '1') + "3\r4z\r\n\xff$1", 10}},
+         {'2', 13, 13, '4', 'z', 13, '$', '1'}},
         {"then a sequence", {{ESC "[" + k300 + ESC "[D", 0}}, {224, 75}},
         // Its rest never comes: after the sequence time-out the next key
         // is new input, even one that would have gone on with it.
