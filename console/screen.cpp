@@ -36,6 +36,10 @@ void Set_Color(int n) {
     Out_Printf("%s", kColorSequences[n]);
 }
 
+void Set_Reverse() {
+    Out_Printf("\x1b[7m");
+}
+
 void Cursor_Off() {
     Out_Printf("\x1b[>5h");
 }

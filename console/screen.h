@@ -33,6 +33,13 @@ constexpr int COLOR_NORMAL = 8;  // all attributes back to normal
 // number.
 void Set_Color(int n);
 
+// ESC [7m: reverse video on, until COLOR_NORMAL ends it, as the PC-98
+// console has it too. Not one of the game's colours: the terminal swaps
+// whatever foreground and background it has, so text marked this way reads
+// on a light background as well as on a dark one, and no colour filter
+// (--no-color) takes it away. The practice keypad's lit key is drawn so.
+void Set_Reverse();
+
 // ESC [>5h / ESC [>5l: the PC-98 cursor display switch.
 void Cursor_Off();
 void Cursor_On();

@@ -9,8 +9,9 @@ namespace {
 // One cell: its byte, or the lead of a two-byte character whose trail is
 // in the next cell (marked kTrail there), and its attributes.
 constexpr uint8_t kTrail = 0x01;  // the second half of a two-column character
-constexpr uint8_t kBold = 0x80;   // attribute bit; the low bits hold the colour
-                                  // 0 (default) or 1..8 for SGR 30..37
+constexpr uint8_t kBold = 0x80;     // attribute bits; the low bits hold the colour
+constexpr uint8_t kReverse = 0x40;  // 0 (default) or 1..8 for SGR 30..37
+constexpr uint8_t kColour = 0x0F;
 
 struct Cell {
     uint8_t b0;
@@ -129,8 +130,10 @@ void Finish_Csi(char final_byte) {
             if (v < 0) break;
             if (v == 0) gShadow.attr = 0;
             if (v == 1) gShadow.attr |= kBold;
-            if (v >= 30 && v <= 37) gShadow.attr = static_cast<uint8_t>((gShadow.attr & kBold) | (v - 29));
-            if (v == 39) gShadow.attr &= kBold;
+            if (v == 7) gShadow.attr |= kReverse;
+            if (v == 27) gShadow.attr &= static_cast<uint8_t>(~kReverse);
+            if (v >= 30 && v <= 37) gShadow.attr = static_cast<uint8_t>((gShadow.attr & ~kColour) | (v - 29));
+            if (v == 39) gShadow.attr &= static_cast<uint8_t>(~kColour);
         }
         break;
     default:
@@ -178,9 +181,10 @@ void Text_Byte(uint8_t b) {
 void Append_Attr(uint8_t attr, std::string& out) {
     out += "\x1b[m";
     if (attr & kBold) out += "\x1b[1m";
-    if ((attr & 0x0F) != 0) {
+    if (attr & kReverse) out += "\x1b[7m";
+    if ((attr & kColour) != 0) {
         char seq[8];
-        std::snprintf(seq, sizeof seq, "\x1b[%dm", 29 + (attr & 0x0F));
+        std::snprintf(seq, sizeof seq, "\x1b[%dm", 29 + (attr & kColour));
         out += seq;
     }
 }

@@ -4,8 +4,9 @@
 // The terminal's screen can be lost while the game runs (a shell that
 // stopped the game drew over it, say); the shadow is what lets the console
 // draw it again as it was, from what the game wrote, without the game's
-// help. It follows the game's stream: cursor positions, erase, colours, the
-// cursor display switch, text of one and two bytes, line ends and tabs.
+// help. It follows the game's stream: cursor positions, erase, colours and
+// reverse video, the cursor display switch, text of one and two bytes, line
+// ends and tabs.
 #pragma once
 
 #include <cstddef>

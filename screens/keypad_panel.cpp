@@ -90,10 +90,14 @@ void Keypad_Panel(int liHint, char lcKey, int liCount, const char* lcKana) {
             const Panel_Key& k = gbPcLayout ? gsPcKeys[liRow][liColumn] : gsPanelKeys[liRow][liColumn];
             Move_Cursor(PANEL_COLUMN + PANEL_CELL_WIDTH * liColumn, PANEL_FIRST_KEY_ROW + liRow);
             if (k.lcKey == lcLit) {
-                // Bright yellow and bracketed, so that it stands out on a
-                // terminal without colours as well.
+                // Bold, in reverse video and bracketed. Reverse video swaps
+                // the terminal's own colours, so the key reads as well as
+                // any text does on a light background or a dark one (a
+                // colour such as bright yellow all but vanishes on white),
+                // and it is no colour, so it stays with --no-color; the
+                // brackets stay on a terminal that shows no attributes.
                 Set_Color(COLOR_BRIGHT);
-                Set_Color(COLOR_YELLOW);
+                Set_Reverse();
                 Out_Printf("[%c %s]", k.lcKey, k.lcRow);
                 Set_Color(COLOR_NORMAL);
             } else {

@@ -45,14 +45,15 @@ protected:
 };
 
 // Whether the keypad cell of the key is the highlighted one: "[6 は]" in
-// bright yellow, the others " 6 は ". The keypad takes the game's columns 40
-// and beyond and its rows 3 to 6, the screen's columns 39 and beyond and
-// rows 2 to 5.
+// bold reverse video, the others " 6 は ". The keypad takes the game's
+// columns 40 and beyond and its rows 3 to 6, the screen's columns 39 and
+// beyond and rows 2 to 5.
 bool Highlighted(const Pty_Session& s, char key) {
     for (int row = 2; row <= 5; ++row) {
         for (int column = 39; column < 80; ++column) {
             if (s.Cell(column, row).chars == std::string(1, key) && s.Cell(column - 1, row).chars == "[") {
-                return s.Cell(column, row).bold;
+                return s.Cell(column, row).bold && s.Cell(column, row).reverse &&
+                       s.Cell(column - 1, row).reverse;
             }
         }
     }
@@ -265,6 +266,31 @@ TEST_F(Practice_E2E, PcKeypadHasSevenEightNineOnTop) {
     EXPECT_EQ(s.Find_Text("7 ま"), (Position{40, 2})) << s.Screen_Dump();
     EXPECT_EQ(s.Find_Text("2 か"), (Position{50, 4})) << s.Screen_Dump();
     EXPECT_EQ(s.Find_Text("0 わ"), (Position{50, 5})) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("\x1b"));
+    ASSERT_TRUE(s.Wait_For_Text("練習の結果")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(" "));
+    EXPECT_TRUE(s.Wait_Exit().Exited_With(0));
+}
+
+// --no-color leaves no colour on the screen, but the lit key keeps its
+// mark: its brackets, and reverse video, which is no colour.
+TEST_F(Practice_E2E, NoColorKeepsTheLitKeyInReverseVideo) {
+    Pty_Session s(Rumpo({"--practice", "--no-color"}));
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("a"));
+    ASSERT_TRUE(s.Wait_For([&] { return Practicing(s) && s.Find_Text("練習モード").has_value(); },
+                           kQuestionTimeoutMs))
+        << s.Screen_Dump();
+    char key = 0;
+    int count = 0;
+    ASSERT_TRUE(Key_For_Kana(Question_On_Screen(s).c_str(), &key, &count)) << s.Screen_Dump();
+    EXPECT_TRUE(Highlighted(s, key)) << "key " << key << s.Screen_Dump();
+    for (int row = 0; row < 25; ++row) {
+        for (int column = 0; column < 80; ++column) {
+            pty::Cell_Info c = s.Cell(column, row);
+            ASSERT_TRUE(c.fg == -1 && c.bg == -1) << "a colour at " << column << "," << row << s.Screen_Dump();
+        }
+    }
     ASSERT_TRUE(s.Type("\x1b"));
     ASSERT_TRUE(s.Wait_For_Text("練習の結果")) << s.Screen_Dump();
     ASSERT_TRUE(s.Type(" "));

@@ -262,14 +262,14 @@ TEST_F(TutorTest, PcLayoutPutsSevenEightNineOnTop) {
     };
     for (const auto& k : kKeys) {
         std::string cell = std::string("\x1b[") + k.at + "H";
-        cell += k.key == '1' ? std::string("\x1b[1m\x1b[33m[1 ") + k.row + "]\x1b[m"
+        cell += k.key == '1' ? std::string("\x1b[1m\x1b[7m[1 ") + k.row + "]\x1b[m"
                              : std::string(" ") + k.key + " " + k.row + " ";
         EXPECT_NE(out.find(cell), std::string::npos) << k.key;
     }
     // And back to the phone's.
     Keypad_Panel(PANEL_KEY, '1', 1, SJIS("あ"));
     out = fake::Take_Output();
-    EXPECT_NE(out.find(std::string("\x1b[03;40H\x1b[1m\x1b[33m[1 ") + SJIS("あ") + "]"), std::string::npos);
+    EXPECT_NE(out.find(std::string("\x1b[03;40H\x1b[1m\x1b[7m[1 ") + SJIS("あ") + "]"), std::string::npos);
 }
 
 // The keypad as drawn for the first press of ひたち: 6 lit, the others
@@ -292,7 +292,7 @@ TEST_F(TutorTest, PanelLightsTheKeyOfTheNextPress) {
     };
     for (const auto& k : kKeys) {
         std::string cell = std::string("\x1b[") + k.at + "H";
-        cell += k.key == '6' ? std::string("\x1b[1m\x1b[33m[6 ") + k.row + "]\x1b[m"
+        cell += k.key == '6' ? std::string("\x1b[1m\x1b[7m[6 ") + k.row + "]\x1b[m"
                              : std::string(" ") + k.key + " " + k.row + " ";
         EXPECT_NE(out.find(cell), std::string::npos) << k.key;
     }
@@ -309,13 +309,14 @@ TEST_F(TutorTest, PanelLightsTheKeyOfTheNextPress) {
     Practice_Show_Panel(state);
     out = fake::Take_Output();
     EXPECT_EQ(out.find("\x1b[1m"), std::string::npos);
+    EXPECT_EQ(out.find("\x1b[7m"), std::string::npos);
     EXPECT_NE(out.find(SJIS("次の字 ち：同じキーなので先に →")), std::string::npos);
     // '-' is lit when the next press deletes.
     Type_Into_Editor(state, "M3");
     fake::Take_Output();
     Practice_Show_Panel(state);
     out = fake::Take_Output();
-    EXPECT_NE(out.find(std::string("\x1b[1m\x1b[33m[- ") + SJIS("削除") + "]"), std::string::npos);
+    EXPECT_NE(out.find(std::string("\x1b[1m\x1b[7m[- ") + SJIS("削除") + "]"), std::string::npos);
 }
 
 // ひたち with slips and their corrections, each press charged to the first

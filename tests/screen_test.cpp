@@ -73,6 +73,8 @@ TEST_F(ScreenTest, FixedSequences) {
     EXPECT_EQ(fake::Take_Output(), "\x1b[12A");
     Cursor_Home();
     EXPECT_EQ(fake::Take_Output(), "\x1e");
+    Set_Reverse();
+    EXPECT_EQ(fake::Take_Output(), "\x1b[7m");
 }
 
 TEST_F(ScreenTest, OutputIsBufferedUntilFlushedAndWrittenOnce) {

@@ -21,7 +21,8 @@ namespace {
 
 // The game's stream up to each screen a player meets: the title, the
 // rules, a question with a half-typed answer, a comment, the time-up.
-// In practice the keypad beside the question has its lit key in colour.
+// In practice the keypad beside the question has its lit key in bold
+// reverse video.
 std::vector<std::string> Streams_Of_A_Game(bool practice) {
     std::vector<std::string> streams;
     fake::Start();
@@ -101,7 +102,9 @@ TEST(ShadowTest, RepaintDrawsWhatTheStreamDrew) {
                 vt::Cell_Info a = original.Cell(column, row), b = repainted.Cell(column, row);
                 if (a.chars.empty() && b.chars.empty()) continue;
                 ASSERT_EQ(b.fg, a.fg) << column << "," << row;
+                ASSERT_EQ(b.bg, a.bg) << column << "," << row;
                 ASSERT_EQ(b.bold, a.bold) << column << "," << row;
+                ASSERT_EQ(b.reverse, a.reverse) << column << "," << row;
             }
         }
         EXPECT_EQ(repainted.Cursor(), original.Cursor());

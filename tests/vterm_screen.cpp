@@ -3,6 +3,7 @@
 #include <vterm.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ostream>
 #include <sstream>
@@ -44,7 +45,29 @@ int Color_Code(const VTermColor& c, unsigned* rgb) {
 
 int On_Move_Cursor(VTermPos, VTermPos, int, void*) { return 1; }
 
+VTermColor Rgb_Colour(unsigned rgb) {
+    VTermColor c;
+    vterm_color_rgb(&c, static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb));
+    return c;
+}
+
+// sRGB to linear light, one channel of 0..255.
+double Linear(unsigned channel) {
+    double c = channel / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(unsigned rgb) {
+    return 0.2126 * Linear((rgb >> 16) & 0xFF) + 0.7152 * Linear((rgb >> 8) & 0xFF) + 0.0722 * Linear(rgb & 0xFF);
+}
+
 }  // namespace
+
+double Contrast_Ratio(unsigned a, unsigned b) {
+    double la = Luminance(a), lb = Luminance(b);
+    if (la < lb) std::swap(la, lb);
+    return (la + 0.05) / (lb + 0.05);
+}
 
 void PrintTo(const Position& p, std::ostream* os) {
     *os << "(column " << p.column << ", row " << p.row << ")";
@@ -120,6 +143,47 @@ Cell_Info Vterm_Screen::Cell(int column, int row) const {
     info.blink = c.attrs.blink;
     info.reverse = c.attrs.reverse;
     return info;
+}
+
+void Vterm_Screen::Set_Palette(const Palette& palette) {
+    VTermState* state = vterm_obtain_state(vt_);
+    VTermColor fg = Rgb_Colour(palette.fg), bg = Rgb_Colour(palette.bg);
+    vterm_state_set_default_colors(state, &fg, &bg);
+    for (int i = 0; i < 16; ++i) {
+        VTermColor c = Rgb_Colour(palette.ansi[i]);
+        vterm_state_set_palette_color(state, i, &c);
+    }
+    vterm_state_set_bold_highbright(state, palette.bold_is_bright ? 1 : 0);
+}
+
+Painted Vterm_Screen::Painted_Colours(int column, int row) const {
+    Painted p;
+    VTermScreenCell c;
+    VTermPos pos;
+    pos.row = row;
+    pos.col = column;
+    if (!vterm_screen_get_cell(screen_, pos, &c)) return p;
+    // The right half of a wide character keeps no attributes of its own:
+    // the terminal paints it with its left half.
+    if (c.chars[0] == static_cast<uint32_t>(-1) && column > 0) {
+        pos.col = column - 1;
+        vterm_screen_get_cell(screen_, pos, &c);
+    }
+    // A default colour is the terminal's default of the moment, whatever
+    // the cell was written with.
+    VTermState* state = vterm_obtain_state(vt_);
+    VTermColor default_fg, default_bg;
+    vterm_state_get_default_colors(state, &default_fg, &default_bg);
+    auto Rgb_Of = [&](VTermColor col) {
+        if (VTERM_COLOR_IS_DEFAULT_FG(&col)) col = default_fg;
+        if (VTERM_COLOR_IS_DEFAULT_BG(&col)) col = default_bg;
+        vterm_screen_convert_color_to_rgb(screen_, &col);
+        return (unsigned(col.rgb.red) << 16) | (unsigned(col.rgb.green) << 8) | col.rgb.blue;
+    };
+    p.fg = Rgb_Of(c.fg);
+    p.bg = Rgb_Of(c.bg);
+    if (c.attrs.reverse) std::swap(p.fg, p.bg);
+    return p;
 }
 
 std::string Vterm_Screen::Row_Text(int row) const {

@@ -49,6 +49,24 @@ struct Cell_Info {
          reverse = false;
 };
 
+// The colours a terminal paints a cell in, as 0xRRGGBB.
+struct Painted {
+    unsigned fg = 0, bg = 0;
+};
+
+// How a terminal is set up to paint: its default foreground and
+// background, its sixteen ANSI colours, and whether it draws bold text of
+// the first eight in their bright counterparts (as xterm does by default).
+struct Palette {
+    unsigned fg = 0, bg = 0;
+    unsigned ansi[16] = {};
+    bool bold_is_bright = false;
+};
+
+// WCAG's contrast ratio of two colours (0xRRGGBB), from 1 (the same) to 21
+// (black and white).
+double Contrast_Ratio(unsigned a, unsigned b);
+
 class Vterm_Screen {
 public:
     Vterm_Screen(int columns, int rows);
@@ -79,6 +97,16 @@ public:
 
     // One cell; out of range gives an empty Cell_Info.
     Cell_Info Cell(int column, int row) const;
+
+    // Paints with these colours from now on; Painted_Colours resolves a
+    // cell's colours with them. Until then libvterm's own palette and
+    // defaults hold (light grey on black), and bold does not brighten.
+    void Set_Palette(const Palette& palette);
+    // The colours the cell shows on a real screen: the defaults and the
+    // palette's entries looked up, and foreground and background swapped
+    // for reverse video. The right half of a wide character is painted as
+    // its left half.
+    Painted Painted_Colours(int column, int row) const;
 
     // The first place, scanning rows from the top and columns from the
     // left, where the UTF-8 text begins on the screen. Characters are

@@ -1,8 +1,9 @@
 // Every label of the page readable: the text of each control shown (the
 // header's links and buttons, the keypad's keys lit or not, the ending's
 // buttons) at a contrast of 4.5:1 or more against what it is drawn on, on
-// the screens that show them; and the one animation, the lit key's fade,
-// left out when the system asks for reduced motion.
+// the screens that show them; the lit key of the terminal's own tutor as
+// readable, with colours and without; and the one animation, the lit
+// key's fade, left out when the system asks for reduced motion.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -106,6 +107,82 @@ test('every label of the controls shown has a contrast of 4.5:1 or more: the tit
     assert.ok(labels.some((l) => l.text.startsWith('×')), 'the lit key\'s count is among them');
   });
 });
+
+// The lit key of the terminal's own tutor (its columns 40 on, rows 3 to 6),
+// as the widget draws it: whether the buffer has it in reverse video, and
+// the contrast of the colours computed for its drawn text, against the
+// contrast of the terminal's plain text and its background.
+function litKeyCell() {
+  const parse = (css) => {
+    const m = css.match(/rgba?\(([^)]+)\)/);
+    if (!m) return null;
+    const [r, g, b, a = 1] = m[1].split(/[ ,/]+/).filter(Boolean).map(Number);
+    return { r, g, b, a };
+  };
+  const luminance = ({ r, g, b }) => {
+    const lin = (c) => {
+      const s = c / 255;
+      return s <= 0.03928 ? s / 12.92 : ((s + 0.055) / 1.055) ** 2.4;
+    };
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b);
+  };
+  const contrast = (a, b) => {
+    const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+    return (hi + 0.05) / (lo + 0.05);
+  };
+  // The first background behind the element that is not transparent.
+  const backgroundOf = (element) => {
+    for (let e = element; e; e = e.parentElement) {
+      const c = parse(getComputedStyle(e).backgroundColor);
+      if (c && c.a > 0) return c;
+    }
+    return parse(getComputedStyle(document.body).backgroundColor);
+  };
+  const buffer = window.RUMPO.term.buffer.active;
+  const rows = document.querySelectorAll('.xterm-rows > div');
+  for (let y = 2; y <= 5; y++) {
+    const line = buffer.getLine(buffer.viewportY + y);
+    let x = 39;
+    while (x < line.length && line.getCell(x).getChars() !== '[') x++;
+    if (x >= line.length) continue;
+    const span = [...rows[y].querySelectorAll('span')].find((e) => e.textContent.includes('['));
+    const plain = [...rows[y].querySelectorAll('span')].find((e) => !e.textContent.includes('[') &&
+      e.textContent.trim() !== '');
+    const lit = { fg: parse(getComputedStyle(span).color), bg: backgroundOf(span) };
+    const other = { fg: parse(getComputedStyle(plain).color), bg: backgroundOf(plain) };
+    return {
+      text: span.textContent,
+      inverse: Boolean(line.getCell(x).isInverse() && line.getCell(x + 1).isInverse()),
+      contrast: contrast(lit.fg, lit.bg),
+      plainContrast: contrast(other.fg, other.bg),
+      sameBackground: JSON.stringify(lit.bg) === JSON.stringify(other.bg),
+    };
+  }
+  return null;
+}
+
+test('the terminal tutor\'s lit key reads at 4.5:1 or more on a background of its own, with colours and without',
+  async () => {
+    for (const query of ['practice=1', 'practice=1&nocolor=1']) {
+      await withGame(site.browser, site.server.url, { query }, async (page) => {
+        await startPlay(page);
+        await page.waitForFunction(() => {
+          const buffer = window.RUMPO.term.buffer.active;
+          return [2, 3, 4, 5].some((y) => buffer.getLine(buffer.viewportY + y).translateToString(false)
+            .includes('['));
+        });
+        // The widget draws on the next animation frame after it has parsed.
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        const lit = await page.evaluate(litKeyCell);
+        assert.ok(lit, `${query}: a lit key in the tutor`);
+        assert.ok(lit.text.startsWith('['), `${query}: the drawn text of the lit key: ${lit.text}`);
+        assert.ok(lit.inverse, `${query}: the lit key in reverse video`);
+        assert.ok(lit.contrast >= 4.5, `${query}: the lit key at ${lit.contrast.toFixed(2)}:1`);
+        assert.ok(lit.plainContrast >= 4.5, `${query}: the plain keys at ${lit.plainContrast.toFixed(2)}:1`);
+        assert.ok(!lit.sameBackground, `${query}: the lit key on a background of its own`);
+      });
+    }
+  });
 
 test('the lit key fades in unless the system asks for reduced motion', async () => {
   for (const [motion, fades] of [['no-preference', true], ['reduce', false]]) {

@@ -293,6 +293,19 @@ TEST(WineE2E, PracticeRunIsKeptAndStatsShowIt) {
     o.args[2] = "trap '' INT; set -o pipefail; \"$1\" \"$2\" \"$3\" \"$4\" --practice 2>\"$5\" | cat";
     Pty_Session s(o);
     ASSERT_NO_FATAL_FAILURE(Answer_First_Practice_Question(s, kWineTimeoutMs)) << lReport.All();
+    // The next question's keypad: its lit key, bracketed, in reverse video
+    // as the .exe wrote it (the keypad is the screen's columns 39 on, rows
+    // 2 to 5).
+    int liLit = 0;
+    for (int liRow = 2; liRow <= 5; ++liRow) {
+        for (int liColumn = 39; liColumn < 80; ++liColumn) {
+            if (s.Cell(liColumn, liRow).chars != "[") continue;
+            ++liLit;
+            EXPECT_TRUE(s.Cell(liColumn, liRow).reverse && s.Cell(liColumn + 1, liRow).reverse)
+                << liColumn << "," << liRow << s.Screen_Dump();
+        }
+    }
+    EXPECT_EQ(liLit, 1) << s.Screen_Dump();
     ASSERT_TRUE(s.Type("\x1b"));
     ASSERT_TRUE(s.Wait_For_Text("練習の結果")) << s.Screen_Dump();
     EXPECT_TRUE(s.Find_Text("答えた問題　　1問").has_value()) << s.Screen_Dump();
