@@ -12,11 +12,17 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "practice/word_list_file.h"
+
 #ifndef RUMPO_VERSION
 #error "RUMPO_VERSION must come from the build (the project's version)"
 #endif
 
 namespace {
+
+// The help states a list's bounds in words.
+static_assert(WORD_LIST_WORDS_MAX == 100000 && WORD_LIST_BYTES_MAX == 16L * 1024 * 1024,
+              "the usage below gives the bounds of --words");
 
 const char gcUsage[] =
     "Usage: rumpo [--practice | --stats | --help | --version] [--no-color]\n"
@@ -44,7 +50,7 @@ const char gcUsage[] =
     "              the run with a summary, and the run is added to the history\n"
     "  --words FILE  with --practice: practise the words of FILE (UTF-8, one\n"
     "              word a line in hiragana or katakana, # starts a comment)\n"
-    "              instead of the word bank\n"
+    "              instead of the word bank (100000 words, 16 MiB at most)\n"
     "  --keypad phone|pc  with --practice: the tutor's keypad as a phone's\n"
     "              (1 2 3 on top, the default) or a PC's numeric pad (7 8 9)\n"
     "  --stats     print the history of practice runs as plain text and exit\n"

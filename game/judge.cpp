@@ -103,7 +103,8 @@ int Check_Time_Limit() {
     if (lbTimed && Elapsed_Millionths() >= liLimit * giScaleMillionths) {
         // Drawn over the timer's row without clearing, so the question, the
         // answer and the final count stay in view while the game waits.
-        Move_Cursor(TIME_UP_COLUMN, TIME_UP_ROW);
+        // Beside the count this pass drew (Show_Elapsed's gdElapsed).
+        Move_Cursor(Time_Up_Column(static_cast<int>(gdElapsed)), TIME_UP_ROW);
         Out_Printf("%s", SJIS("残念、時間オーバーです！\n"));
         Console_Notify_Screen(NOTICE_SCREEN_TIME_UP);
         Wait_Key();

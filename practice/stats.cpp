@@ -1,5 +1,7 @@
 #include "practice/stats.h"
 
+#include <algorithm>
+#include <array>
 #include <climits>
 #include <clocale>
 #include <cstdint>
@@ -148,21 +150,51 @@ void Print_Words(const char* lcText, std::initializer_list<std::string> lValues 
     Message_Printf(false, "%s", Stats_Words(lcText, lValues).lsBytes.c_str());
 }
 
+// The cells of one row of a table.
+using Table_Row = std::array<Stats_Text, 5>;
+
+// A table's heading and rows, each column as wide as the wording makes it
+// or as its widest cell if that is wider: a history's line is the user's
+// file, which a forged or damaged one can fill with figures of any length,
+// and columns out of line would make every row below them hard to read.
+void Print_Aligned(const Stats_Wording& w, const Stats_Column* lsColumns, const std::vector<Table_Row>& lRows) {
+    Stats_Column lsFitted[5];
+    for (size_t i = 0; i < 5; ++i) {
+        lsFitted[i] = lsColumns[i];
+        for (const Table_Row& r : lRows) lsFitted[i].liWidth = std::max(lsFitted[i].liWidth, r[i].liCells);
+    }
+    Message_Printf(false, "%s\n", Stats_Heading(w, lsFitted, 5).c_str());
+    for (const Table_Row& r : lRows) {
+        Message_Printf(false, "%s\n", Stats_Row(w, lsFitted, 5, {r[0], r[1], r[2], r[3], r[4]}).c_str());
+    }
+}
+
+// Seconds in a column of liWidth cells: with their tenths, or without them
+// where the tenths would not fit (practice has no limit, and a question
+// left for an hour is a real one), before the column has to grow.
+Stats_Text Seconds_Cell(const char* lcWords, double ldSeconds, int liWidth) {
+    Stats_Text lsCell = Stats_Words(lcWords, {Number("%.1f", ldSeconds)});
+    if (lsCell.liCells > liWidth) lsCell = Stats_Words(lcWords, {Number("%.0f", ldSeconds)});
+    return lsCell;
+}
+
 void Print_Table(const Stats_Wording& w, const std::vector<Run_Figures>& lRuns) {
     size_t liFirst = lRuns.size() > STATS_TABLE_RUNS ? lRuns.size() - STATS_TABLE_RUNS : 0;
     size_t liShown = lRuns.size() - liFirst;
     Print_Words(liShown == 1 ? w.lcLastOne : w.lcLastMany, {std::to_string(liShown)});
-    Message_Printf(false, "%s\n", Stats_Heading(w, w.lsRuns, 5).c_str());
+    std::vector<Table_Row> lRows;
     for (size_t i = liFirst; i < lRuns.size(); ++i) {
         const Run_Figures& r = lRuns[i];
-        std::string lsRow = Stats_Row(
-            w, w.lsRuns, 5,
-            {Stats_Words(Local_Date(r.ltWhen).c_str()), Stats_Words(w.lcQuestionsCell, {Count(r.liQuestions)}),
-             Stats_Words(w.lcSecondsCell, {Number("%.1f", Seconds_Per_Question(r))}),
-             Stats_Words("{}/{}", {Count(r.liPresses), Count(r.liShortest)}),
-             Stats_Words(w.lcPercent, {Count(Efficiency_Percent(r.liShortest, r.liPresses))})});
-        Message_Printf(false, "%s\n", lsRow.c_str());
+        // No run takes fewer presses than the fewest: a line that says so
+        // was not written by one, and shows the most a run can be.
+        int64_t liPercent = std::min<int64_t>(Efficiency_Percent(r.liShortest, r.liPresses), 100);
+        lRows.push_back({Stats_Words(Local_Date(r.ltWhen).c_str()),
+                         Stats_Words(w.lcQuestionsCell, {Count(r.liQuestions)}),
+                         Seconds_Cell(w.lcSecondsCell, Seconds_Per_Question(r), w.lsRuns[2].liWidth),
+                         Stats_Words("{}/{}", {Count(r.liPresses), Count(r.liShortest)}),
+                         Stats_Words(w.lcPercent, {Count(liPercent)})});
     }
+    Print_Aligned(w, w.lsRuns, lRows);
 }
 
 // A column chart of one figure of the last runs, oldest on the left, from
@@ -184,12 +216,15 @@ void Print_Chart(const Stats_Wording& w, const std::vector<double>& lValues, dou
         if (liUnits == 0 && ldValue > 0) liUnits = 1;  // a run that is not nothing shows
         lUnits.push_back(liUnits);
     }
+    // The axis stands in one column even when a label is wider than the
+    // wording's room for it (the top of seconds a history can reach).
+    int liLabel = std::max({w.liChartLabel, lsTopLabel.liCells, lsBottomLabel.liCells});
     for (int liRow = 0; liRow < STATS_CHART_ROWS; ++liRow) {
         int liLevel = STATS_CHART_ROWS - 1 - liRow;
         Stats_Text lsLabel = liRow == 0                      ? lsTopLabel
                              : liRow == STATS_CHART_ROWS - 1 ? lsBottomLabel
                                                              : Stats_Text();
-        std::string lsLine = "  " + Stats_Padded(lsLabel, w.liChartLabel, true) + " |";
+        std::string lsLine = "  " + Stats_Padded(lsLabel, liLabel, true) + " |";
         for (int liUnits : lUnits) {
             int liFill = liUnits - liLevel * 8;
             if (liFill < 0) liFill = 0;
@@ -200,7 +235,7 @@ void Print_Chart(const Stats_Wording& w, const std::vector<double>& lValues, dou
         while (!lsLine.empty() && lsLine.back() == ' ') lsLine.pop_back();
         Message_Printf(false, "%s\n", lsLine.c_str());
     }
-    Message_Printf(false, "  %s +%s\n", std::string(static_cast<size_t>(w.liChartLabel), ' ').c_str(),
+    Message_Printf(false, "  %s +%s\n", std::string(static_cast<size_t>(liLabel), ' ').c_str(),
                    std::string(liCount * static_cast<size_t>(liWidth + liGap), '-').c_str());
 }
 
@@ -238,7 +273,7 @@ void Print_Costliest(const Stats_Wording& w, const History_Record& lsAll) {
     int liCount = History_Costliest(lsAll, liOrder, STATS_COSTLIEST);
     Print_Words(w.lcCostliestTitle);
     const Stats_Column* c = w.lsCostliest;
-    Message_Printf(false, "%s\n", Stats_Heading(w, c, 5).c_str());
+    std::vector<Table_Row> lRows;
     for (int i = 0; i < liCount; ++i) {
         const History_Kana& k = lsAll.lsKana[liOrder[i]];
         std::string lsChar = Message_Char(Kana_Code_Point(k.lcKana));
@@ -247,13 +282,11 @@ void Print_Costliest(const Stats_Wording& w, const History_Record& lsAll) {
         int liPresses = 0;
         Key_For_Kana(k.lcKana, &lcKey, &liPresses);
         std::string lsExtra = (k.liPresses >= k.liShortest ? "+" : "") + Count(k.liPresses - k.liShortest);
-        Message_Printf(false, "%s\n",
-                       Stats_Row(w, c, 5,
-                                 {Stats_Glyph(lsChar, 2), Stats_Words(w.lcKeys, {std::string(1, lcKey), Count(liPresses)}),
-                                  Stats_Words(lsExtra.c_str()), Stats_Words(Count(k.liPresses).c_str()),
-                                  Stats_Words(Number("%.1f", static_cast<double>(k.ltMs) / 1000.0).c_str())})
-                           .c_str());
+        lRows.push_back({Stats_Glyph(lsChar, 2), Stats_Words(w.lcKeys, {std::string(1, lcKey), Count(liPresses)}),
+                         Stats_Words(lsExtra.c_str()), Stats_Words(Count(k.liPresses).c_str()),
+                         Seconds_Cell("{}", static_cast<double>(k.ltMs) / 1000.0, c[4].liWidth)});
     }
+    Print_Aligned(w, c, lRows);
 }
 
 }  // namespace

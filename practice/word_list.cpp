@@ -1,7 +1,9 @@
 #include "practice/word_list.h"
 
 #include <cstdio>
+#include <cstring>
 
+#include "console/message.h"
 #include "console/utf8.h"
 #include "game/kana_map.h"
 
@@ -54,55 +56,75 @@ bool Append_Plain(char32_t cp, std::string& lsText) {
     return true;
 }
 
+// Appends the characters the keypad types for the character cp of a word
+// (one, or a kana and its mark); false when no key types it.
+bool Append_Char(char32_t cp, std::string& lsText) {
+    if (cp >= kKatakanaSmallA && cp <= kKatakanaVu) cp -= kKatakanaOffset;
+    if (cp == kLongVowel) {
+        lsText += kSjisLongVowel;
+    } else if (cp == kVoicedMark || cp == kCombiningVoiced) {
+        lsText += kSjisVoiced;
+    } else if (cp == kSemiVoicedMark || cp == kCombiningSemiVoiced) {
+        lsText += kSjisSemiVoiced;
+    } else if (cp == kHiraganaVu) {
+        if (!Append_Plain(0x3046, lsText)) return false;  // う
+        lsText += kSjisVoiced;
+    } else if (Is_Voiced(cp)) {
+        if (!Append_Plain(cp - 1, lsText)) return false;
+        lsText += kSjisVoiced;
+    } else if (Is_Semi_Voiced(cp)) {
+        if (!Append_Plain(cp - 2, lsText)) return false;
+        lsText += kSjisSemiVoiced;
+    } else {
+        return Append_Plain(cp, lsText);
+    }
+    return true;
+}
+
+// The reason for a word with cp, as the player wrote it, that no key
+// types. The message quotes the character, but one that would act on the
+// terminal (an escape sequence's start in a file made to write one) is
+// named by its code alone.
+std::string Untyped_Why(char32_t cp) {
+    if (Message_Is_Control(cp)) return "no key types " + Code_Name(cp);
+    char lcUtf8[kUtf8Max + 1] = {};
+    Utf8_Encode(cp, lcUtf8);
+    return std::string("no key types ") + lcUtf8 + " (" + Code_Name(cp) + ")";
+}
+
+std::string Too_Long_Why(long long liChars) {
+    return std::to_string(liChars) + " characters, more than the line's " + std::to_string(WORD_MAX_CHARS);
+}
+
+constexpr char kNotUtf8[] = "bytes that are not UTF-8";
+
+bool Is_Blank(char32_t cp) {
+    return cp == ' ' || cp == '\t' || cp == '\r';
+}
+
 }  // namespace
 
 int Word_To_Text(const std::string& lsWord, std::string& lsText, std::string& lsWhy) {
     lsText.clear();
     size_t i = 0;
-    int liChars = 0;
     while (i < lsWord.size()) {
         long liCode = Utf8_Next(lsWord.data(), lsWord.size(), i);
         if (liCode < 0) {
-            lsWhy = "bytes that are not UTF-8";
+            lsWhy = kNotUtf8;
             return -1;
         }
-        char32_t cp = static_cast<char32_t>(liCode);
-        char32_t liAsTyped = cp;
-        if (cp >= kKatakanaSmallA && cp <= kKatakanaVu) cp -= kKatakanaOffset;
-        bool lbTyped = true;
-        if (cp == kLongVowel) {
-            lsText += kSjisLongVowel;
-        } else if (cp == kVoicedMark || cp == kCombiningVoiced) {
-            lsText += kSjisVoiced;
-        } else if (cp == kSemiVoicedMark || cp == kCombiningSemiVoiced) {
-            lsText += kSjisSemiVoiced;
-        } else if (cp == kHiraganaVu) {
-            lbTyped = Append_Plain(0x3046, lsText);  // う
-            lsText += kSjisVoiced;
-        } else if (Is_Voiced(cp)) {
-            lbTyped = Append_Plain(cp - 1, lsText);
-            lsText += kSjisVoiced;
-        } else if (Is_Semi_Voiced(cp)) {
-            lbTyped = Append_Plain(cp - 2, lsText);
-            lsText += kSjisSemiVoiced;
-        } else {
-            lbTyped = Append_Plain(cp, lsText);
-        }
-        if (!lbTyped) {
-            char lcUtf8[kUtf8Max + 1] = {};
-            Utf8_Encode(liAsTyped, lcUtf8);
-            lsWhy = std::string("no key types ") + lcUtf8 + " (" + Code_Name(liAsTyped) + ")";
+        if (!Append_Char(static_cast<char32_t>(liCode), lsText)) {
+            lsWhy = Untyped_Why(static_cast<char32_t>(liCode));
             return -1;
         }
-        liChars = static_cast<int>(lsText.size() / 2);
     }
+    int liChars = static_cast<int>(lsText.size() / 2);
     if (liChars == 0) {
         lsWhy = "an empty word";
         return -1;
     }
     if (liChars > WORD_MAX_CHARS) {
-        lsWhy = std::to_string(liChars) + " characters, more than the line's " +
-                std::to_string(WORD_MAX_CHARS);
+        lsWhy = Too_Long_Why(liChars);
         return -1;
     }
     return liChars;
@@ -110,7 +132,7 @@ int Word_To_Text(const std::string& lsWord, std::string& lsText, std::string& ls
 
 std::string Word_List_Line_Word(const std::string& lsLine) {
     std::string lsWord = lsLine.substr(0, lsLine.find('#'));
-    auto Blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+    auto Blank = [](char c) { return Is_Blank(static_cast<unsigned char>(c)); };
     size_t liEnd = lsWord.size();
     while (liEnd > 0 && Blank(lsWord[liEnd - 1])) --liEnd;
     size_t liStart = 0;
@@ -118,27 +140,125 @@ std::string Word_List_Line_Word(const std::string& lsLine) {
     return lsWord.substr(liStart, liEnd - liStart);
 }
 
+void Word_List_Reader::Bytes(const char* lcData, size_t liLength) {
+    while (liLength > 0) {
+        const void* lpNewline = std::memchr(lcData, '\n', liLength);
+        size_t liPiece = lpNewline != nullptr ? static_cast<size_t>(static_cast<const char*>(lpNewline) - lcData)
+                                              : liLength;
+        Line_Bytes(lcData, liPiece);
+        if (lpNewline == nullptr) return;
+        Line_End();
+        lcData += liPiece + 1;
+        liLength -= liPiece + 1;
+    }
+}
+
+void Word_List_Reader::End() {
+    if (msLine.lbAny) Line_End();
+}
+
 void Word_List_Reader::Line(const std::string& lsLine) {
-    ++miLine;
-    std::string lsWhy;
-    // The comment too must be UTF-8: a file in another encoding is told
-    // where it starts, not only where a word happens to be cut.
-    std::string lsText;
-    std::string lsWord = Word_List_Line_Word(lsLine);
-    size_t i = 0;
-    while (i < lsLine.size()) {
-        if (Utf8_Next(lsLine.data(), lsLine.size(), i) < 0) {
-            lsWhy = "bytes that are not UTF-8";
+    Line_Bytes(lsLine.data(), lsLine.size());
+    Line_End();
+}
+
+// The line's bytes a character at a time. The comment too must be UTF-8:
+// a file in another encoding is told where it starts, not only where a
+// word happens to be cut; once a line is known not to be, the rest of it
+// changes nothing.
+void Word_List_Reader::Line_Bytes(const char* lcData, size_t liLength) {
+    Line_State& l = msLine;
+    if (liLength > 0) l.lbAny = true;
+    for (size_t i = 0; i < liLength && !l.lbNotUtf8; ++i) {
+        unsigned char b = static_cast<unsigned char>(lcData[i]);
+        if (l.liPartLength == 0) {
+            if (b < 0x80) {
+                Line_Char(b);
+                continue;
+            }
+            // The length its lead byte gives; Utf8_Next judges the rest
+            // once the character is whole.
+            l.liPartLength = b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3 : b >= 0xF0 && b <= 0xF4 ? 4 : 0;
+            if (l.liPartLength == 0) {
+                l.lbNotUtf8 = true;
+                break;
+            }
+            l.lcPart[0] = lcData[i];
+            l.liPart = 1;
+            continue;
+        }
+        if ((b & 0xC0) != 0x80) {
+            l.lbNotUtf8 = true;
             break;
         }
-    }
-    if (lsWhy.empty()) {
-        if (lsWord.empty()) return;
-        if (Word_To_Text(lsWord, lsText, lsWhy) > 0) {
-            msList.lsTexts.push_back(lsText);
-            return;
+        l.lcPart[l.liPart++] = lcData[i];
+        if (l.liPart < l.liPartLength) continue;
+        size_t liAt = 0;
+        long liCode = Utf8_Next(l.lcPart, l.liPartLength, liAt);
+        l.liPartLength = 0;
+        if (liCode < 0) {
+            l.lbNotUtf8 = true;
+            break;
         }
+        Line_Char(static_cast<char32_t>(liCode));
     }
+}
+
+// A character of the line: the word is what stands before its '#',
+// without the blanks round it; a blank inside it is a character of it.
+void Word_List_Reader::Line_Char(char32_t cp) {
+    Line_State& l = msLine;
+    if (l.lbComment) return;
+    if (cp == '#') {
+        l.lbComment = true;
+        return;
+    }
+    if (Is_Blank(cp)) {
+        if (l.lbWord && l.liBlank == 0) l.liBlank = cp;
+        return;
+    }
+    // No key types a blank: the first one inside the word is its fault,
+    // and the ones after it change nothing.
+    if (l.liBlank != 0) Word_Char(l.liBlank);
+    l.liBlank = 0;
+    Word_Char(cp);
+    l.lbWord = true;
+}
+
+// A character of the word: counted and converted up to the first that no
+// key types, and kept while the word is short enough to be one.
+void Word_List_Reader::Word_Char(char32_t cp) {
+    Line_State& l = msLine;
+    if (l.lbUntyped) return;
+    std::string lsChar;
+    if (!Append_Char(cp, lsChar)) {
+        l.lbUntyped = true;
+        l.liUntyped = cp;
+        return;
+    }
+    l.liChars += static_cast<long long>(lsChar.size() / 2);
+    if (l.liChars <= WORD_MAX_CHARS) l.lsText += lsChar;
+}
+
+void Word_List_Reader::Line_End() {
+    ++miLine;
+    Line_State& l = msLine;
+    std::string lsWhy;
+    if (l.lbNotUtf8 || l.liPartLength != 0) {
+        lsWhy = kNotUtf8;  // a character cut short by the line's end too
+    } else if (!l.lbWord) {
+        l = Line_State();
+        return;
+    } else if (l.lbUntyped) {
+        lsWhy = Untyped_Why(l.liUntyped);
+    } else if (l.liChars > WORD_MAX_CHARS) {
+        lsWhy = Too_Long_Why(l.liChars);
+    } else {
+        msList.lsTexts.push_back(l.lsText);
+        l = Line_State();
+        return;
+    }
+    l = Line_State();
     ++msList.liBadLines;
     if (static_cast<int>(msList.lsErrors.size()) < WORD_LIST_ERRORS_MAX) {
         msList.lsErrors.push_back({miLine, lsWhy});
@@ -147,12 +267,7 @@ void Word_List_Reader::Line(const std::string& lsLine) {
 
 Word_List Word_List_From_Text(const std::string& lsText) {
     Word_List_Reader lsReader;
-    size_t liStart = 0;
-    while (liStart < lsText.size()) {
-        size_t liEnd = lsText.find('\n', liStart);
-        if (liEnd == std::string::npos) liEnd = lsText.size();
-        lsReader.Line(lsText.substr(liStart, liEnd - liStart));
-        liStart = liEnd + 1;
-    }
+    lsReader.Bytes(lsText.data(), lsText.size());
+    lsReader.End();
     return lsReader.List();
 }

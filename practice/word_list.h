@@ -4,6 +4,7 @@
 // line, that the word bank and a player's own --words file both are.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,16 +38,48 @@ struct Word_List {
     long liBadLines = 0;  // all of them
 };
 
-// Feeds lines (without their newlines) one by one into a list: empty and
-// comment lines are skipped, each word converted or its line told.
+// Reads a list into its words: empty and comment lines are skipped, each
+// word converted or its line told. A list comes as bytes in pieces of any
+// size (Bytes, then End), or a line at a time (Line); either way the reader
+// keeps of a line only what its verdict needs, so a line of any length is
+// judged and told as it is (its real length, a fault far into it) in
+// memory of a few words' size.
 class Word_List_Reader {
   public:
+    // The next bytes of the list; each newline ends a line.
+    void Bytes(const char* lcData, size_t liLength);
+    // The end of the list: a last line without its newline counts too.
+    void End();
+    // One whole line, without its newline.
     void Line(const std::string& lsLine);
     Word_List& List() { return msList; }
 
   private:
+    void Line_Bytes(const char* lcData, size_t liLength);
+    void Line_Char(char32_t cp);
+    void Word_Char(char32_t cp);
+    void Line_End();
+
+    // What the line read so far comes to.
+    struct Line_State {
+        bool lbAny = false;  // a byte of it has come
+        // The bytes of a character begun and not yet whole.
+        char lcPart[4] = {};
+        size_t liPart = 0;
+        size_t liPartLength = 0;  // 0: none begun
+        bool lbNotUtf8 = false;
+        bool lbComment = false;    // past its '#'
+        bool lbWord = false;       // its word has begun
+        char32_t liBlank = 0;      // the first blank since the word's last character, 0 for none
+        bool lbUntyped = false;    // the first character of the word no key types:
+        char32_t liUntyped = 0;
+        long long liChars = 0;     // the word's characters as the game counts them
+        std::string lsText;        // and their Shift_JIS, while they are no more than WORD_MAX_CHARS
+    };
+
     Word_List msList;
     long miLine = 0;
+    Line_State msLine;
 };
 
 // The whole of lsText (lines separated by "\n", a "\r\n" too) as a list.

@@ -236,6 +236,43 @@ TEST_F(TextsTest, TimeUpOverThePlayScreen) {
     EXPECT_EQ(looks_, 1);
 }
 
+// A whole game left to run out of time, its timer's row as the terminal
+// shows it when the message comes: a blank cell parts the count from the
+// message, also when a lengthened limit gives the count a third digit.
+TEST_F(TextsTest, TimeUpKeepsClearOfTheTimer) {
+    const struct {
+        int64_t scale;  // millionths
+        const char* row;
+    } kCases[] = {
+        {1000000, "12秒経過 残念、時間オーバーです！"},
+        {8250000, "99秒経過 残念、時間オーバーです！"},
+        {8340000, "101秒経過 残念、時間オーバーです！"},
+        {10000000, "120秒経過 残念、時間オーバーです！"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.scale);
+        Start_Fresh();
+        Set_Time_Scale(c.scale);
+        std::string row;
+        bool dismissed = false;
+        Game_Run run = Play_Game("a", [&] {
+            const std::string& out = fake::Output();
+            if (!dismissed && Count(out, texts::kTimeUp.sjis) != 0) {
+                Game_Screen screen;
+                ASSERT_TRUE(screen.Ready());
+                screen.Draw(out);
+                row = screen.Screen().Row_Text(Game_Screen::At(0, 5).row);
+                dismissed = true;
+                fake::Type(" ");
+            } else if (dismissed && texts::Drawn(texts::kGameOver, out)) {
+                fake::Type(" ");
+            }
+        });
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(row, c.row);
+    }
+}
+
 TEST_F(TextsTest, Endings) {
     const struct {
         int result;

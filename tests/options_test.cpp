@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "practice/word_list_file.h"
 #include "tests/pty_harness.h"
 
 #ifndef RUMPO_BINARY
@@ -231,6 +232,81 @@ TEST(Options_Words, AListWithoutAWordSaysSo) {
         pty::Detached_Result r = Run_Rumpo({"--practice", "--words", path});
         EXPECT_TRUE(r.status.Exited_With(2)) << r.status.Describe() << r.err;
         EXPECT_EQ(r.err, "rumpo: " + path + ": no word in the list\n");
+    }
+}
+
+// What a line holds is told as it is, however long the line: its real
+// length, and a character that would act on the terminal by its code
+// alone, so that nothing of the file's reaches the terminal but text.
+TEST(Options_Words, LinesAreToldAsTheyAreWithoutTheirControls) {
+    pty::Temp_Dir dir("rumpo-words");
+    const std::string path = dir.Path() + "/words.txt";
+    std::string two_thousand;
+    for (int i = 0; i < 2000; ++i) two_thousand += "あ";
+    {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("ねこ\n\x1b]0;title\x07\n\xC2\x9B" "2J\n", f);
+        std::fputs((two_thousand + "\n" + two_thousand + "a\n").c_str(), f);
+        std::fputs(("いぬ # " + std::string(10000, 'x') + "\xff\n").c_str(), f);
+        std::fputs(("とり # " + std::string(10000, 'x') + "\n").c_str(), f);
+        std::fclose(f);
+    }
+    pty::Detached_Result r = Run_Rumpo({"--practice", "--words", path});
+    EXPECT_TRUE(r.status.Exited_With(2)) << r.status.Describe() << r.err;
+    EXPECT_EQ(r.err, "rumpo: " + path + ":2: no key types U+001B\n" +
+                     "rumpo: " + path + ":3: no key types U+009B\n" +
+                     "rumpo: " + path + ":4: 2000 characters, more than the line's 10\n" +
+                     "rumpo: " + path + ":5: no key types a (U+0061)\n" +
+                     "rumpo: " + path + ":6: bytes that are not UTF-8\n");
+}
+
+// A list has bounds, far beyond any real one: it is refused once it is past
+// one of them, read no further (an endless file too), and the game is not
+// started; a list right at a bound goes on to the game.
+TEST(Options_Words, AListPastItsBoundsIsRefusedThere) {
+    pty::Temp_Dir dir("rumpo-words");
+    const std::string path = dir.Path() + "/words.txt";
+    std::string words;
+    for (long i = 0; i < WORD_LIST_WORDS_MAX; ++i) words += "ねこ\n";
+    // A word and a comment that fill the file to the byte.
+    auto Bytes = [](long length) {
+        std::string text = "ねこ\n# ";
+        text += std::string(static_cast<size_t>(length) - text.size() - 1, 'x');
+        return text + "\n";
+    };
+    const std::string kWords = ": more than " + std::to_string(WORD_LIST_WORDS_MAX) + " words, the most a list may hold\n";
+    const std::string kBytes = ": more than 16 MiB, the most a list may take\n";
+    const struct {
+        const char* name;
+        std::string text;      // the list's
+        const char* file;      // or another file than the list
+        int status;
+        std::string err;       // after "rumpo: " and the file; empty: none
+    } kCases[] = {
+        {"as many words as it may hold", words, nullptr, 1, ""},
+        {"a word more", words + "いぬ\n", nullptr, 2, kWords},
+        {"as many bytes as it may take", Bytes(WORD_LIST_BYTES_MAX), nullptr, 1, ""},
+        {"a byte more", Bytes(WORD_LIST_BYTES_MAX + 1), nullptr, 2, kBytes},
+        {"an endless file", "", "/dev/zero", 2, kBytes},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::string file = c.file != nullptr ? c.file : path;
+        if (c.file == nullptr) {
+            std::FILE* f = std::fopen(path.c_str(), "wb");
+            ASSERT_NE(f, nullptr);
+            ASSERT_EQ(std::fwrite(c.text.data(), 1, c.text.size(), f), c.text.size());
+            std::fclose(f);
+        }
+        pty::Detached_Result r = Run_Rumpo({"--practice", "--words", file});
+        EXPECT_TRUE(r.status.Exited_With(c.status)) << r.status.Describe() << r.err;
+        if (c.err.empty()) {
+            // On to the game, which here finds no terminal.
+            EXPECT_EQ(r.err.find(file), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.err, "rumpo: " + file + c.err);
+        }
     }
 }
 

@@ -4,7 +4,9 @@
 // has room for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <sstream>
 #include <string>
@@ -224,6 +226,124 @@ TEST_F(Stats_Print, EnglishKeepsItsTerminalWidth) {
     for (const std::string& line : Lines(gCaptured.out)) {
         EXPECT_GE(Cells(line), 0) << line;
         EXPECT_LE(Cells(line), 80) << line;
+    }
+}
+
+// The right end of each word of a line (a run of anything but spaces), in
+// cells from the line's start.
+std::vector<int> Word_Ends(const std::string& line) {
+    std::vector<int> ends;
+    int cells = 0;
+    bool in_word = false;
+    size_t i = 0;
+    while (i < line.size()) {
+        size_t start = i;
+        long cp = Utf8_Next(line.data(), line.size(), i);
+        if (cp < 0) return {};
+        if (cp == ' ' && in_word) ends.push_back(cells);
+        in_word = cp != ' ';
+        cells += Cells(line.substr(start, i - start));
+    }
+    if (in_word) ends.push_back(cells);
+    return ends;
+}
+
+// The table whose heading starts with heading_start: its heading, then its
+// rows up to the empty line after them.
+std::vector<std::string> Table(const std::vector<std::string>& lines, const std::string& heading_start) {
+    std::vector<std::string> table;
+    for (const std::string& line : lines) {
+        if (table.empty() && line.compare(0, heading_start.size(), heading_start) != 0) continue;
+        if (!table.empty() && line.empty()) break;
+        table.push_back(line);
+    }
+    return table;
+}
+
+// Each table keeps its columns in line whatever figures a history holds: a
+// forged or damaged line may give a run more efficient than the fewest
+// presses allow (which shows as 100 %, the most a run can be) or figures
+// as long as a record takes. Every row ends where its heading does, and
+// the right end of each right-hand column's heading is the end of a word
+// in every row. Figures that a long practice run really has (an hour a
+// question) still fit a phone.
+TEST_F(Stats_Print, ColumnsStayInLineWhateverTheHistoryHolds) {
+    const std::string kHuge = "1000000000";
+    // A record is taken when its sums agree, whatever they say.
+    auto Forged = [](const char* when, const std::string& questions, const std::string& ms,
+                     const std::string& presses, const std::string& shortest) {
+        return std::string("1 ") + when + " " + questions + " " + ms + " " + presses + " " + shortest + " か:" +
+               presses + ":" + shortest + ":" + ms + "\n";
+    };
+    struct Case {
+        const char* name;
+        std::string history;
+        const char* english_cell;   // what the first run's row shows in English, or ""
+        const char* japanese_cell;  // and in Japanese
+        bool fits;                     // every line within the wording's width
+    } const cases[] = {
+        {"more efficient than the fewest presses",
+         Forged("2026-12-20T09:15:00Z", "5", "41000", "40", "52") + Run_Line("2026-12-21T09:15:00Z", 5, 41000, 61, 52),
+         "100 %", "100%", true},
+        {"every figure at its largest",
+         Forged("2026-12-20T09:15:00Z", "1", kHuge, kHuge, kHuge) +
+             Forged("2026-12-20T09:16:00Z", "30", kHuge, "1", kHuge) + Run_Line("2026-12-21T09:15:00Z", 5, 41000, 61, 52),
+         "100 %", "100%", false},
+        {"an hour a question", Run_Line("2026-12-20T09:15:00Z", 1, 3600000, 4, 4) + kThreeRuns, "3600.0",
+         "3600秒", true},
+    };
+    for (const Case& c : cases) {
+        for (Stats_Language language : {STATS_ENGLISH, STATS_JAPANESE}) {
+            const bool english = language == STATS_ENGLISH;
+            SCOPED_TRACE(std::string(c.name) + (english ? ", English" : ", Japanese"));
+            ASSERT_EQ(Print(c.history, language), 0);
+            EXPECT_EQ(gCaptured.err, "");
+            std::vector<std::string> lines = Lines(gCaptured.out);
+            const struct {
+                const char* heading;
+                size_t right;  // the columns that keep to the right
+            } kTables[] = {{english ? "  date " : " 日時 ", 4}, {english ? "  char " : " 文字 ", 3}};
+            for (const auto& t : kTables) {
+                std::vector<std::string> table = Table(lines, t.heading);
+                ASSERT_GE(table.size(), 2u) << "no table under \"" << t.heading << "\" in:\n" << gCaptured.out;
+                std::vector<int> heading_ends = Word_Ends(table[0]);
+                ASSERT_GE(heading_ends.size(), t.right);
+                for (size_t r = 1; r < table.size(); ++r) {
+                    SCOPED_TRACE(table[r]);
+                    EXPECT_EQ(Cells(table[r]), Cells(table[0])) << "the row ends elsewhere than:\n" << table[0];
+                    std::vector<int> row_ends = Word_Ends(table[r]);
+                    for (size_t k = heading_ends.size() - t.right; k < heading_ends.size(); ++k) {
+                        EXPECT_NE(std::find(row_ends.begin(), row_ends.end(), heading_ends[k]), row_ends.end())
+                            << "no figure ends in cell " << heading_ends[k] << " under:\n" << table[0];
+                    }
+                }
+            }
+            // Each chart's axis stands in one column, its labels however
+            // wide.
+            for (const char* title : {english ? "Mean seconds per question" : "1問あたりの平均秒数",
+                                      english ? "Efficiency (" : "効率（"}) {
+                SCOPED_TRACE(title);
+                size_t at = 0;
+                while (at < lines.size() && lines[at].compare(0, std::strlen(title), title) != 0) ++at;
+                ASSERT_LT(at + 9, lines.size()) << gCaptured.out;
+                std::vector<int> axes;
+                for (size_t i = at + 1; i <= at + 9; ++i) {
+                    size_t axis = lines[i].find(i < at + 9 ? " |" : " +");
+                    ASSERT_NE(axis, std::string::npos) << lines[i];
+                    axes.push_back(Cells(lines[i].substr(0, axis)));
+                }
+                EXPECT_EQ(std::count(axes.begin(), axes.end(), axes[0]), 9) << gCaptured.out;
+            }
+            std::vector<std::string> runs = Table(lines, kTables[0].heading);
+            ASSERT_GE(runs.size(), 2u);
+            EXPECT_NE(runs[1].find(english ? c.english_cell : c.japanese_cell), std::string::npos) << runs[1];
+            if (c.fits) {
+                for (const std::string& line : lines) {
+                    if (line.find("memory:history") != std::string::npos) continue;
+                    EXPECT_LE(Cells(line), english ? 80 : 44) << line;
+                }
+            }
+        }
     }
 }
 

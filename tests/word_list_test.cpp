@@ -2,6 +2,7 @@
 // texts; word lists with their bad lines; and the bank compiled in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -61,6 +62,28 @@ TEST(WordToText, WordsNoKeyTypesAreRefusedWithTheReason) {
         {"\xE3\x81", "bytes that are not UTF-8"},
         {"\x82\xA0", "bytes that are not UTF-8"},  // Shift_JIS あ
         {"", "an empty word"},
+        // A character that would act on the terminal is named by its code
+        // alone, so that a file cannot write an escape sequence through
+        // the message; every other one is shown as well.
+        {"\x1b]0;title\x07", "no key types U+001B"},
+        {"\xC2\x9B" "2J", "no key types U+009B"},  // CSI
+        {"あ\x1f", "no key types U+001F"},
+        {"あ~", "no key types ~ (U+007E)"},
+        {"あ\x7f", "no key types U+007F"},
+        {"あ\xC2\x85", "no key types U+0085"},
+        {"あ\xC2\x9F", "no key types U+009F"},
+        {"あ\xC2\xA0", "no key types \xC2\xA0 (U+00A0)"},  // a no-break space shows
+        {"あ\tい", "no key types U+0009"},
+        {"あ\rい", "no key types U+000D"},
+        {"あ\xC2\xAD", "no key types U+00AD"},          // soft hyphen
+        {"あ\xE2\x80\x8B", "no key types U+200B"},      // zero width space
+        {"\xE2\x80\x8Fあ", "no key types U+200F"},      // right-to-left mark
+        {"あ\xE2\x80\xA8", "no key types U+2028"},      // line separator
+        {"\xE2\x80\xAEあい", "no key types U+202E"},    // right-to-left override
+        {"\xE2\x81\xA6あ", "no key types U+2066"},      // left-to-right isolate
+        {"\xEF\xBB\xBFあ", "no key types U+FEFF"},      // byte order mark
+        {"あ\xF3\xA0\x81\x81", "no key types U+E0041"},  // a tag
+        {"あ\xF3\xA0\x84\x80", "no key types \xF3\xA0\x84\x80 (U+E0100)"},  // a variation selector
     };
     for (const auto& c : kCases) {
         std::string text, why;
@@ -102,6 +125,72 @@ TEST(WordList, OnlyTheFirstBadLinesAreKeptAllAreCounted) {
     ASSERT_EQ(list.lsErrors.size(), static_cast<size_t>(WORD_LIST_ERRORS_MAX));
     EXPECT_EQ(list.lsErrors.back().liLine, 2 * WORD_LIST_ERRORS_MAX - 1);
     EXPECT_EQ(list.liBadLines, 30);
+}
+
+// A line of any length is judged whole and told as it is: its real
+// length, a character no key types or bytes that are not UTF-8 however far
+// into it, a word before a comment of any length; lists fed a piece at a
+// time come to the same as lists read whole.
+TEST(WordList, LongLinesAreToldAsTheyAre) {
+    const std::string kLong(3 * 1000000, 'x');  // room for a million kana
+    std::string a_million;
+    for (int i = 0; i < 1000000; ++i) a_million += "あ";
+    std::string voiced_many;
+    for (int i = 0; i < 3000; ++i) voiced_many += "が";
+    const struct {
+        const char* name;
+        std::string line;
+        const char* why;  // nullptr: the word ねこ
+    } kCases[] = {
+        {"a million kana", a_million, "1000000 characters, more than the line's 10"},
+        {"voiced kana count two", voiced_many, "6000 characters, more than the line's 10"},
+        {"blanks round a long word", "  \t" + a_million + " \r", "1000000 characters, more than the line's 10"},
+        {"a letter at the end", a_million + "a", "no key types a (U+0061)"},
+        {"a control at the end", a_million + "\x1b", "no key types U+001B"},
+        {"a blank inside, far in", a_million + " あ", "no key types   (U+0020)"},
+        {"a stray byte at the end of a comment", "ねこ # " + kLong + "\xff", "bytes that are not UTF-8"},
+        {"a character cut short at the end", "ねこ # " + kLong + "\xE3\x81", "bytes that are not UTF-8"},
+        {"a long comment", "ねこ # " + kLong, nullptr},
+        {"long blanks before the comment", "ねこ" + std::string(100000, ' ') + "# x", nullptr},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Word_List list = Word_List_From_Text("いぬ\n" + c.line + "\nとり\n");
+        if (c.why == nullptr) {
+            EXPECT_EQ(list.lsTexts, (std::vector<std::string>{SJIS("いぬ"), SJIS("ねこ"), SJIS("とり")}));
+            EXPECT_EQ(list.liBadLines, 0);
+            continue;
+        }
+        EXPECT_EQ(list.lsTexts, (std::vector<std::string>{SJIS("いぬ"), SJIS("とり")}));
+        ASSERT_EQ(list.lsErrors.size(), 1u);
+        EXPECT_EQ(list.lsErrors[0].liLine, 2);
+        EXPECT_EQ(list.lsErrors[0].lsWhy, c.why);
+    }
+}
+
+TEST(WordList, PiecesOfAnySizeComeToTheWholeList) {
+    const std::string kText =
+        "# my words\nねこ\n\n  いぬ  # a dog\r\nゐど\n   \t\nネズミ\nあかさたなはまやらわを\n"
+        "# \xE3\x81 broken comment\nか\xE3\x82\x99き\n\xF0\x9F\x98\x80\n\xE3\x81\n\xC2\x9Bx\nかき";
+    const Word_List whole = Word_List_From_Text(kText);
+    ASSERT_EQ(whole.lsTexts.size(), 5u);
+    ASSERT_EQ(whole.liBadLines, 6);
+    for (size_t piece : {1u, 2u, 3u, 5u, 7u, 64u}) {
+        SCOPED_TRACE(piece);
+        Word_List_Reader reader;
+        for (size_t at = 0; at < kText.size(); at += piece) {
+            reader.Bytes(kText.data() + at, std::min(piece, kText.size() - at));
+        }
+        reader.End();
+        const Word_List& list = reader.List();
+        EXPECT_EQ(list.lsTexts, whole.lsTexts);
+        EXPECT_EQ(list.liBadLines, whole.liBadLines);
+        ASSERT_EQ(list.lsErrors.size(), whole.lsErrors.size());
+        for (size_t i = 0; i < list.lsErrors.size(); ++i) {
+            EXPECT_EQ(list.lsErrors[i].liLine, whole.lsErrors[i].liLine);
+            EXPECT_EQ(list.lsErrors[i].lsWhy, whole.lsErrors[i].lsWhy);
+        }
+    }
 }
 
 // The bank compiled in is the bank the tool made: 10,000 words, each once,
