@@ -223,17 +223,24 @@ bool Windows_Remove(const char* lcName, std::string& lsError) {
 // The handles held, by store.
 std::map<std::string, HANDLE> gHeld;
 
-bool Windows_Hold(const char* lcName) {
-    if (gHeld.count(lcName) != 0) return true;
+// Only a sharing violation is another program's hold; a lock file that
+// cannot be made or opened for any other reason tells nothing of who else
+// is running, and the store is not held.
+int Windows_Hold(const char* lcName, std::string& lsError) {
+    if (gHeld.count(lcName) != 0) return HOLD_TAKEN;
     std::wstring lsDir;
-    std::string lsError;
-    if (!State_Directory(lsDir, lsError) || !Make_Directories(lsDir, lsError)) return true;
+    if (!State_Directory(lsDir, lsError) || !Make_Directories(lsDir, lsError)) return HOLD_FAILED;
     std::wstring lsLock = lsDir + L"\\" + Wide_Of(lcName) + L".lock";
     HANDLE h = CreateFileW(lsLock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return GetLastError() != ERROR_SHARING_VIOLATION;
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD ldwError = GetLastError();
+        if (ldwError == ERROR_SHARING_VIOLATION) return HOLD_BUSY;
+        lsError = Reason("cannot lock", lsLock, ldwError);
+        return HOLD_FAILED;
+    }
     gHeld[lcName] = h;
-    return true;
+    return HOLD_TAKEN;
 }
 
 void Windows_Let_Go(const char* lcName) {
