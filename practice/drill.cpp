@@ -1,16 +1,8 @@
 #include "practice/drill.h"
 
-namespace {
+#include <cstdlib>
 
-// SplitMix64: a whole 64-bit state stepped by a constant and mixed, good
-// enough to choose among words and the same on every platform.
-uint64_t Next_Random(uint64_t& liState) {
-    liState += 0x9E3779B97F4A7C15ULL;
-    uint64_t z = liState;
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-    return z ^ (z >> 31);
-}
+namespace {
 
 // The kana of the game text at lcText as bits, and the last group it needs.
 uint64_t Kana_Bits(const std::string& lsText, int& liRow) {
@@ -48,13 +40,8 @@ void Drill_Init(Drill& d, const std::vector<std::string>& lsWords, bool lbGated)
     d.lbGated = lbGated;
     d.liRows = lbGated ? SKILL_ROWS_AT_START : SKILL_ROW_COUNT;
     d.lsSkills = Skills{};
-    d.liRandom = 0;
     List_In_Play(d);
     Drill_Start_Run(d);
-}
-
-void Drill_Seed(Drill& d, uint64_t liSeed) {
-    d.liRandom = liSeed;
 }
 
 namespace {
@@ -111,8 +98,7 @@ int Drill_Pick(Drill& d, int liFocus) {
     int liPick = liOldest;
     if (liUnused > 0) {
         bool lbFocus = liWithFocus > 0;
-        long liNth = static_cast<long>(Next_Random(d.liRandom) %
-                                       static_cast<uint64_t>(lbFocus ? liWithFocus : liUnused));
+        long liNth = std::rand() % (lbFocus ? liWithFocus : liUnused);
         for (int i : d.liInPlay) {
             size_t u = static_cast<size_t>(i);
             if (d.liUsedAt[u] != 0 || (lbFocus && (d.liKanaOf[u] & liFocusBit) == 0)) continue;

@@ -22,7 +22,6 @@ struct Drill {
     Skills lsSkills;
     std::vector<int64_t> liUsedAt;      // pick number in this run, 0 unused
     int64_t liPicks;
-    uint64_t liRandom;                  // the picks' random state
 };
 
 // A drill over lsWords (the game's texts); bGated for the bank. Skills
@@ -41,12 +40,6 @@ int Drill_Focus(const Drill& d);
 
 // A new run: every word unused again.
 void Drill_Start_Run(Drill& d);
-
-// Seeds the drill's own random picks (Drill_Init seeds them with a fixed
-// number, so that a drill made twice picks the same). The drill draws from
-// none but its own numbers: the game's rand() is seeded with the second it
-// starts in, which two runs started together share.
-void Drill_Seed(Drill& d, uint64_t liSeed);
 
 // The next word: an unused word of the run in play with liFocus, else an
 // unused word in play, else the word in play used longest ago; at random

@@ -1,6 +1,7 @@
 #include "practice/practice.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -163,11 +164,14 @@ bool gbDrillReady = false;
 std::string gsAsked;
 int giFocus = -1;
 
-// A seed of the run's own: runs started in the same second (the game's
-// rand() is seeded with it) must not ask the same words. The system's
-// random source, and the monotonic clock's milliseconds beside it where
-// that source is poor or missing.
-uint64_t Run_Seed() {
+// The drill's picks are rand()'s, which the game seeds with the second it
+// starts in: runs started in the same second would ask the same words. So
+// a run reseeds it with a seed of its own, from the system's random source
+// and the monotonic clock's milliseconds beside it (where that source is
+// poor or missing). Off for tests that replay a run (Practice_Reset).
+bool gbSeedEachRun = true;
+
+unsigned Run_Seed() {
     uint64_t liSeed = static_cast<uint64_t>(Clock_Now_Ms()) * 0x9E3779B97F4A7C15ULL;
     try {
         std::random_device lDevice;
@@ -175,7 +179,7 @@ uint64_t Run_Seed() {
     } catch (...) {
         // No random source: the clock's milliseconds alone.
     }
-    return liSeed;
+    return static_cast<unsigned>(liSeed ^ liSeed >> 32);
 }
 
 // The skills so far: every run of the history in order, rows let in after
@@ -185,7 +189,7 @@ void Prepare_Drill() {
     if (gbDrillReady) return;
     gbDrillReady = true;
     Drill_Init(gsDrill, gbOwnWords ? gsOwnWords : Word_Bank(), !gbOwnWords);
-    Drill_Seed(gsDrill, Run_Seed());
+    if (gbSeedEachRun) std::srand(Run_Seed());
     std::string lsError;
     Storage_Read_Lines(
         gcHistoryName, HISTORY_LINE_MAX,
@@ -532,6 +536,10 @@ const Drill& Practice_Drill() {
     return gsDrill;
 }
 
+void Practice_Seed_Each_Run() {
+    gbSeedEachRun = true;
+}
+
 int Practice_Focus() {
     return giFocus;
 }
@@ -548,6 +556,7 @@ void Practice_Reset() {
     gbPendingWritten = false;
     gsRecoverError.clear();
     gsRecoverNote.clear();
+    gbSeedEachRun = false;
     gcQuestion = "";
     giQuestionChars = 0;
 }

@@ -109,5 +109,12 @@ std::string Practice_Next_Row_Text();
 // The kana the current question aims at; -1 before the first.
 int Practice_Focus();
 
-// Forgets the run, the drill and any own words (a fresh start for tests).
+// Forgets the run, the drill and any own words, and leaves the drill's
+// words to the game's seed, so that a run replays (a fresh start for
+// tests).
 void Practice_Reset();
+
+// The program's way, until Practice_Reset: each run seeds the drill's
+// words of its own, so that runs started in the same second ask different
+// words.
+void Practice_Seed_Each_Run();
