@@ -178,8 +178,10 @@ void Web_Let_Go(const char* lcName) {
     Web_Store_Let_Go(lcName);
 }
 
+// Every item of localStorage is text that a run may have written: none
+// holds nothing (Holds_Nothing null).
 const Console_Store kWebStore = {Web_Read,   Web_Append, Web_Location, Web_Replace,
-                                 Web_Remove, Web_Hold,   Web_Let_Go};
+                                 Web_Remove, Web_Hold,   Web_Let_Go,   nullptr};
 
 }  // namespace
 

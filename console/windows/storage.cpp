@@ -115,9 +115,23 @@ bool Windows_Append(const char* lcName, const std::function<std::string(int)>& t
     // Another run appending at the same time may be in the middle of its
     // write: the look at the last byte and the write happen under a lock on
     // the file (released by closing it), so that each run sees the others'
-    // lines whole.
+    // lines whole. The lock is asked for again every few milliseconds,
+    // asleep in between, for a second at most: a program that keeps it
+    // longer is stuck, and waiting on it would freeze the game with it.
     OVERLAPPED lWhole = {};
-    bool lbLocked = LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &lWhole) != 0;
+    bool lbLocked = false;
+    const ULONGLONG ltGiveUp = GetTickCount64() + 1000;
+    for (;;) {
+        lbLocked = LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
+                              &lWhole) != 0;
+        if (lbLocked || GetLastError() != ERROR_LOCK_VIOLATION) break;
+        if (GetTickCount64() >= ltGiveUp) {
+            CloseHandle(h);
+            lsError = "cannot write " + Utf8_Of(lsPath) + ": another program has kept it locked for more than a second";
+            return false;
+        }
+        Sleep(10);
+    }
     int liLast = -1;
     LARGE_INTEGER lSize;
     if (GetFileSizeEx(h, &lSize) && lSize.QuadPart > 0) {
@@ -250,8 +264,10 @@ void Windows_Let_Go(const char* lcName) {
     gHeld.erase(it);
 }
 
+// What cannot be read is left alone on Windows (Holds_Nothing null): no
+// FIFO or device stands among a user's application files there.
 const Console_Store kWindowsStore = {Windows_Read,   Windows_Append, Windows_Location, Windows_Replace,
-                                     Windows_Remove, Windows_Hold,   Windows_Let_Go};
+                                     Windows_Remove, Windows_Hold,   Windows_Let_Go,   nullptr};
 
 }  // namespace
 
