@@ -43,7 +43,6 @@ int main(int argc, char** argv) {
             int liListStatus = Load_Word_List_File(lcWords);
             if (liListStatus != 0) return liListStatus;
         }
-        Practice_Recover_Run(true);
         Keypad_Panel_Layout(Options_For_Practice().lbPcKeypad);
         Game_Attach_Hooks(&Practice_Hooks());
         Backend_On_Interrupt(Save_Practice_Run);
@@ -54,6 +53,9 @@ int main(int argc, char** argv) {
     Session_Set_No_Color(gbOptionNoColor);
     Backend_Start();
     bool lbPractice = liStatus == OPTIONS_PRACTICE;
+    // Only once the terminal is there: a run that cannot start makes no
+    // directory and no lock, and touches no record.
+    if (lbPractice) Practice_Recover_Run(true);
     liStatus = Rumpo_Main();
     Backend_Stop();
     if (lbPractice) Practice_Let_Go();

@@ -98,8 +98,21 @@ bool Storage_Remove(const char* lcName, std::string& lsError) {
     return gpStore->Remove(lcName, lsError);
 }
 
+int Storage_Take_Hold(const char* lcName, std::string& lsError) {
+    if (gpStore == nullptr) {
+        No_Store(lsError);
+        return HOLD_FAILED;
+    }
+    return gpStore->Hold(lcName, lsError);
+}
+
 bool Storage_Hold(const char* lcName) {
-    return gpStore != nullptr && gpStore->Hold(lcName);
+    std::string lsError;
+    return Storage_Take_Hold(lcName, lsError) == HOLD_TAKEN;
+}
+
+bool Storage_Holds_Nothing(const char* lcName) {
+    return gpStore != nullptr && gpStore->Holds_Nothing != nullptr && gpStore->Holds_Nothing(lcName);
 }
 
 void Storage_Let_Go(const char* lcName) {

@@ -48,14 +48,25 @@ struct Console_Store {
     bool (*Remove)(const char* lcName, std::string& lsError);
 
     // Makes this program the one that writes the store, for as long as it
-    // runs or until Let_Go: false when another program that is still
-    // running holds it. Only that answers false: a store that cannot be
-    // held for any other reason (no place for it) holds no one else's
-    // writes either, and what is written to it fails on its own. A program
-    // that dies, however, lets go of it.
-    bool (*Hold)(const char* lcName);
+    // runs or until Let_Go: HOLD_TAKEN, or HOLD_BUSY when another program
+    // that is still running holds it, or HOLD_FAILED, with the reason in
+    // lsError, when it cannot be held at all (no place for its lock, a lock
+    // that is not to be had): then no one can tell whether another program
+    // holds it, and the store is to be left alone. A program that dies,
+    // however, lets go of it.
+    int (*Hold)(const char* lcName, std::string& lsError);
     void (*Let_Go)(const char* lcName);
+
+    // Whether what stands at the store's name is no store and holds no
+    // one's lines (a FIFO, a device, a socket, or a link to one of them),
+    // so that removing it loses nothing. Null: never so.
+    bool (*Holds_Nothing)(const char* lcName);
 };
+
+// Console_Store::Hold's answers.
+constexpr int HOLD_TAKEN = 0;
+constexpr int HOLD_BUSY = 1;
+constexpr int HOLD_FAILED = 2;
 
 // Uses store from now on. The pointer must stay valid.
 void Storage_Attach(const Console_Store* store);
@@ -89,6 +100,11 @@ bool Storage_Replace_Line(const char* lcName, const std::string& lsLine, std::st
 // Removes the store; true when it is not there afterwards.
 bool Storage_Remove(const char* lcName, std::string& lsError);
 
-// Console_Store::Hold and Let_Go. Without a store attached nothing is held.
+// Console_Store::Hold and Let_Go. Without a store attached nothing is held
+// (HOLD_FAILED). Storage_Hold is true when the store was taken.
+int Storage_Take_Hold(const char* lcName, std::string& lsError);
 bool Storage_Hold(const char* lcName);
 void Storage_Let_Go(const char* lcName);
+
+// Console_Store::Holds_Nothing; false without a store.
+bool Storage_Holds_Nothing(const char* lcName);

@@ -47,6 +47,11 @@ struct Game_Hooks {
 
     // Whether the question has a time limit. Null: it has.
     bool (*Timed)();
+
+    // The confirmed answer was judged right, before anything of its
+    // comment is drawn and before the game moves on: the moment from which
+    // the answer counts, however the program ends while its comment shows.
+    void (*Answer_Right)();
 };
 
 // Uses hooks (null: none) from now on. The table must stay valid.

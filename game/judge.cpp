@@ -72,6 +72,7 @@ int Check_Answer(const char* lcAnswer) {
         Cursor_On();
         return JUDGE_WRONG;
     }
+    if (Hooks().Answer_Right != nullptr) Hooks().Answer_Right();
     if (giLevel < LEVEL_COUNT) {
         Show_Comment(PRAISE_SECONDS_LV12);
         if (giQuestionNo != QUESTIONS_PER_LEVEL) {

@@ -330,8 +330,21 @@ bool History_Parse_Line(const std::string& lsLine, History_Record& lsRecord, int
         r.liShortest += liKanaShortest;
         r.ltMs += ltKanaMs;
     }
-    // At least one character, and the run's figures their sums.
-    return r.liKanaCount > 0 && r.ltMs == ltMs && r.liPresses == liPresses && r.liShortest == liShortest;
+    // At least one character, and the run's figures their sums. A single
+    // character may be charged fewer presses than its share (typed while
+    // an earlier one was still wrong, they went to that one), but the run
+    // as a whole never makes fewer than the fewest: a line that does was
+    // made by hand, and would mark its kana mastered.
+    return r.liKanaCount > 0 && r.ltMs == ltMs && r.liPresses == liPresses && r.liShortest == liShortest &&
+           liPresses >= liShortest;
+}
+
+bool History_Later_Version(const std::string& lsLine) {
+    size_t liSpace = lsLine.find(' ');
+    if (liSpace == std::string::npos || liSpace == 0 || lsLine[0] == '0') return false;
+    int64_t liVersion = 0;
+    return Parse_Number({lsLine.data(), liSpace}, HISTORY_NUMBER_MAX, liVersion) &&
+           liVersion > HISTORY_VERSION_OCCURRENCES;
 }
 
 int History_Costliest(const History_Record& lsRecord, int* liOrder, int liMax) {

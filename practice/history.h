@@ -21,7 +21,8 @@
 //
 // The last three numbers of the run are the sums of the character fields,
 // so a line cut short anywhere does not add up and is not taken for a
-// record.
+// record. No run makes fewer presses than the fewest that type its words,
+// so a line whose presses are below its fewest is none either.
 #pragma once
 
 #include <cstddef>
@@ -75,6 +76,11 @@ bool History_Parse(const std::string& lsLine, History_Record& lsRecord);
 // (practice/history_v2.h): its characters' occurrences go to
 // liOccurrences[i] for lsRecord.lsKana[i], 0 for a line of version 1.
 bool History_Parse_Line(const std::string& lsLine, History_Record& lsRecord, int64_t* liOccurrences);
+
+// Whether lsLine starts with the version of a format later than any this
+// program reads (a number above HISTORY_VERSION_OCCURRENCES, and a space):
+// the line of a newer rumpo, not a broken one.
+bool History_Later_Version(const std::string& lsLine);
 
 // Puts into liOrder the entries of up to liMax characters that cost the
 // most: the most presses beyond the shortest first, of two with as many the

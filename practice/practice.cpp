@@ -1,7 +1,9 @@
 #include "practice/practice.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -53,8 +55,11 @@ bool gbRecorded = false;
 // line of another run is left in it. And the record holds this run's line.
 bool gbKeepsPending = false;
 bool gbPendingWritten = false;
-// Why a run cut off earlier could not be recorded, for Practice_Report.
+// Why a run cut off earlier could not be recorded, or this run keeps no
+// record, for Practice_Report; and what was found and taken care of, which
+// is only told.
 std::string gsRecoverError;
+std::string gsRecoverNote;
 
 int Text_Chars(const char* lcText) {
     return static_cast<int>(std::strlen(lcText) / 2);
@@ -118,14 +123,19 @@ void Record_Run() {
     gsRun.ltWhen = Clock_Calendar_Seconds();
     std::string lsLine = History_Format_Run(gsCountedRun);
     std::string lsError;
-    if (gbPendingWritten && !Storage_Replace_Line(gcPendingName, lsLine, lsError) &&
-        !Storage_Remove(gcPendingName, lsError)) {
-        gsHistoryError = lsError;
-        return;
-    }
-    if (Storage_Append_Line(gcHistoryName, lsLine, gsHistoryError) && gbPendingWritten) {
-        Storage_Remove(gcPendingName, lsError);
+    if (gbPendingWritten && !Storage_Replace_Line(gcPendingName, lsLine, lsError)) {
+        if (!Storage_Remove(gcPendingName, lsError)) {
+            gsHistoryError = lsError;
+            return;
+        }
         gbPendingWritten = false;
+    }
+    if (Storage_Append_Line(gcHistoryName, lsLine, gsHistoryError)) {
+        if (gbPendingWritten) Storage_Remove(gcPendingName, lsError);
+        gbPendingWritten = false;
+    } else if (gbPendingWritten) {
+        // The record holds the very line: a later start adds it.
+        gsHistoryError += "; the run is kept in " + Storage_Location(gcPendingName) + " for the next start to add";
     }
 }
 
@@ -154,6 +164,24 @@ bool gbDrillReady = false;
 std::string gsAsked;
 int giFocus = -1;
 
+// The drill's picks are rand()'s, which the game seeds with the second it
+// starts in: runs started in the same second would ask the same words. So
+// a run reseeds it with a seed of its own, from the system's random source
+// and the monotonic clock's milliseconds beside it (where that source is
+// poor or missing). Off for tests that replay a run (Practice_Reset).
+bool gbSeedEachRun = true;
+
+unsigned Run_Seed() {
+    uint64_t liSeed = static_cast<uint64_t>(Clock_Now_Ms()) * 0x9E3779B97F4A7C15ULL;
+    try {
+        std::random_device lDevice;
+        liSeed ^= static_cast<uint64_t>(lDevice()) << 32 ^ lDevice();
+    } catch (...) {
+        // No random source: the clock's milliseconds alone.
+    }
+    return static_cast<unsigned>(liSeed ^ liSeed >> 32);
+}
+
 // The skills so far: every run of the history in order, rows let in after
 // each as they were then. A history that cannot be read only leaves them
 // unknown; recording the run will tell what is wrong with the file.
@@ -161,6 +189,7 @@ void Prepare_Drill() {
     if (gbDrillReady) return;
     gbDrillReady = true;
     Drill_Init(gsDrill, gbOwnWords ? gsOwnWords : Word_Bank(), !gbOwnWords);
+    if (gbSeedEachRun) std::srand(Run_Seed());
     std::string lsError;
     Storage_Read_Lines(
         gcHistoryName, HISTORY_LINE_MAX,
@@ -221,6 +250,7 @@ const Game_Hooks kPracticeHooks = {
     Practice_Comment,
     Practice_Question_End,
     Untimed,
+    Practice_Answer_Right,
 };
 
 }  // namespace
@@ -358,15 +388,16 @@ void Practice_Comment() {
                         gtLastPressMs - gtQuestionStartMs);
 }
 
-bool Practice_Question_End(int liResult) {
-    if (liResult == JUDGE_NEXT || liResult == JUDGE_ALL_CLEAR) {
-        for (int i = 0; i < giQuestionChars; ++i) {
-            const char* lcKana = gcQuestion + 2 * i;
-            History_Add_Occurrence(gsCountedRun, lcKana, giCharPresses[i], giShortest[i], gtCharMs[i]);
-        }
-        gsRun.liQuestions += 1;
+void Practice_Answer_Right() {
+    for (int i = 0; i < giQuestionChars; ++i) {
+        const char* lcKana = gcQuestion + 2 * i;
+        History_Add_Occurrence(gsCountedRun, lcKana, giCharPresses[i], giShortest[i], gtCharMs[i]);
     }
-    if (liResult == JUDGE_NEXT) Keep_Pending_Run();
+    gsRun.liQuestions += 1;
+    Keep_Pending_Run();
+}
+
+bool Practice_Question_End(int liResult) {
     if (liResult != PRACTICE_STOPPED && liResult != JUDGE_ALL_CLEAR) return false;
     // A run without an answer has nothing worth keeping.
     if (gsRun.liQuestions > 0) Record_Run();
@@ -385,11 +416,11 @@ void Practice_Save_Run() {
 namespace {
 
 // Whether the pending record holds anything: without it, and without a
-// run to keep one, there is nothing to hold the record for.
-bool Pending_There() {
+// run to keep one, there is nothing to hold the record for. One that
+// cannot be read may hold something; why it cannot goes to lsError.
+bool Pending_There(std::string& lsError) {
     bool lbAny = false;
     long liOverlong = 0;
-    std::string lsError;
     bool lbRead = Storage_Read_Lines(
         gcPendingName, HISTORY_LINE_MAX,
         [&](const std::string&) {
@@ -405,13 +436,24 @@ bool Pending_There() {
 void Practice_Recover_Run(bool lbRunFollows) {
     gbKeepsPending = false;
     // --stats with no record makes nothing: no directory, no lock.
-    if (!lbRunFollows && !Pending_There()) return;
-    if (!Storage_Hold(gcPendingName)) return;
+    std::string lsThereError;
+    if (!lbRunFollows && !Pending_There(lsThereError)) return;
+    std::string lsHoldError;
+    int liHold = Storage_Take_Hold(gcPendingName, lsHoldError);
+    if (liHold == HOLD_BUSY) return;
+    // Neither the record nor its lock reached for the one reason (their
+    // directory refused): --stats' own read of the history tells it.
+    if (liHold != HOLD_TAKEN && !lbRunFollows && lsHoldError == lsThereError) return;
+    // Not held, no one can tell a record cut off from the live one of a run
+    // in another terminal: it is neither recorded (that run would add its
+    // line again) nor written over (that run would lose it).
+    if (liHold != HOLD_TAKEN) {
+        gsRecoverError = std::string("the record of a practice run still going cannot be locked, so none was ") +
+                         (lbRunFollows ? "recovered or kept: " : "recovered: ") + lsHoldError;
+        return;
+    }
     std::vector<std::string> lsLines;
     long liOverlong = 0;
-    // A record that cannot be read may be none: the store's fault shows in
-    // the history's own read and write. One read and then not recorded, or
-    // not removed, is told.
     std::string lsReadError;
     std::string& lsError = gsRecoverError;
     if (!Storage_Read_Lines(
@@ -421,6 +463,27 @@ void Practice_Recover_Run(bool lbRunFollows) {
                 return lsLines.size() < 2;
             },
             &liOverlong, lsReadError)) {
+        // What holds no run (a FIFO, a device) goes, and this run keeps its
+        // record in its place. What may hold one (a file of another user's,
+        // left by a run under sudo; one without read permission) stays for
+        // a start that can read it, and this run keeps none, so as not to
+        // write over it.
+        std::string lsRemoveError;
+        if (Storage_Holds_Nothing(gcPendingName) && Storage_Remove(gcPendingName, lsRemoveError)) {
+            gsRecoverNote = lsReadError + "; it held no practice run and was removed";
+            gbKeepsPending = true;
+            return;
+        }
+        lsError = std::string("the record of a practice run cut off earlier cannot be read") +
+                  (lbRunFollows ? ", and this run kept none so as not to write over it: " : ": ") + lsReadError;
+        return;
+    }
+    // A record of a later version of the program is that version's run: it
+    // stays for it, and this run keeps none in its place.
+    if (lsLines.size() == 1 && History_Later_Version(lsLines[0])) {
+        gsRecoverNote = std::string("the record of a practice run in ") + Storage_Location(gcPendingName) +
+                        " is of a later version of rumpo and is left for it" +
+                        (lbRunFollows ? "; this run kept none" : "");
         return;
     }
     // Anything but one whole record (a record is written whole, so this is
@@ -448,6 +511,7 @@ void Practice_Let_Go() {
 }
 
 int Practice_Report(int liStatus) {
+    if (!gsRecoverNote.empty()) Message_Printf(true, "rumpo: %s\n", gsRecoverNote.c_str());
     if (!gsRecoverError.empty()) {
         Message_Printf(true, "rumpo: %s\n", gsRecoverError.c_str());
         liStatus = 1;
@@ -472,6 +536,10 @@ const Drill& Practice_Drill() {
     return gsDrill;
 }
 
+void Practice_Seed_Each_Run() {
+    gbSeedEachRun = true;
+}
+
 int Practice_Focus() {
     return giFocus;
 }
@@ -487,6 +555,8 @@ void Practice_Reset() {
     gbKeepsPending = false;
     gbPendingWritten = false;
     gsRecoverError.clear();
+    gsRecoverNote.clear();
+    gbSeedEachRun = false;
     gcQuestion = "";
     giQuestionChars = 0;
 }

@@ -39,11 +39,15 @@ int Practice_Key(const Edit_State& state);
 // After a key that did not end the question: the tutor for the next press.
 void Practice_Show_Panel(const Edit_State& state);
 
+// A correct answer, judged and not yet shown its comment: adds it to the
+// run and writes the run so far as the pending record, so that a run cut
+// off while the comment shows keeps the answer.
+void Practice_Answer_Right();
+
 // On the comment screen of a correct answer: its presses and seconds.
 void Practice_Comment();
 
-// After a question cycle that ended with liResult. Adds a correct answer to
-// the run. At the end of the run (Esc, or the last question) records the
+// After a question cycle that ended with liResult. At the end of the run (Esc, or the last question) records the
 // run in the history and shows the summary; returns true then.
 bool Practice_Question_End(int liResult);
 
@@ -105,5 +109,12 @@ std::string Practice_Next_Row_Text();
 // The kana the current question aims at; -1 before the first.
 int Practice_Focus();
 
-// Forgets the run, the drill and any own words (a fresh start for tests).
+// Forgets the run, the drill and any own words, and leaves the drill's
+// words to the game's seed, so that a run replays (a fresh start for
+// tests).
 void Practice_Reset();
+
+// The program's way, until Practice_Reset: each run seeds the drill's
+// words of its own, so that runs started in the same second ask different
+// words.
+void Practice_Seed_Each_Run();

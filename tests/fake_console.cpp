@@ -111,11 +111,24 @@ void Fake_Notice(const Console_Notice& n) {
 // access while one is set.
 std::map<std::string, std::string> gStores;
 std::string gStoreRefusal;
+// Stores that cannot be read, and whether what stands there is no store;
+// a reason to refuse appends alone with.
+struct Unreadable_Store {
+    std::string reason;
+    bool holds_nothing;
+};
+std::map<std::string, Unreadable_Store> gUnreadable;
+std::string gAppendRefusal;
 
 bool Memory_Read(const char* name, const std::function<bool(const char*, size_t)>& piece,
                  std::string& error) {
     if (!gStoreRefusal.empty()) {
         error = gStoreRefusal;
+        return false;
+    }
+    auto unreadable = gUnreadable.find(name);
+    if (unreadable != gUnreadable.end()) {
+        error = unreadable->second.reason;
         return false;
     }
     auto it = gStores.find(name);
@@ -130,8 +143,8 @@ bool Memory_Read(const char* name, const std::function<bool(const char*, size_t)
 }
 
 bool Memory_Append(const char* name, const std::function<std::string(int)>& text, std::string& error) {
-    if (!gStoreRefusal.empty()) {
-        error = gStoreRefusal;
+    if (!gStoreRefusal.empty() || !gAppendRefusal.empty()) {
+        error = gStoreRefusal.empty() ? gAppendRefusal : gStoreRefusal;
         return false;
     }
     std::string& bytes = gStores[name];
@@ -158,6 +171,7 @@ bool Memory_Remove(const char* name, std::string& error) {
         return false;
     }
     gStores.erase(name);
+    gUnreadable.erase(name);
     return true;
 }
 
@@ -165,16 +179,27 @@ bool Memory_Remove(const char* name, std::string& error) {
 std::set<std::string> gHeld;
 std::set<std::string> gHeldElsewhere;
 
-bool Memory_Hold(const char* name) {
-    if (gHeldElsewhere.count(name) != 0) return false;
+std::string gHoldRefusal;
+
+int Memory_Hold(const char* name, std::string& error) {
+    if (!gHoldRefusal.empty()) {
+        error = gHoldRefusal;
+        return HOLD_FAILED;
+    }
+    if (gHeldElsewhere.count(name) != 0) return HOLD_BUSY;
     gHeld.insert(name);
-    return true;
+    return HOLD_TAKEN;
 }
 
 void Memory_Let_Go(const char* name) { gHeld.erase(name); }
 
+bool Memory_Holds_Nothing(const char* name) {
+    auto it = gUnreadable.find(name);
+    return it != gUnreadable.end() && it->second.holds_nothing;
+}
+
 const Console_Store kMemoryStore = {Memory_Read,   Memory_Append, Memory_Location, Memory_Replace,
-                                    Memory_Remove, Memory_Hold,   Memory_Let_Go};
+                                    Memory_Remove, Memory_Hold,   Memory_Let_Go,   Memory_Holds_Nothing};
 
 void Fake_Unclaimed_Report(int row, int column) {
     if (gUnclaimedReport) gUnclaimedReport(row, column);
@@ -196,6 +221,9 @@ void Start(int64_t now_ms) {
     gHeld.clear();
     gHeldElsewhere.clear();
     gRemoveRefusal.clear();
+    gHoldRefusal.clear();
+    gUnreadable.clear();
+    gAppendRefusal.clear();
     gScript.clear();
     gIdle = nullptr;
     gWait = nullptr;
@@ -250,6 +278,14 @@ void Held_Elsewhere(const std::string& name) { gHeldElsewhere.insert(name); }
 bool Holds(const std::string& name) { return gHeld.count(name) != 0; }
 
 void Refuse_Remove(const std::string& reason) { gRemoveRefusal = reason; }
+
+void Refuse_Hold(const std::string& reason) { gHoldRefusal = reason; }
+
+void Unreadable(const std::string& name, const std::string& reason, bool holds_nothing) {
+    gUnreadable[name] = {reason, holds_nothing};
+}
+
+void Refuse_Append(const std::string& reason) { gAppendRefusal = reason; }
 
 std::vector<Notice> Take_Notices() {
     std::vector<Notice> taken;

@@ -70,6 +70,15 @@ bool Holds(const std::string& name);
 // A reason to refuse only the removal of stores with (empty: none), for a
 // program cut off between its last write and a removal.
 void Refuse_Remove(const std::string& reason);
+// A reason to refuse every Hold with (empty: none): a lock not to be had.
+void Refuse_Hold(const std::string& reason);
+// Makes the store's reads fail with reason until it is removed: something
+// at its name that cannot be read, holding nothing (a FIFO, a device) or
+// perhaps a run (another user's file).
+void Unreadable(const std::string& name, const std::string& reason, bool holds_nothing);
+// A reason to refuse only appends with (empty: none): a history that
+// cannot take a line while the pending record can be written.
+void Refuse_Append(const std::string& reason);
 
 // A notice the game gave (console/notice.h), its text copied.
 struct Notice {

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -142,6 +144,10 @@ TEST(HistoryRecord, LinesThatAreNoRecord) {
         "1 2026-12-20T00:00:05Z 1 100 2 2 \xe3\x81:2:2:100",         // its UTF-8 cut short
         "1 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100:",
         "1 2026-12-20T00:00:05Z 1 100 2 2 か::2:2:100",
+        // Fewer presses than the fewest that type its words: made by hand,
+        // and it would mark its kana mastered.
+        "1 2026-12-20T00:00:05Z 1 100 1 2 か:1:2:100",
+        "1 2026-12-20T00:00:05Z 1 200 2 5 か:1:2:100 き:1:3:100",
     };
     for (const char* line : kBad) {
         History_Record r;
@@ -152,6 +158,9 @@ TEST(HistoryRecord, LinesThatAreNoRecord) {
         // 10^9 itself, in every field.
         "1 2026-12-20T00:00:05Z 1 1000000000 1000000000 1000000000 か:1000000000:1000000000:1000000000",
         "1 2026-12-20T00:00:05Z 1 1000000000 1000000000 1000000000 か:999999999:1:1 き:1:999999999:999999999",
+        // One character below its share is no forgery: its presses went to
+        // an earlier one still wrong when they were made.
+        "1 2026-12-20T00:00:05Z 1 200 5 5 か:4:2:100 き:1:3:100",
     };
     for (const char* line : kGood) {
         History_Record r;
@@ -454,6 +463,146 @@ TEST_F(Store_Test, AStoreIsHeldByOneProgramUntilItLetsGoOrDies) {
     Stop();
     close(ready[0]);
     close(ready[1]);
+}
+
+// A lock that cannot be had for want of its file (here a directory in its
+// place; NFS without a lock manager refuses it as well) is no hold: taken
+// for one, a second run would take the first one's live record for a run
+// cut off. Told apart from another program's hold, with its reason.
+TEST_F(Store_Test, HoldThatCannotBeTakenIsNoHold) {
+    std::filesystem::create_directories(dir + "/state/rumpo/pending.lock");
+    std::string error;
+    EXPECT_EQ(Storage_Take_Hold("pending", error), HOLD_FAILED);
+    EXPECT_NE(error.find(dir + "/state/rumpo/pending.lock: Is a directory"), std::string::npos) << error;
+    EXPECT_FALSE(Storage_Hold("pending"));
+    error.clear();
+    EXPECT_EQ(Storage_Take_Hold("other", error), HOLD_TAKEN) << error;
+    Storage_Let_Go("other");
+}
+
+// A child that holds the history's append lock, as another run in the
+// middle of its write does, until it is killed.
+struct Lock_Holder {
+    explicit Lock_Holder(const std::string& path) {
+        int ready[2];
+        if (pipe(ready) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            close(ready[0]);
+            int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            struct flock lock = {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            char held = fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
+            if (write(ready[1], &held, 1) != 1) _exit(2);
+            pause();
+            _exit(0);
+        }
+        close(ready[1]);
+        char held = 0;
+        locked = pid > 0 && read(ready[0], &held, 1) == 1 && held == 'y';
+        close(ready[0]);
+    }
+    ~Lock_Holder() {
+        if (pid <= 0) return;
+        kill(pid, SIGKILL);
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    Lock_Holder(const Lock_Holder&) = delete;
+    Lock_Holder& operator=(const Lock_Holder&) = delete;
+
+    pid_t pid = -1;
+    bool locked = false;
+};
+
+double Cpu_Seconds() {
+    struct rusage use = {};
+    getrusage(RUSAGE_SELF, &use);
+    return static_cast<double>(use.ru_utime.tv_sec + use.ru_stime.tv_sec) +
+           static_cast<double>(use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e6;
+}
+
+// Another program that keeps the history locked (stopped in its write,
+// stuck) is waited for a second, asleep, not for ever: the line is not
+// written, the reason told, and the history as it was. Once it is gone
+// the next line goes in.
+TEST_F(Store_Test, AppendWaitsABoundedTimeForAnotherProgramsLock) {
+    const std::string path = dir + "/state/rumpo/history";
+    std::filesystem::create_directories(dir + "/state/rumpo");
+    Write_File(path, std::string(kSampleLine) + "\n");
+    {
+        Lock_Holder holder(path);
+        ASSERT_TRUE(holder.locked);
+        alarm(20);  // a wait for ever ends the test binary, as a failure
+        const auto start = std::chrono::steady_clock::now();
+        const double cpu = Cpu_Seconds();
+        std::string error;
+        EXPECT_FALSE(Storage_Append_Line("history", "second", error));
+        const double spent_cpu = Cpu_Seconds() - cpu;
+        const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - start)
+                                .count();
+        alarm(0);
+        EXPECT_EQ(error, "cannot write " + path + ": another program has kept it locked for more than a second");
+        EXPECT_GE(waited, 900);
+        EXPECT_LT(waited, 10000);
+        EXPECT_LT(spent_cpu, 0.3) << "the wait sleeps, it does not spin";
+        EXPECT_EQ(Read_File(path), std::string(kSampleLine) + "\n");
+    }
+    std::string error;
+    EXPECT_TRUE(Storage_Append_Line("history", "second", error)) << error;
+    EXPECT_EQ(Lines(), (std::vector<std::string>{kSampleLine, "second"}));
+}
+
+// Under a file size limit (ulimit -f) a line that does not fit is not kept
+// in part: the history goes back to what it was, the reason is the real
+// one (EFBIG, not a full disk), and the program is not killed by SIGXFSZ,
+// whether the limit cuts the line or leaves no room at all.
+TEST_F(Store_Test, LineOverAFileSizeLimitLeavesTheHistoryAsItWas) {
+    const std::string path = dir + "/state/rumpo/history";
+    std::filesystem::create_directories(dir + "/state/rumpo");
+    const std::string before = std::string(kSampleLine) + "\n";
+    const std::string line(3000, 'x');
+    const struct {
+        const char* what;
+        rlim_t room;  // bytes the limit leaves beyond the history
+    } kCases[] = {{"the line cut by the limit", 100}, {"no room left", 0}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Write_File(path, before);
+        int report[2];
+        ASSERT_EQ(pipe(report), 0);
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(report[0]);
+            signal(SIGXFSZ, SIG_DFL);
+            struct rlimit limit = {};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = before.size() + c.room;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+            std::string error;
+            bool kept = Storage_Append_Line("history", line, error);
+            if (write(report[1], error.data(), error.size()) < 0) _exit(4);
+            _exit(kept ? 1 : 0);
+        }
+        close(report[1]);
+        std::string error;
+        char buffer[512];
+        for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;) error.append(buffer, static_cast<size_t>(n));
+        close(report[0]);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the line was not kept";
+        EXPECT_EQ(error, "cannot write " + path + ": File too large");
+        EXPECT_EQ(Read_File(path), before) << "no broken line left";
+    }
+    // The next run's line follows the old ones directly.
+    std::string error;
+    EXPECT_TRUE(Storage_Append_Line("history", "next", error)) << error;
+    EXPECT_EQ(Read_File(path), before + "next\n");
 }
 
 // CI runs as root, which writes through any mode bits: a regular file
@@ -964,6 +1113,96 @@ TEST_F(Stats_Test, LinesEndedByCrLfAreRuns) {
     EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe();
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out.find("Practice history: 2 runs, 7 questions answered\n"), 0u) << r.out;
+}
+
+// A forged line with fewer presses than the fewest is skipped like any
+// other line that is no record, and marks nothing mastered.
+TEST_F(Stats_Test, LineWithFewerPressesThanTheFewestIsSkipped) {
+    std::string good = Run_Line("2026-12-20T09:15:00Z", 5, 41000, 61, 52);
+    History(good + Run_Line("2026-12-21T09:15:00Z", 30, 3000, 30, 300));
+    pty::Detached_Result r = Stats();
+    EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe();
+    EXPECT_EQ(r.err, "rumpo: " + dir + "/rumpo/history: skipped 1 line that is no practice record\n");
+    EXPECT_EQ(r.out.find("Practice history: 1 run, 5 questions answered\n"), 0u) << r.out;
+}
+
+// The record of a run cut off, beside a lock that cannot be had: --stats
+// leaves it alone (it may be the live record of a run going on), neither
+// adding it nor removing it, and says so.
+TEST_F(Stats_Test, RecordWhoseLockCannotBeHadIsLeftAndTold) {
+    History("");
+    const std::string record = Run_Line("2026-12-20T09:15:00Z", 2, 3000, 4, 4);
+    Write_File(dir + "/rumpo/history.pending", record);
+    std::filesystem::create_directories(dir + "/rumpo/history.pending.lock");
+    pty::Detached_Result r = Stats();
+    EXPECT_TRUE(r.status.Exited_With(1)) << r.status.Describe();
+    EXPECT_EQ(r.err, "rumpo: the record of a practice run still going cannot be locked, so none was recovered: "
+                     "cannot open " + dir + "/rumpo/history.pending.lock: Is a directory\n");
+    EXPECT_EQ(r.out.find("No practice runs recorded yet"), 0u) << r.out;
+    EXPECT_EQ(Read_File(dir + "/rumpo/history"), "");
+    EXPECT_EQ(Read_File(dir + "/rumpo/history.pending"), record);
+}
+
+// What cannot be read where the record goes is told with its path, by
+// --stats too. What holds no run (a FIFO, a link to a device) is removed,
+// the device untouched; a directory stays.
+TEST_F(Stats_Test, RecordThatCannotBeReadIsTold) {
+    const std::string pending = dir + "/rumpo/history.pending";
+    const struct {
+        const char* what;
+        std::function<void()> lay_out;
+        int status;
+        std::string err;
+        bool stays;
+    } kCases[] = {
+        {"a directory", [&] { std::filesystem::create_directories(pending); }, 1,
+         "rumpo: the record of a practice run cut off earlier cannot be read: cannot read " + pending +
+             ": Is a directory\n",
+         true},
+        {"a FIFO", [&] { ASSERT_EQ(mkfifo(pending.c_str(), 0600), 0); }, 0,
+         "rumpo: cannot read " + pending + ": it is a FIFO, not a regular file; it held no practice run and was "
+         "removed\n",
+         false},
+        {"a link to a device", [&] { ASSERT_EQ(symlink("/dev/null", pending.c_str()), 0); }, 0,
+         "rumpo: cannot read " + pending +
+             ": it is a character device, not a regular file; it held no practice run and was removed\n",
+         false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(dir + "/rumpo");
+        History(Run_Line("2026-12-20T09:15:00Z", 2, 3000, 4, 4));
+        c.lay_out();
+        pty::Detached_Result r = Stats();
+        EXPECT_TRUE(r.status.Exited_With(c.status)) << r.status.Describe() << r.err;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out.find("Practice history: 1 run, 2 questions answered\n"), 0u) << r.out;
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(pending)), c.stays);
+        struct stat st;
+        EXPECT_EQ(stat("/dev/null", &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode)) << "the device is untouched";
+    }
+}
+
+// --practice without a terminal ends before it touches the history's
+// directory: nothing is made, and a record there is left for a run that
+// can start.
+TEST_F(Stats_Test, PracticeWithoutATerminalMakesNothing) {
+    pty::Run_Options o;
+    o.args = {RUMPO_BINARY, "--practice"};
+    o.env = {"XDG_STATE_HOME=" + dir, "TZ=UTC"};
+    pty::Detached_Result r = pty::Run_Detached(o);
+    EXPECT_TRUE(r.status.Exited_With(1)) << r.status.Describe();
+    EXPECT_FALSE(std::filesystem::exists(dir + "/rumpo")) << "no directory, no lock";
+
+    const std::string record = Run_Line("2026-12-20T09:15:00Z", 2, 3000, 4, 4);
+    std::filesystem::create_directories(dir + "/rumpo");
+    Write_File(dir + "/rumpo/history.pending", record);
+    r = pty::Run_Detached(o);
+    EXPECT_TRUE(r.status.Exited_With(1)) << r.status.Describe();
+    EXPECT_EQ(Read_File(dir + "/rumpo/history.pending"), record);
+    EXPECT_FALSE(std::filesystem::exists(dir + "/rumpo/history"));
+    EXPECT_FALSE(std::filesystem::exists(dir + "/rumpo/history.pending.lock"));
 }
 
 TEST_F(Stats_Test, HistoryThatCannotBeReadFails) {

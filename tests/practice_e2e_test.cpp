@@ -184,6 +184,30 @@ TEST_F(Practice_E2E, RunKilledAfterTwoAnswersIsInTheNextStats) {
     EXPECT_FALSE(std::getline(history, line)) << "one record";
 }
 
+// SIGKILL on the comment screen of the first answer: the answer was kept
+// when it was judged right, before its comment was drawn, and the next
+// --stats finds it.
+TEST_F(Practice_E2E, RunKilledOnTheCommentOfItsFirstAnswerKeepsIt) {
+    Pty_Session s(Rumpo({"--practice"}));
+    ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
+    ASSERT_TRUE(s.Type("a"));
+    ASSERT_TRUE(s.Wait_For([&] { return Practicing(s) && s.Find_Text("練習モード").has_value(); },
+                           kQuestionTimeoutMs))
+        << s.Screen_Dump();
+    ASSERT_TRUE(s.Type(Keys_For_Answer(Question_On_Screen(s).c_str())));
+    ASSERT_TRUE(s.Wait_For_Text("押した数", kQuestionTimeoutMs)) << s.Screen_Dump();
+    s.Kill(SIGKILL);
+    pty::Exit_Status st = s.Wait_Exit();
+    EXPECT_TRUE(st.Killed_By(SIGKILL)) << st.Describe();
+
+    Run_Options stats = Rumpo({"--stats"});
+    stats.env.push_back("LANG=C.UTF-8");
+    pty::Detached_Result r = pty::Run_Detached(stats);
+    EXPECT_TRUE(r.status.Exited_With(0)) << r.status.Describe() << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out.find("Practice history: 1 run, 1 question answered\n"), 0u) << r.out;
+}
+
 // A new player's first words in the terminal: words of the あ and か rows
 // alone, under 練習, with the kana they aim at named above the keypad and
 // found in the word.

@@ -850,6 +850,190 @@ TEST_F(Practice_Run_Test, RecordThatCannotBeRemovedIsToldAndNotAddedTwice) {
     EXPECT_FALSE(fake::Has_Store(kPending));
 }
 
+// An answer counts from the moment it is judged right: while its comment
+// shows, the pending record holds it already, so that a run killed, closed
+// or reloaded on the comment screen keeps it; the comment's key adds
+// nothing.
+TEST_F(Practice_Run_Test, PendingRecordHoldsEachAnswerWhileItsCommentShows) {
+    Practice_Recover_Run(true);
+    Scripted_Player player;
+    player.esc_at = 4;
+    std::vector<int64_t> on_comment;  // questions in the record, on each comment
+    EXPECT_EQ(Run([&] {
+                  if (player.questions_seen > 0 && giLevel == player.level && giQuestionNo == player.question_no &&
+                      player.questions_seen < player.esc_at) {
+                      const std::string p = fake::Store_Bytes(kPending);
+                      on_comment.push_back(p.empty() ? 0 : Parsed(p.substr(0, p.size() - 1)).liQuestions);
+                      EXPECT_EQ(Practice_Run().liQuestions, static_cast<int64_t>(on_comment.size()));
+                  }
+                  player();
+              }),
+              0);
+    EXPECT_EQ(on_comment, (std::vector<int64_t>{1, 2, 3}));
+    const std::string h = History();
+    ASSERT_EQ(std::count(h.begin(), h.end(), '\n'), 1) << h;
+    EXPECT_EQ(Parsed(h.substr(0, h.size() - 1)).liQuestions, 3) << "each answer once";
+}
+
+// Two runs started in the same second (the game seeds rand() with it) ask
+// different words: the drill's picks have a seed of the run's own.
+TEST_F(Practice_Run_Test, RunsStartedInTheSameSecondAskDifferentWords) {
+    std::vector<std::string> asked[2];
+    for (auto& words : asked) {
+        Start_Fresh();
+        Practice_Reset();
+        Practice_Seed_Each_Run();
+        Scripted_Player player;
+        player.esc_at = 8;
+        player.think_ms = 700;
+        Run(std::ref(player));
+        words = Questions_Drawn(output, nullptr);
+        ASSERT_EQ(words.size(), 8u);
+    }
+    EXPECT_NE(asked[0], asked[1]);
+}
+
+// Another program's record cannot be told from a run cut off while the
+// lock that would say so cannot be had (NFS without its lock manager, a
+// lock file that cannot be made): the record is neither added to the
+// history (its run would add it again) nor written over (its run would
+// lose it), and the player is told, by a run and by --stats alike.
+TEST_F(Practice_Run_Test, RecordThatCannotBeLockedIsNeitherRecoveredNorKept) {
+    const std::string p = Run_Line(1766190200, 800) + "\n";
+    for (bool run_follows : {true, false}) {
+        SCOPED_TRACE(run_follows ? "--practice" : "--stats");
+        Start_Fresh();
+        Practice_Reset();
+        fake::Set_Store_Bytes(kPending, p);
+        fake::Refuse_Hold("cannot lock memory:history.pending.lock: No locks available");
+        Practice_Recover_Run(run_follows);
+        EXPECT_EQ(History(), "") << "not recovered";
+        EXPECT_FALSE(fake::Holds(kPending));
+        if (run_follows) {
+            Scripted_Player player;
+            player.esc_at = 3;
+            EXPECT_EQ(Run(std::ref(player)), 0);
+            const std::string h = History();
+            ASSERT_EQ(std::count(h.begin(), h.end(), '\n'), 1) << h;
+            EXPECT_EQ(Parsed(h.substr(0, h.size() - 1)).liQuestions, 2) << "this run's own line";
+        }
+        EXPECT_EQ(fake::Store_Bytes(kPending), p) << "not written over";
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Practice_Report(0), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("rumpo: the record of a practice run still going cannot be locked, so none was ") +
+                      (run_follows ? "recovered or kept" : "recovered") +
+                      ": cannot lock memory:history.pending.lock: No locks available\n");
+    }
+}
+
+// A record that cannot be read is told with its reason. What holds no run
+// (a FIFO, a device) is removed and the run keeps its record there; what
+// may hold one (another user's file) is left, and the run keeps none so as
+// not to write over it.
+TEST_F(Practice_Run_Test, RecordThatCannotBeReadIsToldAndOnlyNothingIsReplaced) {
+    const struct {
+        const char* what;
+        bool holds_nothing;
+        bool run_follows;
+        bool kept;  // the run keeps its record
+        int status;
+        std::string told;
+    } kCases[] = {
+        {"a FIFO, by a run", true, true, true, 0,
+         "rumpo: cannot read memory:history.pending: it is a FIFO, not a regular file; it held no practice run and "
+         "was removed\n"},
+        {"a FIFO, by --stats", true, false, false, 0,
+         "rumpo: cannot read memory:history.pending: it is a FIFO, not a regular file; it held no practice run and "
+         "was removed\n"},
+        {"another user's file, by a run", false, true, false, 1,
+         "rumpo: the record of a practice run cut off earlier cannot be read, and this run kept none so as not to "
+         "write over it: refusing memory:history.pending: it belongs to uid 0\n"},
+        {"another user's file, by --stats", false, false, false, 1,
+         "rumpo: the record of a practice run cut off earlier cannot be read: refusing memory:history.pending: it "
+         "belongs to uid 0\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Start_Fresh();
+        Practice_Reset();
+        fake::Set_Store_Bytes(kPending, "");
+        fake::Unreadable(kPending,
+                         c.holds_nothing ? "cannot read memory:history.pending: it is a FIFO, not a regular file"
+                                         : "refusing memory:history.pending: it belongs to uid 0",
+                         c.holds_nothing);
+        Practice_Recover_Run(c.run_follows);
+        EXPECT_EQ(fake::Has_Store(kPending), !c.holds_nothing) << "removed only when it holds nothing";
+        if (c.run_follows) {
+            // On the comment of the first answer: the run's record, or none.
+            Scripted_Player player;
+            player.esc_at = 2;
+            bool recorded = false;
+            Run([&] {
+                if (player.questions_seen == 1 && giQuestionNo == player.question_no) {
+                    recorded = fake::Has_Store(kPending) && !fake::Store_Bytes(kPending).empty();
+                }
+                player();
+            });
+            EXPECT_EQ(recorded, c.kept);
+            EXPECT_NE(History(), "") << "the run's own line at its end";
+        }
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Practice_Report(0), c.status);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told);
+    }
+}
+
+// A record of a later rumpo (a format version above this one's) is that
+// version's run: left in place for it, told, and not written over.
+TEST_F(Practice_Run_Test, RecordOfALaterVersionIsLeftForIt) {
+    const std::string later = "3 2026-12-20T00:15:02Z 1 900 2 2 か:2:2:900:1:7\n";
+    for (bool run_follows : {true, false}) {
+        SCOPED_TRACE(run_follows ? "--practice" : "--stats");
+        Start_Fresh();
+        Practice_Reset();
+        fake::Set_Store_Bytes(kPending, later);
+        Practice_Recover_Run(run_follows);
+        if (run_follows) {
+            Scripted_Player player;
+            player.esc_at = 2;
+            EXPECT_EQ(Run(std::ref(player)), 0);
+        }
+        EXPECT_EQ(fake::Store_Bytes(kPending), later);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Practice_Report(0), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  std::string("rumpo: the record of a practice run in memory:history.pending is of a later version "
+                              "of rumpo and is left for it") +
+                      (run_follows ? "; this run kept none" : "") + "\n");
+    }
+}
+
+// A history that takes no line (locked by another program too long, a
+// full disk) while the record can be written: the record holds the run's
+// line, the player is told where it is kept, and the next start adds it.
+TEST_F(Practice_Run_Test, RunTheHistoryRefusedIsKeptInItsRecordAndSaidSo) {
+    Practice_Recover_Run(true);
+    fake::Refuse_Append("cannot write memory:history: another program has kept it locked for more than a second");
+    Scripted_Player player;
+    player.esc_at = 3;
+    EXPECT_EQ(Run(std::ref(player)), 0);
+    EXPECT_EQ(History(), "");
+    const std::string p = fake::Store_Bytes(kPending);
+    ASSERT_FALSE(p.empty());
+    EXPECT_EQ(Parsed(p.substr(0, p.size() - 1)).liQuestions, 2);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Practice_Report(0), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "rumpo: the practice run was not recorded: cannot write memory:history: another program has kept it "
+              "locked for more than a second; the run is kept in memory:history.pending for the next start to add\n");
+    fake::Refuse_Append("");
+    Practice_Reset();
+    Practice_Recover_Run(true);
+    EXPECT_EQ(History(), p);
+    EXPECT_FALSE(fake::Has_Store(kPending));
+}
+
 // The plain game: Esc is a key like any other it ignores, and nothing of
 // practice is drawn.
 TEST(PlainGameTest, EscIsIgnoredLikeAnyOtherKey) {

@@ -18,10 +18,13 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
@@ -215,6 +218,77 @@ Found Open_State_Directory(bool lbToWrite, std::string& lsDir, int& liDirFd, std
     return Open_Directory(lsDir, lbToWrite, liDirFd, lsError);
 }
 
+// Under a file size limit (ulimit -f) a write past it raises SIGXFSZ,
+// which ends the program where it stands, the terminal raw; ignored for as
+// long as a store is written, the write fails with EFBIG instead, which is
+// told like any other reason. The disposition found is put back after.
+class Xfsz_Ignored {
+public:
+    Xfsz_Ignored() {
+        struct sigaction lIgnore = {};
+        lIgnore.sa_handler = SIG_IGN;
+        sigemptyset(&lIgnore.sa_mask);
+        mbSet = sigaction(SIGXFSZ, &lIgnore, &mOld) == 0;
+    }
+    ~Xfsz_Ignored() {
+        if (mbSet) sigaction(SIGXFSZ, &mOld, nullptr);
+    }
+    Xfsz_Ignored(const Xfsz_Ignored&) = delete;
+    Xfsz_Ignored& operator=(const Xfsz_Ignored&) = delete;
+
+private:
+    struct sigaction mOld = {};
+    bool mbSet = false;
+};
+
+// Writes all of lsBytes, piece after piece; false with the reason in errno
+// when a write fails (a write that keeps nothing counts as a full disk).
+bool Write_All(int liFd, const std::string& lsBytes) {
+    size_t liDone = 0;
+    while (liDone < lsBytes.size()) {
+        ssize_t n = write(liFd, lsBytes.data() + liDone, lsBytes.size() - liDone);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        liDone += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+int64_t Monotonic_Ms() {
+    struct timespec lNow = {};
+    clock_gettime(CLOCK_MONOTONIC, &lNow);
+    return static_cast<int64_t>(lNow.tv_sec) * 1000 + lNow.tv_nsec / 1000000;
+}
+
+// Another program appends in a moment: the lock is asked for again every
+// few milliseconds, asleep in between, for this long at most. A program
+// that holds it longer is stopped or stuck, and waiting on it would freeze
+// the game (Esc, Ctrl+C) with it.
+constexpr int64_t kAppendLockWaitMs = 1000;
+constexpr long kAppendLockStepMs = 10;
+
+enum class Append_Lock { Held, None_To_Be_Had, Busy };
+
+Append_Lock Lock_For_Append(int liFd) {
+    struct flock lLock = {};
+    lLock.l_type = F_WRLCK;
+    lLock.l_whence = SEEK_SET;
+    const int64_t ltGiveUp = Monotonic_Ms() + kAppendLockWaitMs;
+    for (;;) {
+        if (fcntl(liFd, F_SETLK, &lLock) == 0) return Append_Lock::Held;
+        if (errno == EINTR) continue;
+        if (errno != EACCES && errno != EAGAIN) return Append_Lock::None_To_Be_Had;
+        if (Monotonic_Ms() >= ltGiveUp) return Append_Lock::Busy;
+        // A signal that cuts the sleep short only brings the next try on.
+        struct timespec lStep = {0, kAppendLockStepMs * 1000000L};
+        nanosleep(&lStep, nullptr);
+    }
+}
+
 bool Posix_Append(const char* lcName, const std::function<std::string(int)>& text,
                   std::string& lsError) {
     std::string lsDir;
@@ -230,36 +304,43 @@ bool Posix_Append(const char* lcName, const std::function<std::string(int)>& tex
     // write, and the end of the file is then half a line for a moment: the
     // look at the last byte and the write happen under a lock on the file
     // (released by close), so that each run sees the others' lines whole.
-    // Where locks are not to be had the write goes ahead without.
-    struct flock lLock = {};
-    lLock.l_type = F_WRLCK;
-    lLock.l_whence = SEEK_SET;
-    while (fcntl(liFd, F_SETLKW, &lLock) != 0 && errno == EINTR) {
+    // Where locks are not to be had the write goes ahead without; one that
+    // another program keeps too long leaves the file as it is.
+    Append_Lock lLock = Lock_For_Append(liFd);
+    if (lLock == Append_Lock::Busy) {
+        close(liFd);
+        lsError = "cannot write " + lsPath + ": another program has kept it locked for more than a second";
+        return false;
     }
     struct stat lStat;
+    bool lbSized = fstat(liFd, &lStat) == 0;
     char lcLast = 0;
     int liLast = -1;
-    if (fstat(liFd, &lStat) == 0 && lStat.st_size > 0 &&
-        pread(liFd, &lcLast, 1, lStat.st_size - 1) == 1) {
+    if (lbSized && lStat.st_size > 0 && pread(liFd, &lcLast, 1, lStat.st_size - 1) == 1) {
         liLast = static_cast<unsigned char>(lcLast);
     }
     std::string lsText = text(liLast);
-    // One write: with O_APPEND the kernel puts it at the end of the file in
-    // one piece, so the lines of programs writing at once never interleave.
-    ssize_t n;
-    do {
-        n = write(liFd, lsText.data(), lsText.size());
-    } while (n < 0 && errno == EINTR);
+    // With O_APPEND the kernel puts a write at the end of the file in one
+    // piece, so the lines of programs writing at once never interleave. A
+    // write cut short (a full disk, a quota, ulimit -f) is followed by one
+    // of the rest, which either keeps it or says why it cannot.
+    Xfsz_Ignored lNoSignal;
+    bool lbWritten = Write_All(liFd, lsText);
     int liErrno = errno;
-    bool lbWritten = n == static_cast<ssize_t>(lsText.size());
+    // What a write that failed part of the way kept is half a line: under
+    // the lock no one has written after it, and the file goes back to what
+    // it was. Without the lock another run's line may follow it; it stays,
+    // a broken line that the next run's newline sets apart.
+    if (!lbWritten && lLock == Append_Lock::Held && lbSized) {
+        while (ftruncate(liFd, lStat.st_size) != 0 && errno == EINTR) {
+        }
+    }
     if (close(liFd) != 0 && lbWritten) {
         lbWritten = false;
         liErrno = errno;
     }
     if (lbWritten) return true;
-    // A short write on a file is a full disk or a quota; the part written
-    // is a broken line that the next run's newline sets apart.
-    lsError = Reason("cannot write", lsPath, n >= 0 ? ENOSPC : liErrno);
+    lsError = Reason("cannot write", lsPath, liErrno);
     return false;
 }
 
@@ -303,21 +384,6 @@ void Sync_Directory(int liDirFd) {
     close(liFd);
 }
 
-bool Write_All(int liFd, const std::string& lsBytes) {
-    size_t liDone = 0;
-    while (liDone < lsBytes.size()) {
-        ssize_t n = write(liFd, lsBytes.data() + liDone, lsBytes.size() - liDone);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return false;
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        liDone += static_cast<size_t>(n);
-    }
-    return true;
-}
-
 // The new bytes go to a file of their own beside the store, on the disk
 // before the rename puts that file in the store's place: the rename is the
 // one step, and a crash before it leaves the old store and a stray
@@ -343,6 +409,7 @@ bool Posix_Replace(const char* lcName, const std::string& lsBytes, std::string& 
         close(liDirFd);
         return false;
     }
+    Xfsz_Ignored lNoSignal;
     bool lbOk = Write_All(liFd, lsBytes) && fsync(liFd) == 0;
     int liErrno = errno;
     if (close(liFd) != 0 && lbOk) {
@@ -384,17 +451,22 @@ bool Posix_Remove(const char* lcName, std::string& lsError) {
 // locks held, by store.
 std::map<std::string, int> gHeld;
 
-bool Posix_Hold(const char* lcName) {
-    if (gHeld.count(lcName) != 0) return true;
-    std::string lsDir, lsError;
+// Only a lock that another program has is HOLD_BUSY. A lock file that
+// cannot be made or opened, and a lock refused for any other reason
+// (ENOLCK: NFS without its lock manager), tell nothing of who else is
+// running, so the store is not held: taken for held, a second run would
+// take the first one's record for a run cut off, and write over it.
+int Posix_Hold(const char* lcName, std::string& lsError) {
+    if (gHeld.count(lcName) != 0) return HOLD_TAKEN;
+    std::string lsDir;
     int liDirFd = -1;
-    if (Open_State_Directory(true, lsDir, liDirFd, lsError) != Found::Yes) return true;
+    if (Open_State_Directory(true, lsDir, liDirFd, lsError) != Found::Yes) return HOLD_FAILED;
     std::string lsLock = std::string(lcName) + ".lock";
+    std::string lsLockPath = lsDir + "/" + lsLock;
     int liFd = -1;
-    Found lFile = Open_Store(liDirFd, lsLock.c_str(), lsDir + "/" + lsLock, O_RDWR | O_CREAT, "cannot write",
-                             liFd, lsError);
+    Found lFile = Open_Store(liDirFd, lsLock.c_str(), lsLockPath, O_RDWR | O_CREAT, "cannot write", liFd, lsError);
     close(liDirFd);
-    if (lFile != Found::Yes) return true;
+    if (lFile != Found::Yes) return HOLD_FAILED;
     struct flock lLock = {};
     lLock.l_type = F_WRLCK;
     lLock.l_whence = SEEK_SET;
@@ -403,12 +475,14 @@ bool Posix_Hold(const char* lcName) {
         liGot = fcntl(liFd, F_SETLK, &lLock);
     } while (liGot != 0 && errno == EINTR);
     if (liGot != 0) {
-        bool lbTaken = errno == EACCES || errno == EAGAIN;
+        int liErrno = errno;
         close(liFd);
-        return !lbTaken;
+        if (liErrno == EACCES || liErrno == EAGAIN) return HOLD_BUSY;
+        lsError = Reason("cannot lock", lsLockPath, liErrno);
+        return HOLD_FAILED;
     }
     gHeld[lcName] = liFd;
-    return true;
+    return HOLD_TAKEN;
 }
 
 void Posix_Let_Go(const char* lcName) {
@@ -418,8 +492,23 @@ void Posix_Let_Go(const char* lcName) {
     gHeld.erase(it);
 }
 
-const Console_Store kPosixStore = {Posix_Read,    Posix_Append, Posix_Location, Posix_Replace,
-                                   Posix_Remove, Posix_Hold,   Posix_Let_Go};
+// A FIFO, a device or a socket at the store's name, or a link to one:
+// nothing a run wrote (a store is a regular file), and removing it removes
+// the name, never what a link leads to. Only looked at, never opened.
+bool Posix_Holds_Nothing(const char* lcName) {
+    std::string lsDir, lsError;
+    int liDirFd = -1;
+    if (Open_State_Directory(false, lsDir, liDirFd, lsError) != Found::Yes) return false;
+    struct stat lStat;
+    bool lbThere = fstatat(liDirFd, lcName, &lStat, AT_SYMLINK_NOFOLLOW) == 0 &&
+                   (!S_ISLNK(lStat.st_mode) || fstatat(liDirFd, lcName, &lStat, 0) == 0);
+    close(liDirFd);
+    return lbThere && (S_ISFIFO(lStat.st_mode) || S_ISCHR(lStat.st_mode) || S_ISBLK(lStat.st_mode) ||
+                       S_ISSOCK(lStat.st_mode));
+}
+
+const Console_Store kPosixStore = {Posix_Read,   Posix_Append, Posix_Location,     Posix_Replace,
+                                   Posix_Remove, Posix_Hold,   Posix_Let_Go, Posix_Holds_Nothing};
 
 }  // namespace
 

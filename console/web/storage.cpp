@@ -73,7 +73,8 @@ EM_JS(int, Web_Store_Put, (const char* name, const char* text, int append), {
 // page once main is over, rumpo-page.js). Without Web Locks (an address
 // that is no secure context) the holds of this page's instances are known
 // to each other and a tab knows nothing of the others'. 1 when held, 0 when
-// someone else holds it.
+// someone else holds it, -1 when the browser refused the request (then no
+// one can tell whether another tab holds it).
 EM_ASYNC_JS(int, Web_Store_Hold, (const char* name), {
     const key = "rumpo/" + UTF8ToString(name);
     const held = Module.rumpoHeld || (Module.rumpoHeld = new Map());
@@ -95,7 +96,7 @@ EM_ASYNC_JS(int, Web_Store_Hold, (const char* name), {
                 held.set(key, release);
                 answer(1);
             });
-        }).catch(() => answer(1));
+        }).catch(() => answer(-1));
     });
 });
 
@@ -165,16 +166,22 @@ bool Web_Remove(const char* lcName, std::string& lsError) {
     return Put_Done(Web_Store_Put(lcName, nullptr, 0), lcName, lsError);
 }
 
-bool Web_Hold(const char* lcName) {
-    return Web_Store_Hold(lcName) != 0;
+int Web_Hold(const char* lcName, std::string& lsError) {
+    int liHeld = Web_Store_Hold(lcName);
+    if (liHeld > 0) return HOLD_TAKEN;
+    if (liHeld == 0) return HOLD_BUSY;
+    lsError = "cannot lock " + Web_Location(lcName) + ": the browser refused the Web Lock";
+    return HOLD_FAILED;
 }
 
 void Web_Let_Go(const char* lcName) {
     Web_Store_Let_Go(lcName);
 }
 
+// Every item of localStorage is text that a run may have written: none
+// holds nothing (Holds_Nothing null).
 const Console_Store kWebStore = {Web_Read,   Web_Append, Web_Location, Web_Replace,
-                                 Web_Remove, Web_Hold,   Web_Let_Go};
+                                 Web_Remove, Web_Hold,   Web_Let_Go,   nullptr};
 
 }  // namespace
 

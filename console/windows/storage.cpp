@@ -115,9 +115,23 @@ bool Windows_Append(const char* lcName, const std::function<std::string(int)>& t
     // Another run appending at the same time may be in the middle of its
     // write: the look at the last byte and the write happen under a lock on
     // the file (released by closing it), so that each run sees the others'
-    // lines whole.
+    // lines whole. The lock is asked for again every few milliseconds,
+    // asleep in between, for a second at most: a program that keeps it
+    // longer is stuck, and waiting on it would freeze the game with it.
     OVERLAPPED lWhole = {};
-    bool lbLocked = LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &lWhole) != 0;
+    bool lbLocked = false;
+    const ULONGLONG ltGiveUp = GetTickCount64() + 1000;
+    for (;;) {
+        lbLocked = LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
+                              &lWhole) != 0;
+        if (lbLocked || GetLastError() != ERROR_LOCK_VIOLATION) break;
+        if (GetTickCount64() >= ltGiveUp) {
+            CloseHandle(h);
+            lsError = "cannot write " + Utf8_Of(lsPath) + ": another program has kept it locked for more than a second";
+            return false;
+        }
+        Sleep(10);
+    }
     int liLast = -1;
     LARGE_INTEGER lSize;
     if (GetFileSizeEx(h, &lSize) && lSize.QuadPart > 0) {
@@ -223,17 +237,24 @@ bool Windows_Remove(const char* lcName, std::string& lsError) {
 // The handles held, by store.
 std::map<std::string, HANDLE> gHeld;
 
-bool Windows_Hold(const char* lcName) {
-    if (gHeld.count(lcName) != 0) return true;
+// Only a sharing violation is another program's hold; a lock file that
+// cannot be made or opened for any other reason tells nothing of who else
+// is running, and the store is not held.
+int Windows_Hold(const char* lcName, std::string& lsError) {
+    if (gHeld.count(lcName) != 0) return HOLD_TAKEN;
     std::wstring lsDir;
-    std::string lsError;
-    if (!State_Directory(lsDir, lsError) || !Make_Directories(lsDir, lsError)) return true;
+    if (!State_Directory(lsDir, lsError) || !Make_Directories(lsDir, lsError)) return HOLD_FAILED;
     std::wstring lsLock = lsDir + L"\\" + Wide_Of(lcName) + L".lock";
     HANDLE h = CreateFileW(lsLock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                            FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return GetLastError() != ERROR_SHARING_VIOLATION;
+    if (h == INVALID_HANDLE_VALUE) {
+        DWORD ldwError = GetLastError();
+        if (ldwError == ERROR_SHARING_VIOLATION) return HOLD_BUSY;
+        lsError = Reason("cannot lock", lsLock, ldwError);
+        return HOLD_FAILED;
+    }
     gHeld[lcName] = h;
-    return true;
+    return HOLD_TAKEN;
 }
 
 void Windows_Let_Go(const char* lcName) {
@@ -243,8 +264,10 @@ void Windows_Let_Go(const char* lcName) {
     gHeld.erase(it);
 }
 
+// What cannot be read is left alone on Windows (Holds_Nothing null): no
+// FIFO or device stands among a user's application files there.
 const Console_Store kWindowsStore = {Windows_Read,   Windows_Append, Windows_Location, Windows_Replace,
-                                     Windows_Remove, Windows_Hold,   Windows_Let_Go};
+                                     Windows_Remove, Windows_Hold,   Windows_Let_Go,   nullptr};
 
 }  // namespace
 
