@@ -261,9 +261,9 @@ std::vector<std::string> Table(const std::vector<std::string>& lines, const std:
 }
 
 // Each table keeps its columns in line whatever figures a history holds: a
-// forged or damaged line may give a run more efficient than the fewest
-// presses allow (which shows as 100 %, the most a run can be) or figures
-// as long as a record takes. Every row ends where its heading does, and
+// forged or damaged line may give figures as long as a record takes (a
+// line with fewer presses than the fewest is no record at all, see
+// history_test). Every row ends where its heading does, and
 // the right end of each right-hand column's heading is the end of a word
 // in every row. Figures that a long practice run really has (an hour a
 // question) still fit a phone.
@@ -282,12 +282,9 @@ TEST_F(Stats_Print, ColumnsStayInLineWhateverTheHistoryHolds) {
         const char* japanese_cell;  // and in Japanese
         bool fits;                     // every line within the wording's width
     } const cases[] = {
-        {"more efficient than the fewest presses",
-         Forged("2026-12-20T09:15:00Z", "5", "41000", "40", "52") + Run_Line("2026-12-21T09:15:00Z", 5, 41000, 61, 52),
-         "100 %", "100%", true},
         {"every figure at its largest",
          Forged("2026-12-20T09:15:00Z", "1", kHuge, kHuge, kHuge) +
-             Forged("2026-12-20T09:16:00Z", "30", kHuge, "1", kHuge) + Run_Line("2026-12-21T09:15:00Z", 5, 41000, 61, 52),
+             Forged("2026-12-20T09:16:00Z", "30", kHuge, kHuge, "1") + Run_Line("2026-12-21T09:15:00Z", 5, 41000, 61, 52),
          "100 %", "100%", false},
         {"an hour a question", Run_Line("2026-12-20T09:15:00Z", 1, 3600000, 4, 4) + kThreeRuns, "3600.0",
          "3600秒", true},
