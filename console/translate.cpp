@@ -95,6 +95,15 @@ constexpr Substitute kJisSubstitutes[] = {
 };
 
 
+// Whether the parameters of an erase in display (ESC [ ... J) ask for the
+// whole screen: a first parameter of 2, as a terminal reads it (leading
+// zeros and any further parameters do not change it).
+bool Erases_Whole_Screen(const char* params, size_t len) {
+    size_t i = 0;
+    while (i < len && params[i] == '0') ++i;
+    return i < len && params[i] == '2' && (i + 1 == len || params[i + 1] == ';');
+}
+
 }  // namespace
 
 Output_Encoding Encoding_For_Codeset(const char* codeset) {
@@ -278,8 +287,12 @@ void Output_Translator::Finish_Csi(unsigned char final_byte, std::string& out) {
     }
     // The PC-98 console homes the cursor when it erases the screen; VT
     // terminals leave it where it was, and the game draws straight after.
-    if (final_byte == 'J' && Params_Are("2")) {
-        out.append("\x1b[2J\x1b[H", 7);
+    // Home comes first: mlterm's erase leaves the cursor's own line as it
+    // was when the cursor stands after wide characters, so a stray half of
+    // the last screen stayed behind. However the 2 is spelt (02, 2;...),
+    // the screen is erased only from home.
+    if (final_byte == 'J' && Erases_Whole_Screen(lpParams, liLen)) {
+        out.append("\x1b[H\x1b[2J", 7);
         return;
     }
     bool lbPlain = true;  // only digits and ';': no private marker, no intermediate

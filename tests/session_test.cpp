@@ -57,7 +57,7 @@ TEST(SessionTest, ProbeReplyReadAfterDrawingRepaintsOnlyWhereItMayHaveEchoed) {
         if (lbMayEcho) {
             // Cleared and drawn again, the cursor back after the text.
             EXPECT_EQ(gsWritten,
-                      "\x1b[?25l\x1b[m\x1b[2J\x1b[H\x1b[01;01Hkeys: \x1b[m\x1b[01;07H\x1b[?25h");
+                      "\x1b[?25l\x1b[m\x1b[H\x1b[2J\x1b[01;01Hkeys: \x1b[m\x1b[01;07H\x1b[?25h");
         } else {
             EXPECT_EQ(gsWritten, "");
         }
