@@ -179,6 +179,22 @@ void Output_Translator::Reset() {
     mbCsiOverlong = false;
 }
 
+void Output_Translator::Translate_Aside(const char* bytes, size_t len, std::string& out) {
+    Parse_State lState = mState;
+    int liPendingLead = miPendingLead;
+    char lcCsi[kCsiCapacity];
+    std::memcpy(lcCsi, mcCsi, sizeof lcCsi);
+    size_t liCsiLen = miCsiLen;
+    bool lbCsiOverlong = mbCsiOverlong;
+    Reset();
+    Translate(bytes, len, out);
+    mState = lState;
+    miPendingLead = liPendingLead;
+    std::memcpy(mcCsi, lcCsi, sizeof mcCsi);
+    miCsiLen = liCsiLen;
+    mbCsiOverlong = lbCsiOverlong;
+}
+
 void Output_Translator::Translate(const char* bytes, size_t len, std::string& out) {
     if (!mbOpen) return;
     const unsigned char* lpIn = reinterpret_cast<const unsigned char*>(bytes);

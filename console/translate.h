@@ -80,6 +80,13 @@ public:
     // allocation, and only when out has to grow.
     void Translate(const char* bytes, size_t len, std::string& out);
 
+    // Appends the translation of bytes that stand apart from the stream
+    // (a repaint of the whole screen between two of the game's writes): a
+    // character or sequence the stream left incomplete is neither spoilt
+    // by them nor completed, and still waits for the stream's next call.
+    // One they leave incomplete themselves is dropped.
+    void Translate_Aside(const char* bytes, size_t len, std::string& out);
+
     // Forgets a character or sequence left incomplete by the last call.
     void Reset();
 
@@ -104,7 +111,7 @@ private:
     // Parameter and intermediate bytes of the control sequence being read.
     // The game's longest is "00;00"; anything past the buffer is dropped.
     static constexpr size_t kCsiCapacity = 16;
-    char mcCsi[kCsiCapacity];
+    char mcCsi[kCsiCapacity] = {};
     size_t miCsiLen = 0;
     bool mbCsiOverlong = false;
 
