@@ -114,20 +114,30 @@ TEST(SetupE2E, WindowTooSmallGetsTheSizeNeededAndTheGameGoesOnOnceEnlarged) {
     }
 }
 
+// In practice too, where an interrupt waits for the run to be saved, the
+// first Ctrl+C or SIGTERM ends the wait: a run that has answered nothing
+// has nothing to keep.
 TEST(SetupE2E, WindowTooSmallIsWaitedForAsleepAndLeftByCtrlCOrAHangUp) {
-    enum How { CTRL_C, CLOSE_MASTER };
+    enum How { CTRL_C, SIGNAL_TERM, CLOSE_MASTER };
     struct Case {
         const char* name;
+        bool practice;
         How how;
         int signal;
     } cases[] = {
-        {"Ctrl+C", CTRL_C, SIGINT},
-        {"the terminal goes away", CLOSE_MASTER, SIGHUP},
+        {"Ctrl+C", false, CTRL_C, SIGINT},
+        {"the terminal goes away", false, CLOSE_MASTER, SIGHUP},
+        {"--practice, Ctrl+C", true, CTRL_C, SIGINT},
+        {"--practice, SIGTERM", true, SIGNAL_TERM, SIGTERM},
+        {"--practice, the terminal goes away", true, CLOSE_MASTER, SIGHUP},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        pty::Temp_Dir state("rumpo-setup-state");
         Run_Options o;
         o.args = {kGame};
+        if (c.practice) o.args.push_back("--practice");
+        o.env = {"XDG_STATE_HOME=" + state.Path()};
         o.columns = 40;
         o.rows = 12;
         Pty_Session s(o);
@@ -141,12 +151,17 @@ TEST(SetupE2E, WindowTooSmallIsWaitedForAsleepAndLeftByCtrlCOrAHangUp) {
 
         if (c.how == CTRL_C) {
             ASSERT_TRUE(s.Type("\x03"));
+        } else if (c.how == SIGNAL_TERM) {
+            s.Kill(SIGTERM);
         } else {
             s.Close_Master();
         }
         Exit_Status st = s.Wait_Exit();
         EXPECT_TRUE(st.Killed_By(c.signal)) << st.Describe() << s.Screen_Dump();
-        if (c.how == CTRL_C) Expect_Handed_Back(s);
+        if (c.how != CLOSE_MASTER) Expect_Handed_Back(s);
+        std::ifstream history(state.Path() + "/rumpo/history");
+        std::string line;
+        EXPECT_FALSE(std::getline(history, line)) << "a run that answered nothing was recorded: " << line;
     }
 }
 
