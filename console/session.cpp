@@ -5,6 +5,9 @@
 #include "console/shadow.h"
 #include "console/width_probe.h"
 
+// The translator keeps the terminal to the screen the shadow holds.
+static_assert(OUTPUT_COLUMNS == SHADOW_COLUMNS, "one width of the game's screen");
+
 namespace {
 
 const Session_Backend* gpBackend = nullptr;

@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 
 namespace {
 
+using pty::Cell_Info;
 using pty::Exit_Status;
 using pty::Position;
 using pty::Pty_Session;
@@ -191,6 +193,63 @@ TEST(SetupE2E, ScreensFitTheSmallestWindowTaken) {
     ASSERT_TRUE(s.Wait_For([&] { return Playing(s); })) << s.Screen_Dump();
     s.Kill(SIGTERM);
     EXPECT_TRUE(s.Wait_Exit().Killed_By(SIGTERM));
+}
+
+// The screens are laid out for 80 columns; the first rules page's second
+// line runs on past the 80th and wraps there. A wider window (or a taller
+// one) shows every screen as the 80-column one does, cell for cell, with
+// nothing beyond the 80th column.
+TEST(SetupE2E, ScreensLookTheSameInAWiderWindow) {
+    const struct {
+        int columns, rows;
+    } kWindows[] = {{100, 25}, {132, 30}};
+    const struct {
+        const char* name;
+        const char* key;  // that leads to it
+        std::function<bool(const Pty_Session&)> shown;
+    } kScreens[] = {
+        {"the title", "", Title_Shown},
+        {"rules page 1", "b", [](const Pty_Session& s) { return s.Find_Text("次へ").has_value(); }},
+        {"rules page 2", "x",
+         [](const Pty_Session& s) { return s.Find_Text("よろしければ(a)を押してはじめてください").has_value(); }},
+    };
+    for (const auto& w : kWindows) {
+        SCOPED_TRACE(std::to_string(w.columns) + "x" + std::to_string(w.rows));
+        Run_Options o;
+        o.args = {kGame};
+        Pty_Session narrow(o);
+        o.columns = w.columns;
+        o.rows = w.rows;
+        Pty_Session wide(o);
+        for (const auto& screen : kScreens) {
+            SCOPED_TRACE(screen.name);
+            for (Pty_Session* s : {&narrow, &wide}) {
+                ASSERT_TRUE(s->Type(screen.key));
+                ASSERT_TRUE(s->Wait_For([&] { return screen.shown(*s); })) << s->Screen_Dump();
+            }
+            for (int row = 0; row < w.rows; ++row) {
+                for (int column = 0; column < w.columns; ++column) {
+                    Cell_Info a = narrow.Cell(column, row);
+                    Cell_Info b = wide.Cell(column, row);
+                    if (column >= kMinColumns || row >= narrow.Rows()) {
+                        ASSERT_EQ(b.chars, "") << "beyond the 80x25 screen at " << column << "," << row
+                                               << wide.Screen_Dump();
+                        continue;
+                    }
+                    ASSERT_EQ(b.chars, a.chars) << column << "," << row << narrow.Screen_Dump()
+                                                << wide.Screen_Dump();
+                    ASSERT_EQ(b.width, a.width) << column << "," << row;
+                    ASSERT_EQ(b.bold, a.bold) << column << "," << row;
+                    ASSERT_EQ(b.fg, a.fg) << column << "," << row;
+                }
+            }
+            EXPECT_EQ(wide.Cursor(), narrow.Cursor());
+        }
+        for (Pty_Session* s : {&narrow, &wide}) {
+            s->Kill(SIGTERM);
+            EXPECT_TRUE(s->Wait_Exit().Killed_By(SIGTERM));
+        }
+    }
 }
 
 // --- the locale ----------------------------------------------------------

@@ -63,6 +63,32 @@ const Translate_Case kCases[] = {
     {"SequenceSplitAcrossCalls", OUTPUT_UTF8, nullptr, 1, {"x\x1b", "[>", "5h", "y"}, "x\x1b[?25ly"},
     {"EraseSplitAcrossCalls", OUTPUT_UTF8, nullptr, 1, {"\x1b[2", "J"}, "\x1b[H\x1b[2J"},
 
+    // The 80-column screen kept in any wider window: text wraps after the
+    // 80th column, as on an 80-column terminal, and no move passes it.
+    {"NarrowTextWrapsAfterTheEightiethColumn", OUTPUT_UTF8, nullptr, 1, {"\x1b[01;75Habcdefgh"},
+     "\x1b[01;75Habcdef\r\ngh"},
+    {"LineFilledToTheEdgeWrapsOnlyForMoreText", OUTPUT_UTF8, nullptr, 1, {"\x1b[01;79Hab\nc\x1b[02;79Hde"},
+     "\x1b[01;79Hab\r\nc\x1b[02;79Hde"},
+    {"WrapSplitAcrossCalls", OUTPUT_UTF8, nullptr, 1, {"\x1b[01;79H", "a", "b", "c"}, "\x1b[01;79Hab\r\nc"},
+    {"WideCharacterThatDoesNotFitGoesWhole", OUTPUT_UTF8, nullptr, 1, {"\x1b[01;80H\x82\xa0"},
+     "\x1b[01;80H\r\n" A_},
+    {"WideCharactersFillTheLine", OUTPUT_UTF8, nullptr, 1, {"\x1b[01;77Hx\x82\xa0\x82\xa0"},
+     "\x1b[01;77Hx" A_ "\r\n" A_},
+    {"PaddedCharacterCountsTwoColumns", OUTPUT_UTF8, nullptr, 1, {"\x1b[01;79H\x81\xa6\x84\xab"},
+     "\x1b[01;79H\xE2\x80\xBB \r\n" HEAVY_V " "},
+    {"OneColumnCharactersWrapToo", OUTPUT_UTF8, nullptr, 1, {"\x1b[01;80H\xb1\x80\x85\x40"},
+     "\x1b[01;80H\xEF\xBD\xB1\r\n???"},
+    {"HomeAndEraseStartTheLineAfresh", OUTPUT_UTF8, nullptr, 1, {"\x1b[01;80Ha\x1b[2Jb\x1b[01;80Hc\x1e" "d"},
+     "\x1b[01;80Ha\x1b[H\x1b[2Jb\x1b[01;80Hc\x1b[Hd"},
+    {"CursorPositionBeyondTheEdgeStaysOnIt", OUTPUT_UTF8, nullptr, 1, {"\x1b[03;85Hxy"},
+     "\x1b[3;80Hx\r\ny"},
+    {"CursorForwardStopsAtTheEdge", OUTPUT_UTF8, nullptr, 1, {"\x1b[01;70H\x1b[20Cx\x1b[Cy"},
+     "\x1b[01;70H\x1b[10Cx\r\x1b[79Cy"},
+    {"TabStopsAtTheEdge", OUTPUT_UTF8, nullptr, 1, {"\x1b[01;70H\tx\ty"}, "\x1b[01;70H\tx\x1b[6Cy"},
+    {"MoveAfterAFullLineUndoesTheWrap", OUTPUT_UTF8, nullptr, 1, {"\x1b[01;80Hx\by\x1b[02;80Hz\x1b[3D!"},
+     "\x1b[01;80Hx\r\x1b[79C\by\x1b[02;80Hz\r\x1b[79C\x1b[3D!"},
+    {"ShiftJisWrapsToo", OUTPUT_SHIFT_JIS, nullptr, 1, {"\x1b[01;79Ha\x82\xa0"}, "\x1b[01;79Ha\r\n\x82\xa0"},
+
     // Unknown or broken sequences are dropped whole, the text around stays.
     {"PrivateSequenceDropped", OUTPUT_UTF8, nullptr, 1, {"x\x1b[?1049ly"}, "xy"},
     {"UnknownFinalDropped", OUTPUT_UTF8, nullptr, 1, {"x\x1b[5iy"}, "xy"},
