@@ -5,6 +5,9 @@
 #include "console/shadow.h"
 #include "console/width_probe.h"
 
+// The translator keeps the terminal to the screen the shadow holds.
+static_assert(OUTPUT_COLUMNS == SHADOW_COLUMNS, "one width of the game's screen");
+
 namespace {
 
 const Session_Backend* gpBackend = nullptr;
@@ -24,12 +27,36 @@ bool gbAlternate = false;
 // Whether the terminal delivers Ctrl+C as a key now.
 bool gbCtrlCIsKey = false;
 
+// Whether the backend is sending the translated buffer now, and whether a
+// repaint asked for meanwhile waits until it is sent.
+bool gbSending = false;
+bool gbRepaintOwed = false;
+
+// Hands the translated buffer to the backend; false when the terminal
+// refused it. A backend may find in the middle of a write that its
+// terminal lost the screen (a continue after a stop) and ask for a repaint
+// there and then. The repaint is translated into this same buffer, under
+// the bytes the backend is still sending (and, were the buffer to grow,
+// from under its pointer), so it waits until they are out and is sent
+// after them. It draws everything the shadow holds, this write's bytes
+// included (the shadow takes them first), so the screen ends up whole.
+bool Send_Buffer() {
+    gbSending = true;
+    bool lbSent = gpBackend->Write(gpOutput->buffer.data(), gpOutput->buffer.size());
+    gbSending = false;
+    if (lbSent && gbRepaintOwed) {
+        gbRepaintOwed = false;
+        return Session_Repaint();
+    }
+    return lbSent;
+}
+
 // The game's bytes translated for the terminal and written; false when the
 // terminal refused them.
 bool Translate_And_Write(const char* bytes, size_t len) {
     gpOutput->buffer.clear();
     gpOutput->translator.Translate(bytes, len, gpOutput->buffer);
-    return gpBackend->Write(gpOutput->buffer.data(), gpOutput->buffer.size());
+    return Send_Buffer();
 }
 
 void Session_Write(const char* bytes, size_t len) {
@@ -146,9 +173,17 @@ void Session_Hand_Back(bool lbDrain) {
 
 bool Session_Repaint() {
     if (gpOutput == nullptr || !gbScreenTaken) return true;
+    if (gbSending) {
+        gbRepaintOwed = true;
+        return true;
+    }
     std::string lsGame;
     Shadow_Repaint(lsGame);
-    return Translate_And_Write(lsGame.data(), lsGame.size());
+    // Between two writes of the game, which may have left a sequence or a
+    // character half written: the rest of it comes with the next write.
+    gpOutput->buffer.clear();
+    gpOutput->translator.Translate_Aside(lsGame.data(), lsGame.size(), gpOutput->buffer);
+    return Send_Buffer();
 }
 
 std::string Session_Too_Small_Text(const char* lcWhat, int liColumns, int liRows) {

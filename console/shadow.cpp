@@ -65,13 +65,20 @@ void Line_Feed() {
 }
 
 // A character of width columns (1 or 2) at the cursor, wrapping at the
-// right edge as a terminal does.
+// right edge as a terminal does: a character that fills the last column
+// leaves the cursor after it (column SHADOW_COLUMNS), and only the next
+// one goes to the next line.
 void Put(uint8_t b0, uint8_t b1, int width) {
     if (gShadow.column + width > SHADOW_COLUMNS) Line_Feed();
     Cell& c = gShadow.cells[gShadow.row][gShadow.column];
     c = {b0, b1, 0, gShadow.attr};
     if (width == 2) gShadow.cells[gShadow.row][gShadow.column + 1] = {0, 0, kTrail, gShadow.attr};
     gShadow.column += width;
+}
+
+// Before a relative move: a wrap that was due is dropped, and the cursor
+// stands on the last column.
+void Settle() {
     if (gShadow.column >= SHADOW_COLUMNS) gShadow.column = SHADOW_COLUMNS - 1;
 }
 
@@ -120,6 +127,7 @@ void Finish_Csi(char final_byte) {
         }
         break;
     case 'A': {
+        Settle();
         int up = Param(p, n, 0, 1);
         gShadow.row = gShadow.row - up < 0 ? 0 : gShadow.row - up;
         break;
@@ -162,12 +170,14 @@ void Text_Byte(uint8_t b) {
     } else if (b == '\r') {
         gShadow.column = 0;
     } else if (b == '\t') {
+        Settle();
         gShadow.column = (gShadow.column / 8 + 1) * 8;
         if (gShadow.column >= SHADOW_COLUMNS) gShadow.column = SHADOW_COLUMNS - 1;
     } else if (b == 0x1E) {
         gShadow.row = 0;
         gShadow.column = 0;
     } else if (b == '\b') {
+        Settle();
         if (gShadow.column > 0) gShadow.column -= 1;
     } else if (b >= 0x20 && b < 0x7F) {
         Put(b, 0, 1);
@@ -263,8 +273,21 @@ void Shadow_Repaint(std::string& out) {
             }
         }
     }
-    Append_Attr(gShadow.attr, out);
-    Append_Move(gShadow.row, gShadow.column, out);
+    if (gShadow.column < SHADOW_COLUMNS) {
+        Append_Attr(gShadow.attr, out);
+        Append_Move(gShadow.row, gShadow.column, out);
+    } else {
+        // Text filled the row and the next character wraps: the row's last
+        // character written again leaves the cursor so.
+        int start = gShadow.cells[gShadow.row][SHADOW_COLUMNS - 1].flags & kTrail ? SHADOW_COLUMNS - 2
+                                                                                  : SHADOW_COLUMNS - 1;
+        const Cell& cell = gShadow.cells[gShadow.row][start];
+        Append_Move(gShadow.row, start, out);
+        Append_Attr(cell.attr, out);
+        out += cell.b0 == 0 ? ' ' : static_cast<char>(cell.b0);
+        if (cell.b0 != 0 && cell.b1 != 0) out += static_cast<char>(cell.b1);
+        Append_Attr(gShadow.attr, out);
+    }
     if (!gShadow.cursor_hidden) out += "\x1b[>5l";
 }
 

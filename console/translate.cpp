@@ -1,6 +1,7 @@
 #include "console/translate.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -95,6 +96,33 @@ constexpr Substitute kJisSubstitutes[] = {
 };
 
 
+// Whether the parameters of an erase in display (ESC [ ... J) ask for the
+// whole screen: a first parameter of 2, as a terminal reads it (leading
+// zeros and any further parameters do not change it).
+// Parameter number index (from 0) of a control sequence's parameters, which
+// are digits and ';' only; 0 when it is empty or missing. Large values
+// stop growing at a bound far beyond any screen.
+int Csi_Param(const char* params, size_t len, int index) {
+    int liAt = 0;
+    int liValue = 0;
+    for (size_t i = 0; i < len; ++i) {
+        if (params[i] == ';') {
+            if (liAt == index) return liValue;
+            ++liAt;
+            liValue = 0;
+        } else if (liValue < 100000) {
+            liValue = liValue * 10 + (params[i] - '0');
+        }
+    }
+    return liAt == index ? liValue : 0;
+}
+
+bool Erases_Whole_Screen(const char* params, size_t len) {
+    size_t i = 0;
+    while (i < len && params[i] == '0') ++i;
+    return i < len && params[i] == '2' && (i + 1 == len || params[i + 1] == ';');
+}
+
 }  // namespace
 
 Output_Encoding Encoding_For_Codeset(const char* codeset) {
@@ -133,6 +161,7 @@ bool Is_East_Asian_Wide(char32_t cp) {
 bool Output_Translator::Open(Output_Encoding encoding, const Codeset_Encoder* encoder) {
     mbOpen = false;
     Reset();
+    miColumn = 0;
     mEncoding = encoding;
     mEncoder = {nullptr, nullptr};
     if (encoding == OUTPUT_CODESET) {
@@ -170,6 +199,22 @@ void Output_Translator::Reset() {
     mbCsiOverlong = false;
 }
 
+void Output_Translator::Translate_Aside(const char* bytes, size_t len, std::string& out) {
+    Parse_State lState = mState;
+    int liPendingLead = miPendingLead;
+    char lcCsi[kCsiCapacity];
+    std::memcpy(lcCsi, mcCsi, sizeof lcCsi);
+    size_t liCsiLen = miCsiLen;
+    bool lbCsiOverlong = mbCsiOverlong;
+    Reset();
+    Translate(bytes, len, out);
+    mState = lState;
+    miPendingLead = liPendingLead;
+    std::memcpy(mcCsi, lcCsi, sizeof mcCsi);
+    miCsiLen = liCsiLen;
+    mbCsiOverlong = lbCsiOverlong;
+}
+
 void Output_Translator::Translate(const char* bytes, size_t len, std::string& out) {
     if (!mbOpen) return;
     const unsigned char* lpIn = reinterpret_cast<const unsigned char*>(bytes);
@@ -180,8 +225,14 @@ void Output_Translator::Translate(const char* bytes, size_t len, std::string& ou
             const unsigned char* lpRun = lpIn;
             while (lpRun < lpEnd && *lpRun >= 0x20 && *lpRun < 0x7F) ++lpRun;
             if (lpRun != lpIn) {
-                out.append(reinterpret_cast<const char*>(lpIn), static_cast<size_t>(lpRun - lpIn));
-                lpIn = lpRun;
+                // As much of it as the line has room for.
+                Take_Columns(1, out);
+                size_t liRun = static_cast<size_t>(lpRun - lpIn);
+                size_t liRoom = static_cast<size_t>(OUTPUT_COLUMNS - miColumn + 1);
+                if (liRun > liRoom) liRun = liRoom;
+                out.append(reinterpret_cast<const char*>(lpIn), liRun);
+                miColumn += static_cast<int>(liRun) - 1;
+                lpIn += liRun;
                 continue;
             }
         }
@@ -232,6 +283,7 @@ void Output_Translator::Text_Byte(unsigned char b, std::string& out) {
             Double_Byte(lead, b, out);
             return;
         }
+        Take_Columns(1, out);
         out.push_back('?');
     }
     if (b == 0x1B) {
@@ -240,13 +292,34 @@ void Output_Translator::Text_Byte(unsigned char b, std::string& out) {
         // Output post-processing is off on the terminal, so the line feed's
         // carriage return has to be written out.
         out.append("\r\n", 2);
+        miColumn = 0;
     } else if (b == 0x1E) {
         // The PC-98 console's cursor home control.
         out.append("\x1b[H", 3);
+        miColumn = 0;
     } else if (b >= 0x20 && b < 0x7F) {
+        Take_Columns(1, out);
         out.push_back(static_cast<char>(b));
-    } else if (b == '\a' || b == '\b' || b == '\t' || b == '\r') {
-        out.push_back(static_cast<char>(b));
+    } else if (b == '\r') {
+        out.push_back('\r');
+        miColumn = 0;
+    } else if (b == '\a') {
+        out.push_back('\a');
+    } else if (b == '\b') {
+        Settle(out);
+        out.push_back('\b');
+        if (miColumn > 0) --miColumn;
+    } else if (b == '\t') {
+        // To the next tab stop, but on the 80th column at the most, where
+        // a wider terminal has further stops.
+        Settle(out);
+        int liStop = (miColumn / 8 + 1) * 8;
+        if (liStop < OUTPUT_COLUMNS) {
+            out.push_back('\t');
+            miColumn = liStop;
+        } else {
+            Cursor_Forward(OUTPUT_COLUMNS - 1 - miColumn, out);
+        }
     } else if (b < 0x80) {
         // Other controls take no column but can do harm: SO switches the
         // character set, CAN and SUB cut a sequence, ENQ asks for an
@@ -256,8 +329,31 @@ void Output_Translator::Text_Byte(unsigned char b, std::string& out) {
     } else if (b >= 0xA1 && b <= 0xDF) {
         Single_Kana(b, out);
     } else {
+        Take_Columns(1, out);
         out.push_back('?');
     }
+}
+
+void Output_Translator::Take_Columns(int width, std::string& out) {
+    if (miColumn + width > OUTPUT_COLUMNS) {
+        out.append("\r\n", 2);
+        miColumn = 0;
+    }
+    miColumn += width;
+}
+
+void Output_Translator::Settle(std::string& out) {
+    if (miColumn < OUTPUT_COLUMNS) return;
+    out.append("\r\x1b[79C", 6);
+    miColumn = OUTPUT_COLUMNS - 1;
+}
+
+void Output_Translator::Cursor_Forward(int columns, std::string& out) {
+    if (columns <= 0) return;
+    char lcSeq[16];
+    int liLen = std::snprintf(lcSeq, sizeof lcSeq, "\x1b[%dC", columns);
+    out.append(lcSeq, static_cast<size_t>(liLen));
+    miColumn += columns;
 }
 
 void Output_Translator::Finish_Csi(unsigned char final_byte, std::string& out) {
@@ -278,8 +374,13 @@ void Output_Translator::Finish_Csi(unsigned char final_byte, std::string& out) {
     }
     // The PC-98 console homes the cursor when it erases the screen; VT
     // terminals leave it where it was, and the game draws straight after.
-    if (final_byte == 'J' && Params_Are("2")) {
-        out.append("\x1b[2J\x1b[H", 7);
+    // Home comes first: mlterm's erase leaves the cursor's own line as it
+    // was when the cursor stands after wide characters, so a stray half of
+    // the last screen stayed behind. However the 2 is spelt (02, 2;...),
+    // the screen is erased only from home.
+    if (final_byte == 'J' && Erases_Whole_Screen(lpParams, liLen)) {
+        out.append("\x1b[H\x1b[2J", 7);
+        miColumn = 0;
         return;
     }
     bool lbPlain = true;  // only digits and ';': no private marker, no intermediate
@@ -295,6 +396,9 @@ void Output_Translator::Finish_Csi(unsigned char final_byte, std::string& out) {
                   (final_byte == 'n' && Params_Are("6"));
     }
     if (!lbKnown) return;
+    if (std::strchr("ABCDHf", final_byte) != nullptr && !Cursor_Move(final_byte, lpParams, liLen, out)) {
+        return;
+    }
     if (mbNoColor && final_byte == 'm' && liLen > 0) {
         Colorless_Sgr(lpParams, liLen, out);
         return;
@@ -302,6 +406,37 @@ void Output_Translator::Finish_Csi(unsigned char final_byte, std::string& out) {
     out.append("\x1b[", 2);
     out.append(lpParams, liLen);
     out.push_back(static_cast<char>(final_byte));
+}
+
+bool Output_Translator::Cursor_Move(unsigned char final_byte, const char* params, size_t len,
+                                    std::string& out) {
+    int liFirst = Csi_Param(params, len, 0);
+    if (final_byte == 'H' || final_byte == 'f') {
+        // Beyond the 80th column a wider terminal would really go there.
+        int liColumn = Csi_Param(params, len, 1);
+        if (liColumn > OUTPUT_COLUMNS) {
+            char lcSeq[32];
+            int liLen = std::snprintf(lcSeq, sizeof lcSeq, "\x1b[%d;%d%c", liFirst < 1 ? 1 : liFirst,
+                                      OUTPUT_COLUMNS, final_byte);
+            out.append(lcSeq, static_cast<size_t>(liLen));
+            liColumn = OUTPUT_COLUMNS;
+            miColumn = liColumn - 1;
+            return false;
+        }
+        miColumn = (liColumn < 1 ? 1 : liColumn) - 1;
+        return true;
+    }
+    // Every other move leaves a wrap that was due undone, on the last column.
+    Settle(out);
+    int liCount = liFirst < 1 ? 1 : liFirst;
+    if (final_byte == 'C') {
+        // No further than the 80th column.
+        int liRoom = OUTPUT_COLUMNS - 1 - miColumn;
+        Cursor_Forward(liCount < liRoom ? liCount : liRoom, out);
+        return false;
+    }
+    if (final_byte == 'D') miColumn = liCount > miColumn ? 0 : miColumn - liCount;
+    return true;
 }
 
 void Output_Translator::Colorless_Sgr(const char* params, size_t len, std::string& out) {
@@ -343,6 +478,7 @@ void Output_Translator::Colorless_Sgr(const char* params, size_t len, std::strin
 }
 
 void Output_Translator::Double_Byte(unsigned char lead, unsigned char trail, std::string& out) {
+    Take_Columns(2, out);
     if (mEncoding == OUTPUT_SHIFT_JIS) {
         out.push_back(static_cast<char>(lead));
         out.push_back(static_cast<char>(trail));
@@ -373,6 +509,7 @@ void Output_Translator::Double_Byte(unsigned char lead, unsigned char trail, std
 }
 
 void Output_Translator::Single_Kana(unsigned char b, std::string& out) {
+    Take_Columns(1, out);
     if (mEncoding == OUTPUT_SHIFT_JIS) {
         out.push_back(static_cast<char>(b));
         return;

@@ -18,10 +18,21 @@
 //     bytes only BEL, BS, TAB, CR and LF (written as CR LF) go out.
 // A character or a sequence cut in two by the end of one call is completed by
 // the next call.
+//
+// The game's screen is 80 columns wide, and its longer lines rely on an
+// 80-column terminal wrapping them. The translator follows the cursor's
+// column and wraps such text itself, where such a terminal would, so that a
+// wider window shows every screen as an 80-column one does: text that
+// would pass the 80th column goes on at the start of the next line (a
+// two-column character that does not fit whole goes there entirely), and
+// the cursor is never moved past the 80th column.
 #pragma once
 
 #include <cstddef>
 #include <string>
+
+// The width of the screen the game draws on.
+constexpr int OUTPUT_COLUMNS = 80;
 
 enum Output_Encoding {
     OUTPUT_UTF8,       // text converted to UTF-8
@@ -80,6 +91,13 @@ public:
     // allocation, and only when out has to grow.
     void Translate(const char* bytes, size_t len, std::string& out);
 
+    // Appends the translation of bytes that stand apart from the stream
+    // (a repaint of the whole screen between two of the game's writes): a
+    // character or sequence the stream left incomplete is neither spoilt
+    // by them nor completed, and still waits for the stream's next call.
+    // One they leave incomplete themselves is dropped.
+    void Translate_Aside(const char* bytes, size_t len, std::string& out);
+
     // Forgets a character or sequence left incomplete by the last call.
     void Reset();
 
@@ -87,6 +105,16 @@ private:
     enum Parse_State { PARSE_TEXT, PARSE_ESCAPE, PARSE_CSI };
 
     void Text_Byte(unsigned char b, std::string& out);
+    // Before text of width columns: a line end first when it does not fit
+    // on the line, then the columns taken.
+    void Take_Columns(int width, std::string& out);
+    // Before a relative move: a wrap that was due is dropped, the cursor
+    // put on the 80th column, as an 80-column terminal leaves it.
+    void Settle(std::string& out);
+    void Cursor_Forward(int columns, std::string& out);
+    // Follows a cursor position or move; false when it wrote the move
+    // itself, changed to stay within the 80 columns.
+    bool Cursor_Move(unsigned char final_byte, const char* params, size_t len, std::string& out);
     void Finish_Csi(unsigned char final_byte, std::string& out);
     void Colorless_Sgr(const char* params, size_t len, std::string& out);
     void Double_Byte(unsigned char lead, unsigned char trail, std::string& out);
@@ -99,12 +127,16 @@ private:
     int miAmbiguousWidth = 1;
     bool mbNoColor = false;
 
+    // The cursor's column, from 0; OUTPUT_COLUMNS after text that filled
+    // the last one, when the next character wraps.
+    int miColumn = 0;
+
     Parse_State mState = PARSE_TEXT;
     int miPendingLead = -1;  // a lead byte waiting for its trail, or -1
     // Parameter and intermediate bytes of the control sequence being read.
     // The game's longest is "00;00"; anything past the buffer is dropped.
     static constexpr size_t kCsiCapacity = 16;
-    char mcCsi[kCsiCapacity];
+    char mcCsi[kCsiCapacity] = {};
     size_t miCsiLen = 0;
     bool mbCsiOverlong = false;
 

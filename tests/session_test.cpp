@@ -11,13 +11,24 @@
 #include "console/output.h"
 #include "console/screen.h"
 #include "console/session.h"
+#include "console/shadow.h"
 
 namespace {
 
 std::string gsWritten;
 std::string gsInput;  // what the terminal sends, read once
 
+// Set, the next write finds the screen lost and asks for a repaint in the
+// middle of it, before its own bytes go out, as the terminal does that is
+// continued after a stop.
+bool gbLoseScreenInNextWrite = false;
+
 bool Write(const char* bytes, size_t len) {
+    if (gbLoseScreenInNextWrite) {
+        gbLoseScreenInNextWrite = false;
+        gsWritten += "<lost>";
+        if (!Session_Repaint()) return false;
+    }
     gsWritten.append(bytes, len);
     return true;
 }
@@ -57,7 +68,7 @@ TEST(SessionTest, ProbeReplyReadAfterDrawingRepaintsOnlyWhereItMayHaveEchoed) {
         if (lbMayEcho) {
             // Cleared and drawn again, the cursor back after the text.
             EXPECT_EQ(gsWritten,
-                      "\x1b[?25l\x1b[m\x1b[2J\x1b[H\x1b[01;01Hkeys: \x1b[m\x1b[01;07H\x1b[?25h");
+                      "\x1b[?25l\x1b[m\x1b[H\x1b[2J\x1b[01;01Hkeys: \x1b[m\x1b[01;07H\x1b[?25h");
         } else {
             EXPECT_EQ(gsWritten, "");
         }
@@ -69,6 +80,70 @@ TEST(SessionTest, ProbeReplyReadAfterDrawingRepaintsOnlyWhereItMayHaveEchoed) {
         EXPECT_EQ(gsWritten, "");
         Session_Hand_Back(false);
     }
+}
+
+// The screen found lost in the middle of a write: the write's own bytes go
+// out whole, and after them the repaint, which draws them too. Once with a
+// small screen, once with one whose repaint is larger than anything written
+// so far.
+TEST(SessionTest, RepaintAskedForInTheMiddleOfAWriteComesAfterIt) {
+    const Session_Backend lBackend = {Write,      Write_Failed,  Read,    Now_Ms, Now_Ms,
+                                      Input_Gone, Ctrl_C_Is_Key, nullptr, false};
+    Session_Open(&lBackend, OUTPUT_UTF8);
+    Shadow_Reset();
+    ASSERT_TRUE(Session_Take_Screen(false));
+    Clear_Screen();
+    Out_Flush();
+    gsWritten.clear();
+
+    Move_Cursor(3, 2);
+    Out_Printf("abc");
+    gbLoseScreenInNextWrite = true;
+    Out_Flush();
+    EXPECT_EQ(gsWritten, "<lost>\x1b[02;03Habc"
+                         "\x1b[?25l\x1b[m\x1b[H\x1b[2J\x1b[02;01H  abc\x1b[m\x1b[02;06H\x1b[?25h");
+
+    // Every row full: the repaint is far longer than the write it comes in.
+    gsWritten.clear();
+    for (int row = 4; row <= 25; ++row) {
+        Move_Cursor(0, row);
+        for (int i = 0; i < 79; ++i) Out_Char(static_cast<char>('A' + (row + i) % 26));
+    }
+    Out_Flush();
+    gsWritten.clear();
+    Move_Cursor(10, 3);
+    Out_Printf("xyz");
+    gbLoseScreenInNextWrite = true;
+    Out_Flush();
+    const std::string lsWrite = "\x1b[03;10Hxyz";
+    ASSERT_EQ(gsWritten.substr(0, 6 + lsWrite.size()), "<lost>" + lsWrite);
+    std::string lsRepaint = gsWritten.substr(6 + lsWrite.size());
+    EXPECT_EQ(lsRepaint.substr(0, 16), "\x1b[?25l\x1b[m\x1b[H\x1b[2J");
+    EXPECT_NE(lsRepaint.find("\x1b[03;01H         xyz"), std::string::npos) << lsRepaint;
+    EXPECT_NE(lsRepaint.find("\x1b[25;01HZABC"), std::string::npos) << lsRepaint;
+    EXPECT_GT(lsRepaint.size(), 20u * 79u);
+    Session_Hand_Back(false);
+}
+
+// A repaint between two writes of the game, the first of which ended in the
+// middle of a sequence: the sequence is still whole when its rest comes.
+TEST(SessionTest, RepaintBetweenWritesLeavesAHalfWrittenSequenceWhole) {
+    const Session_Backend lBackend = {Write,      Write_Failed,  Read,    Now_Ms, Now_Ms,
+                                      Input_Gone, Ctrl_C_Is_Key, nullptr, false};
+    Session_Open(&lBackend, OUTPUT_UTF8);
+    Shadow_Reset();
+    ASSERT_TRUE(Session_Take_Screen(false));
+    Clear_Screen();
+    Out_Printf("ab\x1b[3");
+    Out_Flush();
+    gsWritten.clear();
+    ASSERT_TRUE(Session_Repaint());
+    EXPECT_EQ(gsWritten, "\x1b[?25l\x1b[m\x1b[H\x1b[2J\x1b[01;01Hab\x1b[m\x1b[01;03H\x1b[?25h");
+    gsWritten.clear();
+    Out_Printf("1mc");
+    Out_Flush();
+    EXPECT_EQ(gsWritten, "\x1b[31mc");
+    Session_Hand_Back(false);
 }
 
 }  // namespace

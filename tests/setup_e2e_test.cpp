@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 
 namespace {
 
+using pty::Cell_Info;
 using pty::Exit_Status;
 using pty::Position;
 using pty::Pty_Session;
@@ -114,20 +116,30 @@ TEST(SetupE2E, WindowTooSmallGetsTheSizeNeededAndTheGameGoesOnOnceEnlarged) {
     }
 }
 
+// In practice too, where an interrupt waits for the run to be saved, the
+// first Ctrl+C or SIGTERM ends the wait: a run that has answered nothing
+// has nothing to keep.
 TEST(SetupE2E, WindowTooSmallIsWaitedForAsleepAndLeftByCtrlCOrAHangUp) {
-    enum How { CTRL_C, CLOSE_MASTER };
+    enum How { CTRL_C, SIGNAL_TERM, CLOSE_MASTER };
     struct Case {
         const char* name;
+        bool practice;
         How how;
         int signal;
     } cases[] = {
-        {"Ctrl+C", CTRL_C, SIGINT},
-        {"the terminal goes away", CLOSE_MASTER, SIGHUP},
+        {"Ctrl+C", false, CTRL_C, SIGINT},
+        {"the terminal goes away", false, CLOSE_MASTER, SIGHUP},
+        {"--practice, Ctrl+C", true, CTRL_C, SIGINT},
+        {"--practice, SIGTERM", true, SIGNAL_TERM, SIGTERM},
+        {"--practice, the terminal goes away", true, CLOSE_MASTER, SIGHUP},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        pty::Temp_Dir state("rumpo-setup-state");
         Run_Options o;
         o.args = {kGame};
+        if (c.practice) o.args.push_back("--practice");
+        o.env = {"XDG_STATE_HOME=" + state.Path()};
         o.columns = 40;
         o.rows = 12;
         Pty_Session s(o);
@@ -141,12 +153,17 @@ TEST(SetupE2E, WindowTooSmallIsWaitedForAsleepAndLeftByCtrlCOrAHangUp) {
 
         if (c.how == CTRL_C) {
             ASSERT_TRUE(s.Type("\x03"));
+        } else if (c.how == SIGNAL_TERM) {
+            s.Kill(SIGTERM);
         } else {
             s.Close_Master();
         }
         Exit_Status st = s.Wait_Exit();
         EXPECT_TRUE(st.Killed_By(c.signal)) << st.Describe() << s.Screen_Dump();
-        if (c.how == CTRL_C) Expect_Handed_Back(s);
+        if (c.how != CLOSE_MASTER) Expect_Handed_Back(s);
+        std::ifstream history(state.Path() + "/rumpo/history");
+        std::string line;
+        EXPECT_FALSE(std::getline(history, line)) << "a run that answered nothing was recorded: " << line;
     }
 }
 
@@ -176,6 +193,63 @@ TEST(SetupE2E, ScreensFitTheSmallestWindowTaken) {
     ASSERT_TRUE(s.Wait_For([&] { return Playing(s); })) << s.Screen_Dump();
     s.Kill(SIGTERM);
     EXPECT_TRUE(s.Wait_Exit().Killed_By(SIGTERM));
+}
+
+// The screens are laid out for 80 columns; the first rules page's second
+// line runs on past the 80th and wraps there. A wider window (or a taller
+// one) shows every screen as the 80-column one does, cell for cell, with
+// nothing beyond the 80th column.
+TEST(SetupE2E, ScreensLookTheSameInAWiderWindow) {
+    const struct {
+        int columns, rows;
+    } kWindows[] = {{100, 25}, {132, 30}};
+    const struct {
+        const char* name;
+        const char* key;  // that leads to it
+        std::function<bool(const Pty_Session&)> shown;
+    } kScreens[] = {
+        {"the title", "", Title_Shown},
+        {"rules page 1", "b", [](const Pty_Session& s) { return s.Find_Text("次へ").has_value(); }},
+        {"rules page 2", "x",
+         [](const Pty_Session& s) { return s.Find_Text("よろしければ(a)を押してはじめてください").has_value(); }},
+    };
+    for (const auto& w : kWindows) {
+        SCOPED_TRACE(std::to_string(w.columns) + "x" + std::to_string(w.rows));
+        Run_Options o;
+        o.args = {kGame};
+        Pty_Session narrow(o);
+        o.columns = w.columns;
+        o.rows = w.rows;
+        Pty_Session wide(o);
+        for (const auto& screen : kScreens) {
+            SCOPED_TRACE(screen.name);
+            for (Pty_Session* s : {&narrow, &wide}) {
+                ASSERT_TRUE(s->Type(screen.key));
+                ASSERT_TRUE(s->Wait_For([&] { return screen.shown(*s); })) << s->Screen_Dump();
+            }
+            for (int row = 0; row < w.rows; ++row) {
+                for (int column = 0; column < w.columns; ++column) {
+                    Cell_Info a = narrow.Cell(column, row);
+                    Cell_Info b = wide.Cell(column, row);
+                    if (column >= kMinColumns || row >= narrow.Rows()) {
+                        ASSERT_EQ(b.chars, "") << "beyond the 80x25 screen at " << column << "," << row
+                                               << wide.Screen_Dump();
+                        continue;
+                    }
+                    ASSERT_EQ(b.chars, a.chars) << column << "," << row << narrow.Screen_Dump()
+                                                << wide.Screen_Dump();
+                    ASSERT_EQ(b.width, a.width) << column << "," << row;
+                    ASSERT_EQ(b.bold, a.bold) << column << "," << row;
+                    ASSERT_EQ(b.fg, a.fg) << column << "," << row;
+                }
+            }
+            EXPECT_EQ(wide.Cursor(), narrow.Cursor());
+        }
+        for (Pty_Session* s : {&narrow, &wide}) {
+            s->Kill(SIGTERM);
+            EXPECT_TRUE(s->Wait_Exit().Killed_By(SIGTERM));
+        }
+    }
 }
 
 // --- the locale ----------------------------------------------------------

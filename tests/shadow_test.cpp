@@ -111,3 +111,64 @@ TEST(ShadowTest, RepaintDrawsWhatTheStreamDrew) {
         EXPECT_EQ(repainted.Cursor_Visible(), original.Cursor_Visible());
     }
 }
+
+// Text that runs on past the 80th column, and text that stops right on it,
+// of one and of two columns a character, in an 80-column window and in a
+// wider one: the repaint draws the lines wrapped as the stream drew them,
+// and the game's next character goes where it would have gone without the
+// repaint (to the next line, when the line was full).
+TEST(ShadowTest, RepaintKeepsTextWrappedAtTheEightiethColumn) {
+    std::string lsWide;
+    for (int i = 0; i < 45; ++i) lsWide += "\x82\xa0";  // あ
+    std::string lsFull;
+    for (int i = 0; i < 40; ++i) lsFull += "\x82\xa2";  // い
+    const struct {
+        const char* name;
+        std::string game;
+    } kCases[] = {
+        {"narrow text past the edge", "\x1b[2J\x1b[03;01H" + std::string(85, 'n')},
+        {"wide text past the edge", "\x1b[2J\x1b[03;02Hx" + lsWide},
+        {"narrow text up to the edge", "\x1b[2J\x1b[05;01H" + std::string(80, 'z')},
+        {"wide text up to the edge", "\x1b[2J\x1b[05;01H" + lsFull},
+        {"bold text up to the edge", "\x1b[2J\x1b[05;71H\x1b[1m\x1b[33m" + std::string(10, 'b') + "\x1b[m"},
+    };
+    for (int liColumns : {80, 100}) {
+        for (const auto& c : kCases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(liColumns) + " columns");
+            Output_Translator lOriginal, lRepainted;
+            ASSERT_TRUE(lOriginal.Open(OUTPUT_UTF8));
+            ASSERT_TRUE(lRepainted.Open(OUTPUT_UTF8));
+            std::string lsOriginal, lsRepainted;
+            lOriginal.Translate(c.game.data(), c.game.size(), lsOriginal);
+            Shadow_Reset();
+            Shadow_Feed(c.game.data(), c.game.size());
+            std::string lsRepaint;
+            Shadow_Repaint(lsRepaint);
+            lRepainted.Translate(lsRepaint.data(), lsRepaint.size(), lsRepainted);
+            // The game goes on after the repaint as it would have before.
+            for (Output_Translator* t : {&lOriginal, &lRepainted}) {
+                t->Translate("Q", 1, t == &lOriginal ? lsOriginal : lsRepainted);
+            }
+
+            vt::Vterm_Screen original(liColumns, 25), repainted(liColumns, 25);
+            original.Feed(lsOriginal);
+            repainted.Feed("\x1b[31mStopped\r\n$ fg\r\n\x1b[m");
+            repainted.Feed(lsRepainted);
+            for (int row = 0; row < 25; ++row) {
+                ASSERT_EQ(repainted.Row_Text(row), original.Row_Text(row)) << "row " << row;
+                for (int column = 0; column < liColumns; ++column) {
+                    ASSERT_EQ(repainted.Cell(column, row).bold, original.Cell(column, row).bold)
+                        << column << "," << row;
+                }
+            }
+            EXPECT_EQ(repainted.Cursor(), original.Cursor());
+            // Nothing past the 80th column, where an 80-column screen ends.
+            for (int row = 0; row < 25; ++row) {
+                for (int column = 80; column < liColumns; ++column) {
+                    ASSERT_TRUE(original.Cell(column, row).chars.empty()) << column << "," << row;
+                }
+            }
+        }
+    }
+    Shadow_Reset();
+}

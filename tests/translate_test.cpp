@@ -5,6 +5,7 @@
 #if !defined(_WIN32)
 #include "console/posix/iconv_codeset.h"
 #endif
+#include "console/shadow.h"
 #include "console/translate.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,8 @@
 #include <clocale>
 #include <cstdint>
 #include <cwchar>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -47,7 +50,10 @@ const Translate_Case kCases[] = {
     // The PC-98 sequences and the ones that pass unchanged.
     {"CursorOff", OUTPUT_UTF8, nullptr, 1, {"\x1b[>5h"}, "\x1b[?25l"},
     {"CursorOn", OUTPUT_UTF8, nullptr, 1, {"\x1b[>5l"}, "\x1b[?25h"},
-    {"EraseHomes", OUTPUT_UTF8, nullptr, 1, {"\x1b[2J"}, "\x1b[2J\x1b[H"},
+    {"EraseHomesFirst", OUTPUT_UTF8, nullptr, 1, {"ab\x1b[2J"}, "ab\x1b[H\x1b[2J"},
+    {"EraseWithLeadingZeroHomesFirst", OUTPUT_UTF8, nullptr, 1, {"\x1b[02J"}, "\x1b[H\x1b[2J"},
+    {"EraseWithMoreParametersHomesFirst", OUTPUT_UTF8, nullptr, 1, {"\x1b[2;5J"}, "\x1b[H\x1b[2J"},
+    {"EraseBelowPasses", OUTPUT_UTF8, nullptr, 1, {"\x1b[J\x1b[0J\x1b[20J"}, "\x1b[J\x1b[0J\x1b[20J"},
     {"HomeControl", OUTPUT_UTF8, nullptr, 1, {"ab\x1e" "c"}, "ab\x1b[Hc"},
     {"CursorPosition", OUTPUT_UTF8, nullptr, 1, {"\x1b[00;00H\x1b[03;21H"}, "\x1b[00;00H\x1b[03;21H"},
     {"CursorUp", OUTPUT_UTF8, nullptr, 1, {"\x1b[3A"}, "\x1b[3A"},
@@ -55,7 +61,33 @@ const Translate_Case kCases[] = {
     {"Colours", OUTPUT_UTF8, nullptr, 1, {"\x1b[1m\x1b[31mX\x1b[m"}, "\x1b[1m\x1b[31mX\x1b[m"},
     {"NewlineGetsCarriageReturn", OUTPUT_UTF8, nullptr, 1, {"a\nb\n"}, "a\r\nb\r\n"},
     {"SequenceSplitAcrossCalls", OUTPUT_UTF8, nullptr, 1, {"x\x1b", "[>", "5h", "y"}, "x\x1b[?25ly"},
-    {"EraseSplitAcrossCalls", OUTPUT_UTF8, nullptr, 1, {"\x1b[2", "J"}, "\x1b[2J\x1b[H"},
+    {"EraseSplitAcrossCalls", OUTPUT_UTF8, nullptr, 1, {"\x1b[2", "J"}, "\x1b[H\x1b[2J"},
+
+    // The 80-column screen kept in any wider window: text wraps after the
+    // 80th column, as on an 80-column terminal, and no move passes it.
+    {"NarrowTextWrapsAfterTheEightiethColumn", OUTPUT_UTF8, nullptr, 1, {"\x1b[01;75Habcdefgh"},
+     "\x1b[01;75Habcdef\r\ngh"},
+    {"LineFilledToTheEdgeWrapsOnlyForMoreText", OUTPUT_UTF8, nullptr, 1, {"\x1b[01;79Hab\nc\x1b[02;79Hde"},
+     "\x1b[01;79Hab\r\nc\x1b[02;79Hde"},
+    {"WrapSplitAcrossCalls", OUTPUT_UTF8, nullptr, 1, {"\x1b[01;79H", "a", "b", "c"}, "\x1b[01;79Hab\r\nc"},
+    {"WideCharacterThatDoesNotFitGoesWhole", OUTPUT_UTF8, nullptr, 1, {"\x1b[01;80H\x82\xa0"},
+     "\x1b[01;80H\r\n" A_},
+    {"WideCharactersFillTheLine", OUTPUT_UTF8, nullptr, 1, {"\x1b[01;77Hx\x82\xa0\x82\xa0"},
+     "\x1b[01;77Hx" A_ "\r\n" A_},
+    {"PaddedCharacterCountsTwoColumns", OUTPUT_UTF8, nullptr, 1, {"\x1b[01;79H\x81\xa6\x84\xab"},
+     "\x1b[01;79H\xE2\x80\xBB \r\n" HEAVY_V " "},
+    {"OneColumnCharactersWrapToo", OUTPUT_UTF8, nullptr, 1, {"\x1b[01;80H\xb1\x80\x85\x40"},
+     "\x1b[01;80H\xEF\xBD\xB1\r\n???"},
+    {"HomeAndEraseStartTheLineAfresh", OUTPUT_UTF8, nullptr, 1, {"\x1b[01;80Ha\x1b[2Jb\x1b[01;80Hc\x1e" "d"},
+     "\x1b[01;80Ha\x1b[H\x1b[2Jb\x1b[01;80Hc\x1b[Hd"},
+    {"CursorPositionBeyondTheEdgeStaysOnIt", OUTPUT_UTF8, nullptr, 1, {"\x1b[03;85Hxy"},
+     "\x1b[3;80Hx\r\ny"},
+    {"CursorForwardStopsAtTheEdge", OUTPUT_UTF8, nullptr, 1, {"\x1b[01;70H\x1b[20Cx\x1b[Cy"},
+     "\x1b[01;70H\x1b[10Cx\r\x1b[79Cy"},
+    {"TabStopsAtTheEdge", OUTPUT_UTF8, nullptr, 1, {"\x1b[01;70H\tx\ty"}, "\x1b[01;70H\tx\x1b[6Cy"},
+    {"MoveAfterAFullLineUndoesTheWrap", OUTPUT_UTF8, nullptr, 1, {"\x1b[01;80Hx\by\x1b[02;80Hz\x1b[3D!"},
+     "\x1b[01;80Hx\r\x1b[79C\by\x1b[02;80Hz\r\x1b[79C\x1b[3D!"},
+    {"ShiftJisWrapsToo", OUTPUT_SHIFT_JIS, nullptr, 1, {"\x1b[01;79Ha\x82\xa0"}, "\x1b[01;79Ha\r\n\x82\xa0"},
 
     // Unknown or broken sequences are dropped whole, the text around stays.
     {"PrivateSequenceDropped", OUTPUT_UTF8, nullptr, 1, {"x\x1b[?1049ly"}, "xy"},
@@ -107,7 +139,7 @@ const Translate_Case kCases[] = {
     {"ShiftJisPassesText", OUTPUT_SHIFT_JIS, nullptr, 1,
      {"\x82\xd0\x84\xac\x84\xaa\x81\x60\xb1"}, "\x82\xd0\x84\xac\x84\xaa\x81\x60\xb1"},
     {"ShiftJisStillMapsSequences", OUTPUT_SHIFT_JIS, nullptr, 1,
-     {"\x1b[>5h\n\x1e\x1b[2J"}, "\x1b[?25l\r\n\x1b[H\x1b[2J\x1b[H"},
+     {"\x1b[>5h\n\x1e\x1b[2J"}, "\x1b[?25l\r\n\x1b[H\x1b[H\x1b[2J"},
     {"ShiftJisLeadSplit", OUTPUT_SHIFT_JIS, nullptr, 1, {"\x82", "\xd0"}, "\x82\xd0"},
     {"ShiftJisStrayBytes", OUTPUT_SHIFT_JIS, nullptr, 1, {"\x80\x82\n"}, "??\r\n"},
 
@@ -153,6 +185,53 @@ bool Open_For(Output_Translator& t, Output_Encoding encoding, const char* codese
     if (encoding == OUTPUT_CODESET && !Iconv_Codeset_Open(codeset, &lEncoder)) return false;
     return t.Open(encoding, &lEncoder);
 #endif
+}
+
+// Where the translated output erases the whole screen (ESC [ 2 J, however
+// the 2 is spelt) while the cursor stands anywhere but home: the offset of
+// the first such erase, or npos. The cursor is known to be home only after
+// a cursor position to the first row and column; text, line ends and
+// cursor movement take it away, attributes and the cursor display switch
+// leave it. Where the output starts, it may be anywhere.
+size_t Erase_Away_From_Home(const std::string& out) {
+    bool lbHome = false;
+    for (size_t i = 0; i < out.size();) {
+        if (out[i] != '\x1b' || i + 1 >= out.size() || out[i + 1] != '[') {
+            lbHome = false;
+            ++i;
+            continue;
+        }
+        size_t j = i + 2;
+        while (j < out.size() && static_cast<unsigned char>(out[j]) >= 0x20 &&
+               static_cast<unsigned char>(out[j]) <= 0x3F) {
+            ++j;
+        }
+        if (j == out.size()) break;
+        std::string lsParams = out.substr(i + 2, j - i - 2);
+        char cFinal = out[j];
+        // The parameters as numbers, empty ones as 0.
+        std::vector<int> lParams;
+        if (lsParams.empty() || lsParams.find_first_not_of("0123456789;") == std::string::npos) {
+            size_t at = 0;
+            for (;;) {
+                size_t end = lsParams.find(';', at);
+                std::string p = lsParams.substr(at, end == std::string::npos ? std::string::npos : end - at);
+                lParams.push_back(p.empty() ? 0 : std::atoi(p.c_str()));
+                if (end == std::string::npos) break;
+                at = end + 1;
+            }
+        }
+        if (cFinal == 'J' && !lParams.empty() && lParams[0] == 2) {
+            if (!lbHome) return i;
+        } else if (cFinal == 'H' || cFinal == 'f') {
+            lbHome = !lParams.empty();
+            for (int v : lParams) lbHome = lbHome && v <= 1;
+        } else if (cFinal != 'm' && cFinal != 'h' && cFinal != 'l' && cFinal != 'K') {
+            lbHome = false;
+        }
+        i = j + 1;
+    }
+    return std::string::npos;
 }
 
 void PrintTo(const Translate_Case& c, std::ostream* os) {
@@ -240,6 +319,41 @@ TEST(Translate, WideTableAgreesWithWcwidthOnCodePage932) {
 }
 #endif
 
+// Whole games, the golden recordings of the game's own bytes, and the
+// repaint of each game's last screen after it, as a terminal of either
+// kind gets them: the screen is erased only with the cursor at home, where
+// every terminal erases all of it (mlterm keeps the cursor's line when the
+// cursor stands after wide characters).
+TEST(Translate, WholeGamesEraseTheScreenOnlyFromHome) {
+    for (const char* lcGame : {"all_clear", "editing", "rules_pages", "time_out"}) {
+        SCOPED_TRACE(lcGame);
+        std::ifstream in(std::string(RUMPO_GOLDEN_DIR) + "/" + lcGame + ".bin", std::ios::binary);
+        ASSERT_TRUE(in) << "no recording";
+        const std::string lsGame((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        Shadow_Reset();
+        Shadow_Feed(lsGame.data(), lsGame.size());
+        std::string lsRepaint;
+        Shadow_Repaint(lsRepaint);
+        for (Output_Encoding e : {OUTPUT_UTF8, OUTPUT_SHIFT_JIS}) {
+            Output_Translator t;
+            ASSERT_TRUE(t.Open(e));
+            std::string lsOut;
+            t.Translate(lsGame.data(), lsGame.size(), lsOut);
+            t.Translate(lsRepaint.data(), lsRepaint.size(), lsOut);
+            size_t liErases = 0;
+            for (size_t at = lsOut.find("\x1b[2J"); at != std::string::npos; at = lsOut.find("\x1b[2J", at + 1)) {
+                ++liErases;
+            }
+            EXPECT_GE(liErases, 3u) << "the title, the countdown and the ending erase at least";
+            size_t at = Erase_Away_From_Home(lsOut);
+            EXPECT_EQ(at, std::string::npos)
+                << "erase away from home: " << Hex(lsOut.substr(at < 40 ? 0 : at - 40, (at < 40 ? at : 40) + 4)) << "in "
+                << (e == OUTPUT_UTF8 ? "UTF-8" : "Shift_JIS");
+        }
+    }
+    Shadow_Reset();
+}
+
 // Whatever comes in, what goes out is valid UTF-8 and holds no escape other
 // than a complete control sequence of the allowed kinds; and cutting the
 // input anywhere changes nothing.
@@ -270,6 +384,7 @@ TEST(Translate, RandomInputStaysWellFormedAndSplitIndependent) {
             at += n;
         }
         ASSERT_EQ(Hex(lsPieces), Hex(lsWhole)) << "input " << Hex(lsIn);
+        ASSERT_EQ(Erase_Away_From_Home(lsWhole), std::string::npos) << Hex(lsWhole);
 
         const unsigned char* p = reinterpret_cast<const unsigned char*>(lsWhole.data());
         size_t n = lsWhole.size();

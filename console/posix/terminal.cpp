@@ -557,7 +557,9 @@ void Write_Or_Exit(const std::string& bytes) {
 // Until the window is large enough for the game's screens, says how large it
 // must be and how large it is, and sleeps until it changes. Keys typed
 // meanwhile are dropped; Ctrl+C interrupts (ISIG is on), and a terminal that
-// goes away ends it as a hang-up.
+// goes away ends it as a hang-up. With a saver attached an interrupt only
+// wakes the wait, as it wakes every other (Act_On_Interrupt), and a
+// continue after a stop takes the game's mode back here too.
 void Wait_For_Room() {
     int liColumns = 0;
     int liRows = 0;
@@ -577,10 +579,17 @@ void Wait_For_Room() {
 
     while (Window_Too_Small(liColumns, liRows)) {
         Write_Or_Exit(Session_Too_Small_Text("terminal", liColumns, liRows));
-        struct pollfd p[2] = {{giTtyFd, POLLIN, 0}, {giWinchPipe[0], POLLIN, 0}};
-        if (poll(p, 2, -1) < 0) {
+        struct pollfd p[3] = {{giTtyFd, POLLIN, 0}, {giWinchPipe[0], POLLIN, 0}, {giContPipe[0], POLLIN, 0}};
+        if (poll(p, 3, -1) < 0) {
             if (errno == EINTR) continue;
             break;
+        }
+        if (p[2].revents != 0) {
+            char lcDrain[16];
+            while (read(giContPipe[0], lcDrain, sizeof lcDrain) > 0) {
+            }
+            if (giPendingSignal != 0) Act_On_Interrupt();
+            if (gbContinued) Resume();
         }
         if (p[1].revents != 0) {
             char lcDrain[64];

@@ -15,8 +15,8 @@
 
 namespace {
 
-// The sequences that may go out: the cursor display switch, erase with the
-// cursor homed, cursor position and movement, erase in line, attributes
+// The sequences that may go out: the cursor display switch, erase of the
+// screen from home, cursor position and movement, erase in line, attributes
 // and the cursor position request. Returns the length of the sequence at
 // out[i], or 0 when there is none allowed there.
 size_t Allowed_Sequence(const std::string& out, size_t i) {
@@ -29,6 +29,11 @@ size_t Allowed_Sequence(const std::string& out, size_t i) {
     size_t j = 2;
     while (j < n && ((p[j] >= '0' && p[j] <= '9') || p[j] == ';')) ++j;
     if (j == n) return 0;
+    // The whole screen is erased only from home: some terminals (mlterm)
+    // keep the cursor's line otherwise.
+    if (p[j] == 'J' && j == 3 && p[2] == '2') {
+        FUZZ_CHECK(i >= 3 && out.compare(i - 3, 3, "\x1b[H") == 0, "erase away from home at output byte %zu", i);
+    }
     if (std::strchr("ABCDHJKfm", p[j]) != nullptr) return j + 1;
     if (p[j] == 'n' && j == 3 && p[2] == '6') return j + 1;
     return 0;
