@@ -97,6 +97,32 @@ std::string Windows_Location(const char* lcName) {
     return Utf8_Of(lsDir + L"\\" + Wide_Of(lcName));
 }
 
+// Takes the part of a line that a short write left at the end of a store
+// out again, so that no later read finds a broken line. The append's
+// handle may only append, and a second handle cannot truncate a range the
+// first one locks: this one takes the lock itself, and cuts the file back
+// only if it is still the old size and what that write added (another
+// program may have appended since; the next newline then sets the broken
+// part apart, as for a line cut by a crash). Cutting through the handle
+// that holds the lock: the lock keeps other writers out meanwhile.
+void Take_Back_Broken_Line(const std::wstring& lsPath, LARGE_INTEGER lOldSize, DWORD ldwWritten) {
+    HANDLE h = CreateFileW(lsPath.c_str(), FILE_READ_DATA | FILE_WRITE_DATA | SYNCHRONIZE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE) return;
+    OVERLAPPED lWhole = {};
+    if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &lWhole)) {
+        LARGE_INTEGER lSize;
+        if (GetFileSizeEx(h, &lSize) && ldwWritten > 0 && lSize.QuadPart == lOldSize.QuadPart + ldwWritten) {
+            FILE_END_OF_FILE_INFO lEnd;
+            lEnd.EndOfFile = lOldSize;
+            SetFileInformationByHandle(h, FileEndOfFileInfo, &lEnd, sizeof lEnd);
+        }
+        UnlockFileEx(h, 0, MAXDWORD, MAXDWORD, &lWhole);
+    }
+    CloseHandle(h);
+}
+
 bool Windows_Append(const char* lcName, const std::function<std::string(int)>& text,
                     std::string& lsError) {
     std::wstring lsDir;
@@ -134,7 +160,8 @@ bool Windows_Append(const char* lcName, const std::function<std::string(int)>& t
     }
     int liLast = -1;
     LARGE_INTEGER lSize;
-    if (GetFileSizeEx(h, &lSize) && lSize.QuadPart > 0) {
+    bool lbSizeKnown = GetFileSizeEx(h, &lSize) != 0;
+    if (lbSizeKnown && lSize.QuadPart > 0) {
         OVERLAPPED lAt = {};
         ULONGLONG ltLast = static_cast<ULONGLONG>(lSize.QuadPart - 1);
         lAt.Offset = static_cast<DWORD>(ltLast);
@@ -146,13 +173,13 @@ bool Windows_Append(const char* lcName, const std::function<std::string(int)>& t
     std::string lsText = text(liLast);
     DWORD ldwWritten = 0;
     BOOL lbOk = WriteFile(h, lsText.data(), static_cast<DWORD>(lsText.size()), &ldwWritten, nullptr);
-    // A short write is a full disk or a quota; the part written is a
-    // broken line that the next run's newline sets apart.
+    // A short write is a full disk or a quota.
     DWORD ldwError = lbOk ? ERROR_DISK_FULL : GetLastError();
     bool lbWritten = lbOk && ldwWritten == lsText.size();
     if (lbLocked) UnlockFileEx(h, 0, MAXDWORD, MAXDWORD, &lWhole);
     CloseHandle(h);
     if (lbWritten) return true;
+    if (lbSizeKnown) Take_Back_Broken_Line(lsPath, lSize, ldwWritten);
     lsError = Reason("cannot write", lsPath, ldwError);
     return false;
 }
