@@ -512,6 +512,29 @@ TEST(WineE2E, OnTheConsoleItselfTheGameDrawsAndHandsTheConsoleBack) {
     EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
 }
 
+// A console that takes the virtual terminal mode but never answers the
+// width probe does not interpret the game's sequences either (wine's
+// windowed console prints them as text): the game ends as on a console
+// that refuses the mode, with its message and status 1, and draws no
+// screen. Made here on wine's console by a terminal that answers nothing.
+TEST(WineE2E, AConsoleThatNeverAnswersTheProbeGetsTheMessageAndNoScreen) {
+    Report_File lReport;
+    Run_Options o = On_Wine_Console("rumpo.exe", lReport);
+    o.answer_reports = false;
+    Pty_Session s(o);
+    pty::Exit_Status st = s.Wait_Exit(kWineTimeoutMs);
+    EXPECT_TRUE(st.Exited_With(1)) << st.Describe() << s.Screen_Dump() << lReport.All();
+    EXPECT_NE(lReport.All().find("rumpo: this console does not understand escape sequences "
+                                 "(virtual terminal processing)"),
+              std::string::npos)
+        << lReport.All();
+    EXPECT_FALSE(s.Find_Text("ＲＵＭＰＯ！！").has_value()) << s.Screen_Dump();
+    EXPECT_FALSE(s.Alt_Screen()) << s.Screen_Dump();
+    EXPECT_TRUE(s.Cursor_Visible()) << s.Screen_Dump();
+    ASSERT_NE(lReport.State("before"), "") << lReport.All();
+    EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
+}
+
 // The keys as wine's console delivers them from the terminal's sequences,
 // read as the game reads them: one code, or the lead and the second code.
 TEST(WineE2E, KeysArriveWithTheConsoleCodes) {
