@@ -535,6 +535,34 @@ TEST(WineE2E, AConsoleThatNeverAnswersTheProbeGetsTheMessageAndNoScreen) {
     EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
 }
 
+// The same in wine's windowed console (wineconsole, on wine's display-less
+// driver here), which takes the virtual terminal mode and prints every
+// sequence as text: the window shows the message from where the cursor
+// stood, and nothing of the sequences written before it.
+TEST(WineE2E, WinesWindowedConsoleGetsTheMessageAndNoSequencesAsText) {
+    pty::Temp_File lScreen("rumpo-wine-screen");
+    Run_Options o;
+    o.args = {RUMPO_WINE_RUN, RUMPO_WINE_PREFIX, "wineconsole", Windows_Path(kBuild + "/console_screen.exe"),
+              Windows_Path(lScreen.Path()), Windows_Path(kBuild + "/rumpo.exe")};
+    pty::Detached_Result r = pty::Run_Detached(o, kWineTimeoutMs);
+    EXPECT_TRUE(r.status.ended) << r.status.Describe() << r.err;
+    std::istringstream lLines(lScreen.Text());
+    std::string lsLine;
+    ASSERT_TRUE(std::getline(lLines, lsLine)) << "no screen written\n" << r.out << r.err;
+    EXPECT_EQ(lsLine, "exit 1") << lScreen.Text();
+    std::getline(lLines, lsLine);  // the cursor
+    std::string lsShown;
+    while (std::getline(lLines, lsLine)) lsShown += lsLine;  // the message wraps at the window's edge
+    EXPECT_EQ(lsShown.rfind("rumpo: this console does not understand escape sequences "
+                            "(virtual terminal processing); run the game in Windows Terminal",
+                            0),
+              0u)
+        << lScreen.Text();
+    for (const char* lcSeen : {"\x1b", "\u2190", "[?1049", "[6n", "\u2501"}) {
+        EXPECT_EQ(lsShown.find(lcSeen), std::string::npos) << lcSeen << " in\n" << lScreen.Text();
+    }
+}
+
 // The keys as wine's console delivers them from the terminal's sequences,
 // read as the game reads them: one code, or the lead and the second code.
 TEST(WineE2E, KeysArriveWithTheConsoleCodes) {
