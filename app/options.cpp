@@ -12,17 +12,16 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/command_name.h"
+
 #ifndef RUMPO_VERSION
 #error "RUMPO_VERSION must come from the build (the project's version)"
 #endif
 
 namespace {
 
-const char gcUsage[] =
-    "Usage: rumpo [--practice | --stats | --help | --version] [--no-color]\n"
-    "             [--time-scale N]\n"
-    "       rumpo --practice [--words FILE] [--keypad phone|pc]\n"
-    "       rumpo --stats [--lang en|ja]\n"
+// The usage lines name the program (Print_Usage); this is the rest.
+const char gcAbout[] =
     "\n"
     "A full-screen terminal game that trains typing Japanese hiragana on a\n"
     "numeric keypad by multi-tap. Run without arguments to play.\n"
@@ -80,6 +79,20 @@ const char gcUsage[] =
     "The terminal needs a locale that can show Japanese (UTF-8, say) and\n"
     "80x20 characters at least. See rumpo(6).\n";
 #endif
+
+// The usage lines, with the program named as its user types it
+// (console/command_name.h), the second under the first's options; then
+// the rest of the help.
+void Print_Usage(std::FILE* f) {
+    const int liName = static_cast<int>(sizeof kCommandName - 1);
+    std::fprintf(f,
+                 "Usage: %s [--practice | --stats | --help | --version] [--no-color]\n"
+                 "       %*s [--time-scale N]\n"
+                 "       %s --practice [--words FILE] [--keypad phone|pc]\n"
+                 "       %s --stats [--lang en|ja]\n",
+                 kCommandName, liName, "", kCommandName, kCommandName);
+    std::fputs(gcAbout, f);
+}
 
 bool Is_Help(const char* pcArg) {
     return std::strcmp(pcArg, "--help") == 0 || std::strcmp(pcArg, "-h") == 0;
@@ -145,7 +158,7 @@ Stats_Options gsStats = {false};
 
 int Usage_Error(const char* pcFormat, const char* pcArg) {
     std::fprintf(stderr, pcFormat, pcArg);
-    std::fputs(gcUsage, stderr);
+    Print_Usage(stderr);
     return 2;
 }
 
@@ -234,7 +247,7 @@ int Handle_Options(int argc, char** argv) {
     if (Is_Stats(pcMode)) return OPTIONS_STATS;
     int liStatus = 0;
     if (Is_Help(pcMode)) {
-        std::fputs(gcUsage, stdout);
+        Print_Usage(stdout);
     } else {
         std::printf("rumpo %s\n", RUMPO_VERSION);
     }

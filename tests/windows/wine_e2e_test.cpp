@@ -288,6 +288,14 @@ TEST(WineE2E, PracticeRunIsKeptAndStatsShowIt) {
                                   "/AppData/Local/rumpo/history";
     std::remove(lsHistory.c_str());
 
+    // Before the first run --stats says how to start one, as PowerShell
+    // and cmd both take it from the game's folder.
+    Run_Options lNone;
+    lNone.args = {RUMPO_WINE_RUN, RUMPO_WINE_PREFIX, kBuild + "/rumpo.exe", "--stats"};
+    pty::Detached_Result lNoRuns = pty::Run_Detached(lNone, kWineTimeoutMs);
+    EXPECT_TRUE(lNoRuns.status.Exited_With(0)) << lNoRuns.status.Describe() << lNoRuns.err;
+    EXPECT_NE(lNoRuns.out.find("\nRun .\\rumpo --practice to make one."), std::string::npos) << lNoRuns.out;
+
     Report_File lReport;
     Run_Options o = Under_Wine("rumpo.exe", lReport);
     o.args[2] = "trap '' INT; set -o pipefail; \"$1\" \"$2\" \"$3\" \"$4\" --practice 2>\"$5\" | cat";
@@ -367,6 +375,24 @@ TEST(WineE2E, HelpSpeaksOfWindowsAndAFileForTheScreensIsRefused) {
     for (const char* word : {"XDG_STATE_HOME", "locale", "rumpo(6)"}) {
         EXPECT_EQ(r.out.find(word), std::string::npos) << "help has \"" << word << "\"\n" << r.out;
     }
+    // The usage names the program as PowerShell and cmd both start it from
+    // its folder, the options' second line under the first's.
+    std::string lsHelp;
+    for (char c : r.out) {
+        if (c != '\r') lsHelp += c;
+    }
+    const std::string kUsage =
+        "Usage: .\\rumpo [--practice | --stats | --help | --version] [--no-color]\n"
+        "               [--time-scale N]\n"
+        "       .\\rumpo --practice [--words FILE] [--keypad phone|pc]\n"
+        "       .\\rumpo --stats [--lang en|ja]\n";
+    EXPECT_EQ(lsHelp.substr(0, kUsage.size()), kUsage);
+    auto lCount = [&](const std::string& what) {
+        int n = 0;
+        for (size_t at = lsHelp.find(what); at != std::string::npos; at = lsHelp.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(lCount("rumpo "), lCount(".\\rumpo ")) << "a command without its .\\\n" << lsHelp;
 
     pty::Temp_File lScreens("rumpo-wine-screens");
     pty::Temp_File lErrors("rumpo-wine-errors");
