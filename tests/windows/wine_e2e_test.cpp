@@ -575,7 +575,7 @@ TEST(WineE2E, WinesWindowedConsoleGetsTheMessageAndNoSequencesAsText) {
     std::istringstream lLines(lScreen.Text());
     std::string lsLine;
     ASSERT_TRUE(std::getline(lLines, lsLine)) << "no screen written\n" << r.out << r.err;
-    EXPECT_EQ(lsLine, "exit 1") << lScreen.Text();
+    EXPECT_EQ(lsLine, "exit 1") << lScreen.Text() << r.out << r.err;
     std::getline(lLines, lsLine);  // the cursor
     std::string lsShown;
     while (std::getline(lLines, lsLine)) lsShown += lsLine;  // the message wraps at the window's edge
@@ -583,7 +583,7 @@ TEST(WineE2E, WinesWindowedConsoleGetsTheMessageAndNoSequencesAsText) {
                             "(virtual terminal processing); run the game in Windows Terminal",
                             0),
               0u)
-        << lScreen.Text();
+        << lScreen.Text() << r.out << r.err;
     for (const char* lcSeen : {"\x1b", "\u2190", "[?1049", "[6n", "\u2501"}) {
         EXPECT_EQ(lsShown.find(lcSeen), std::string::npos) << lcSeen << " in\n" << lScreen.Text();
     }
