@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/command_name.h"
 #include "practice/word_list_file.h"
 
 #ifndef RUMPO_VERSION
@@ -24,11 +25,8 @@ namespace {
 static_assert(WORD_LIST_WORDS_MAX == 100000 && WORD_LIST_BYTES_MAX == 16L * 1024 * 1024,
               "the usage below gives the bounds of --words");
 
-const char gcUsage[] =
-    "Usage: rumpo [--practice | --stats | --help | --version] [--no-color]\n"
-    "             [--time-scale N]\n"
-    "       rumpo --practice [--words FILE] [--keypad phone|pc]\n"
-    "       rumpo --stats [--lang en|ja]\n"
+// The usage lines name the program (Print_Usage); this is the rest.
+const char gcAbout[] =
     "\n"
     "A full-screen terminal game that trains typing Japanese hiragana on a\n"
     "numeric keypad by multi-tap. Run without arguments to play.\n"
@@ -87,6 +85,20 @@ const char gcUsage[] =
     "The terminal needs a locale that can show Japanese (UTF-8, say) and\n"
     "80x20 characters at least. See rumpo(6).\n";
 #endif
+
+// The usage lines, with the program named as its user types it
+// (console/command_name.h), the second under the first's options; then
+// the rest of the help.
+void Print_Usage(std::FILE* f) {
+    const int liName = static_cast<int>(sizeof kCommandName - 1);
+    std::fprintf(f,
+                 "Usage: %s [--practice | --stats | --help | --version] [--no-color]\n"
+                 "       %*s [--time-scale N]\n"
+                 "       %s --practice [--words FILE] [--keypad phone|pc]\n"
+                 "       %s --stats [--lang en|ja]\n",
+                 kCommandName, liName, "", kCommandName, kCommandName);
+    std::fputs(gcAbout, f);
+}
 
 bool Is_Help(const char* pcArg) {
     return std::strcmp(pcArg, "--help") == 0 || std::strcmp(pcArg, "-h") == 0;
@@ -152,7 +164,7 @@ Stats_Options gsStats = {false};
 
 int Usage_Error(const char* pcFormat, const char* pcArg) {
     std::fprintf(stderr, pcFormat, pcArg);
-    std::fputs(gcUsage, stderr);
+    Print_Usage(stderr);
     return 2;
 }
 
@@ -241,7 +253,7 @@ int Handle_Options(int argc, char** argv) {
     if (Is_Stats(pcMode)) return OPTIONS_STATS;
     int liStatus = 0;
     if (Is_Help(pcMode)) {
-        std::fputs(gcUsage, stdout);
+        Print_Usage(stdout);
     } else {
         std::printf("rumpo %s\n", RUMPO_VERSION);
     }

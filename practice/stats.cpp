@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "console/command_name.h"
 #include "console/message.h"
 #include "console/storage.h"
 #include "practice/history.h"
@@ -332,7 +333,7 @@ int Print_Stats(Stats_Language leLanguage) {
     }
     const Stats_Totals& t = lsTotals;
     if (t.liRuns == 0) {
-        Print_Words(w.lcNone, {lsWhere});
+        Print_Words(w.lcNone, {lsWhere, kCommandName});
     } else {
         Print_Words(w.lcHistory, {Stats_Words(t.liRuns == 1 ? w.lcRunOne : w.lcRunMany, {Count(t.liRuns)}).lsBytes,
                                   Stats_Words(t.liQuestions == 1 ? w.lcQuestionOne : w.lcQuestionMany,

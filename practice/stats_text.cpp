@@ -11,7 +11,7 @@ namespace {
 // The terminal's 80 columns, less the margin the list of kana always kept.
 const Stats_Wording kEnglish = {
     78,
-    "No practice runs recorded yet ({}).\nRun rumpo --practice to make one.\n",
+    "No practice runs recorded yet ({}).\nRun {} --practice to make one.\n",
     "Practice history: {}, {} answered\n({})\n\n",
     "{} run",
     "{} runs",

@@ -24,7 +24,7 @@ struct Stats_Wording {
     int liWidth;  // the widest line in cells, the user's own file name aside
 
     // The history as a whole.
-    const char* lcNone;         // location
+    const char* lcNone;         // location, the command (console/command_name.h)
     const char* lcHistory;      // runs, questions, location
     const char* lcRunOne;       // count
     const char* lcRunMany;      // count

@@ -176,6 +176,21 @@ TEST_F(Stats_Print, JapaneseFitsAPhone) {
     }
 }
 
+// Before the first run the English report says how to make one, with the
+// program named as this platform's shell starts it: on Windows from its
+// folder, where PowerShell runs it only with .\ in front.
+TEST_F(Stats_Print, EmptyHistoryNamesTheCommandToType) {
+#ifdef _WIN32
+    const std::string kCommand = ".\\rumpo";
+#else
+    const std::string kCommand = "rumpo";
+#endif
+    EXPECT_EQ(Print("", STATS_ENGLISH), 0);
+    EXPECT_EQ(gCaptured.out, "No practice runs recorded yet (memory:history).\nRun " + kCommand +
+                                 " --practice to make one.\n");
+    EXPECT_EQ(gCaptured.err, "");
+}
+
 // Counts in English are singular for one and plural otherwise; Japanese
 // has counters (回, 問, 行) and no plural.
 TEST_F(Stats_Print, CountsForOneAndMany) {

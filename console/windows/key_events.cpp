@@ -1,5 +1,7 @@
 #include "console/windows/key_events.h"
 
+#include <string>
+
 #include "console/keys.h"
 #include "console/utf8.h"
 
@@ -87,6 +89,21 @@ size_t Codes_Without_Char(const KEY_EVENT_RECORD& e, bool ctrl, bool alt, bool n
     return 1;
 }
 
+// Whether bytes hold a whole report, decoded from the first as the
+// keyboard decodes them (console/keys.h).
+bool Bytes_Hold_Report(const std::string& bytes) {
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    size_t i = 0;
+    while (i < bytes.size()) {
+        Decoded_Key k = Decode_Key(p + i, bytes.size() - i, 0);
+        if (k.result == DECODE_REPORT) return true;
+        // A sequence still open at the end: its rest has not come yet.
+        if (k.result == DECODE_NEED_MORE) return false;
+        i += k.consumed;
+    }
+    return false;
+}
+
 }  // namespace
 
 size_t Key_Event_Units(const INPUT_RECORD& record, Key_Event_State& state, Console_Unit* out) {
@@ -144,4 +161,18 @@ size_t Key_Event_Units(const INPUT_RECORD& record, Key_Event_State& state, Conso
         for (size_t j = 0; j < liCount; ++j) out[liTotal++] = lUnits[j];
     }
     return liTotal;
+}
+
+bool Units_Hold_Report(const Console_Unit* units, size_t count) {
+    std::string lsBytes;  // since the last unit that is not a byte
+    for (size_t n = 0; n < count; ++n) {
+        Console_Unit u = units[n];
+        if ((u & kUnitKindMask) == UNIT_BYTE) {
+            lsBytes += static_cast<char>(u & 0xFFu);
+            continue;
+        }
+        if ((u & kUnitKindMask) == UNIT_REPORT || Bytes_Hold_Report(lsBytes)) return true;
+        lsBytes.clear();
+    }
+    return Bytes_Hold_Report(lsBytes);
 }

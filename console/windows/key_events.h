@@ -65,3 +65,11 @@ struct Key_Event_State {
 // - F1..F10 are 0, 59..68 and F11, F12 224, 133 and 224, 134, whatever
 //   modifier is held; Shift+Tab is 0, 15.
 size_t Key_Event_Units(const INPUT_RECORD& record, Key_Event_State& state, Console_Unit* out);
+
+// Whether units (as Key_Event_Units gave them, in order) hold a cursor
+// position report: the unit made of wine's reading of one, or the bytes of
+// ESC [ row ; column R as a console types its answer into its own input.
+// Bytes cut short at the end are no report yet; the keys around one do not
+// hide it. For the backend's wait for the width probe's answer, which
+// leaves the units where they are, for the keyboard to read.
+bool Units_Hold_Report(const Console_Unit* units, size_t count);

@@ -4,10 +4,12 @@
 // sleep in WaitForSingleObject on the console input handle, and the game's
 // Shift_JIS text and PC-98 style sequences are translated into UTF-8 and VT
 // sequences (console/translate.h). On a console, the VT sequences need
-// virtual terminal processing (Windows 10 1809 and later, Windows Terminal)
-// and the text goes out as UTF-16 through WriteConsoleW, whatever code page
-// the console is set to. Standard output that is not a console (a pipe to a
-// terminal that is not a console, like mintty) gets the UTF-8 itself.
+// virtual terminal processing (Windows 10 1809 and later, Windows Terminal;
+// a console that takes the mode and still prints the sequences as text is
+// known by the width probe it never answers) and the text goes out as
+// UTF-16 through WriteConsoleW, whatever code page the console is set to.
+// Standard output that is not a console (a pipe to a terminal that is not
+// a console, like mintty) gets the UTF-8 itself.
 #include <windows.h>
 
 #include <cstdio>
@@ -56,6 +58,21 @@ Key_Event_State gKeyState;
 // The row on which the width probe asks for the cursor (console/width_probe.h).
 constexpr int kProbeRow = 2;
 bool gbProbeReportTaken = false;
+
+// How long a console has to answer the width probe at start before it is
+// taken for one that prints the sequences as text. A console answers as it
+// processes the request, a terminal behind it (Windows Terminal, an ssh
+// client) within a round trip of its link; wine's console, which passes
+// the request on to the terminal it runs in, took some ten milliseconds in
+// the tests.
+constexpr DWORD kProbeAnswerMs = 2000;
+
+// Where the cursor stood before the game wrote anything, and the colours
+// the console wrote in: what a console that prints the sequences as text
+// shows of them is blanked out on the way out (Blank_Printed_Sequences).
+COORD gStartCursor = {};
+WORD gwStartAttributes = 0;
+bool gbStartKnown = false;
 
 void Push_Pending(const Console_Unit* units, size_t count) {
     for (size_t i = 0; i < count && giPendingCount < kPendingCapacity; ++i) {
@@ -171,6 +188,37 @@ std::string Error_Text(DWORD ldwError) {
     std::string lsText = Error_Text(ldwError);
     Message_Printf(true, "rumpo: %s: %s (error %lu)\n", what, lsText.empty() ? "failed" : lsText.c_str(),
                    static_cast<unsigned long>(ldwError));
+    std::exit(1);
+}
+
+// A console that prints the game's sequences as text has shown them from
+// where the cursor stood at start (a console that interprets them has
+// left the alternate screen by now, its cursor back there): they are
+// blanked out, in the console's own colours. A buffer that scrolled
+// meanwhile has moved the start up; what lies between the old start and
+// the cursor is the sequences' still, and no more than that is blanked.
+void Blank_Printed_Sequences() {
+    CONSOLE_SCREEN_BUFFER_INFO lInfo;
+    if (!gbStartKnown || !GetConsoleScreenBufferInfo(ghOut, &lInfo)) return;
+    LONG liCells = (static_cast<LONG>(lInfo.dwCursorPosition.Y) - gStartCursor.Y) * lInfo.dwSize.X +
+                   (static_cast<LONG>(lInfo.dwCursorPosition.X) - gStartCursor.X);
+    if (liCells <= 0) return;
+    DWORD ldwDone = 0;
+    FillConsoleOutputCharacterW(ghOut, L' ', static_cast<DWORD>(liCells), gStartCursor, &ldwDone);
+    FillConsoleOutputAttribute(ghOut, gwStartAttributes, static_cast<DWORD>(liCells), gStartCursor, &ldwDone);
+    SetConsoleCursorPosition(ghOut, gStartCursor);
+}
+
+// A console that cannot show the game: one that refuses virtual terminal
+// processing, and one that takes it and still prints the sequences as text
+// (wine's windowed console), known by a width probe never answered.
+[[noreturn]] void Exit_Without_Vt() {
+    Backend_Stop();
+    Blank_Printed_Sequences();
+    Message_Printf(true,
+                   "rumpo: this console does not understand escape sequences "
+                   "(virtual terminal processing); run the game in Windows Terminal "
+                   "or in the console of Windows 10 version 1809 or later\n");
     std::exit(1);
 }
 
@@ -380,6 +428,38 @@ void Wait_For_Room() {
     if (!Platform_Write("\x1b[H\x1b[2J", 7)) Exit_Failed("cannot write to the console");
 }
 
+// Whether the input waiting holds a cursor position report, without taking
+// anything out of it.
+bool Report_Pending() {
+    static Console_Unit lUnits[kPendingCapacity];
+    for (size_t i = 0; i < giPendingCount; ++i) lUnits[i] = gPending[(giPendingHead + i) % kPendingCapacity];
+    return Units_Hold_Report(lUnits, giPendingCount);
+}
+
+// A console that takes the virtual terminal mode may still print the
+// sequences as text (wine's windowed console): then the width probe's
+// request is never answered. Waits for the answer, at most kProbeAnswerMs,
+// and says whether it came. What arrives meanwhile stays for the game,
+// keys typed ahead and the answer itself (the keyboard hands it to the
+// probe); Ctrl+C and Ctrl+Break end the game as anywhere.
+bool Await_Probe_Answer() {
+    ULONGLONG ltDeadline = GetTickCount64() + kProbeAnswerMs;
+    HANDLE lhWaits[2] = {Console_Events_Signal(), ghIn};
+    for (;;) {
+        Take_Control_Events();
+        if (Report_Pending()) return true;
+        ULONGLONG ltNow = GetTickCount64();
+        if (ltNow >= ltDeadline) return false;
+        DWORD ldwResult = WaitForMultipleObjects(2, lhWaits, FALSE, static_cast<DWORD>(ltDeadline - ltNow));
+        if (ldwResult == WAIT_TIMEOUT) return false;
+        if (ldwResult == WAIT_OBJECT_0 + 1) {
+            if (!Read_Records()) Platform_Input_Gone();
+        } else if (ldwResult != WAIT_OBJECT_0) {
+            Platform_Input_Gone();
+        }
+    }
+}
+
 }  // namespace
 
 void Backend_Start() {
@@ -405,14 +485,12 @@ void Backend_Start() {
     }
     if (gbOutIsConsole) {
         DWORD ldwVt = gdwSavedOutMode | ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING;
-        if (!SetConsoleMode(ghOut, ldwVt)) {
-            Message_Printf(true,
-                         "rumpo: this console does not understand escape sequences "
-                         "(virtual terminal processing); run the game in Windows Terminal "
-                         "or in the console of Windows 10 version 1809 or later\n");
-            std::exit(1);
-        }
+        if (!SetConsoleMode(ghOut, ldwVt)) Exit_Without_Vt();
         gbCursorSaved = GetConsoleCursorInfo(ghOut, &gSavedCursor) != 0;
+        CONSOLE_SCREEN_BUFFER_INFO lInfo = {};
+        gbStartKnown = GetConsoleScreenBufferInfo(ghOut, &lInfo) != 0;
+        gStartCursor = lInfo.dwCursorPosition;
+        gwStartAttributes = lInfo.wAttributes;
     }
 
     if (!Console_Events_Open()) Exit_Failed("cannot wait for Ctrl+C");
@@ -438,6 +516,7 @@ void Backend_Start() {
     if (!Session_Take_Screen(true)) Exit_Failed("cannot write to the console");
     Wait_For_Room();
     if (!Session_Probe_Width()) Exit_Failed("cannot write to the console");
+    if (gbOutIsConsole && !Await_Probe_Answer()) Exit_Without_Vt();
 }
 
 void Backend_On_Interrupt(void (*save)()) {

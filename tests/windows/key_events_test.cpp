@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,57 @@ TEST(KeyEvents, AwaitedReportReadAsF3WithModifier) {
     lState.iAwaitedReportRow = 2;
     EXPECT_EQ(Describe(Units({Key(VK_F3, 0x3D, 0, 0)}, lState)), Describe({Unit_Key(0, 61)}));
     EXPECT_EQ(lState.iAwaitedReportRow, 2) << "plain F3 is a key, the report is still awaited";
+}
+
+// The records of text as a console types its answer into its own input.
+std::vector<INPUT_RECORD> Typed(const std::string& text) {
+    std::vector<INPUT_RECORD> v;
+    for (unsigned char c : text) v.push_back(Key(0, 0, static_cast<wchar_t>(c), 0));
+    return v;
+}
+
+std::vector<INPUT_RECORD> Joined(std::initializer_list<std::vector<INPUT_RECORD>> parts) {
+    std::vector<INPUT_RECORD> v;
+    for (const auto& p : parts) v.insert(v.end(), p.begin(), p.end());
+    return v;
+}
+
+// Whether the input the backend holds at start has the width probe's answer
+// in it: as a console types it, as wine reads it (Shift+F3 while it is
+// awaited), among keys typed ahead, or not yet whole.
+TEST(KeyEvents, UnitsHoldTheProbesAnswer) {
+    const INPUT_RECORD kWineAnswer = Key(VK_F3, 0x3D, 0, kShift);
+    const INPUT_RECORD kLeft = Key(VK_LEFT, 0x4B, 0, kEnhanced);
+    // The row of the report awaited while the records are read: the probe's,
+    // or none (Shift+F3 is then a key).
+    constexpr int kAwaited = 2;
+    struct Case {
+        const char* name;
+        std::vector<INPUT_RECORD> records;
+        int iAwaitedRow;
+        bool bHeld;
+    } const kReportCases[] = {
+        {"nothing yet", {}, kAwaited, false},
+        {"typed by the console", Typed("\x1b[2;2R"), kAwaited, true},
+        {"two columns wide", Typed("\x1b[2;3R"), kAwaited, true},
+        {"after keys typed ahead", Joined({Typed("b1"), {kLeft}, Typed("\x1b[2;2R")}), kAwaited, true},
+        {"before keys typed after", Joined({Typed("\x1b[2;2R"), {kLeft}, Typed("a")}), kAwaited, true},
+        {"after a lone Esc", Joined({{Key(VK_ESCAPE, 0x01, 0, 0)}, Typed("\x1b[2;2R")}), kAwaited, true},
+        {"read by wine", {kWineAnswer}, kAwaited, true},
+        {"read by wine after a key", {Key('B', 0x30, L'b', 0), kWineAnswer}, kAwaited, true},
+        {"cut short", Typed("\x1b[2;2"), kAwaited, false},
+        {"cut short by a key", Joined({Typed("\x1b[2;"), {kLeft}, Typed("2R")}), kAwaited, false},
+        {"keys only", Joined({Typed("b2;2R"), {kLeft}}), kAwaited, false},
+        {"the sequences printed back as text", Typed("\x1b[?1049h\x1b[2;1H"), kAwaited, false},
+        {"Shift+F3 with no answer awaited", {kWineAnswer}, 0, false},
+    };
+    for (const Case& c : kReportCases) {
+        SCOPED_TRACE(c.name);
+        Key_Event_State lState;
+        lState.iAwaitedReportRow = c.iAwaitedRow;
+        std::vector<Console_Unit> lUnits = Units(c.records, lState);
+        EXPECT_EQ(Units_Hold_Report(lUnits.data(), lUnits.size()), c.bHeld) << Describe(lUnits);
+    }
 }
 
 }  // namespace

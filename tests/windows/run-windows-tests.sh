@@ -45,12 +45,14 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 mkdir -p "$WINEPREFIX"
 wineserver -p < /dev/null > /dev/null 2>&1
 trap 'wineserver -k 2> /dev/null || true' EXIT
+prefix_made=0
 if [ -f "$WINEPREFIX/.update-timestamp" ]; then
   step "wine prefix $WINEPREFIX (there already)"
   wineboot < /dev/null > "$build/wineboot.log" 2>&1
 else
   step "wine prefix $WINEPREFIX (made anew)"
   wineboot -i < /dev/null > "$build/wineboot.log" 2>&1
+  prefix_made=1
 fi
 
 # wine's console host needs a desktop for its keyboard tables. Left to
@@ -63,6 +65,17 @@ fi
 step "wine desktop"
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f \
   < /dev/null >> "$build/wineboot.log" 2>&1
+# The wineboot -i that makes a prefix leaves a desktop of its own running,
+# on the graphics driver wine had before this setting (X11, which fails
+# with no display): held below, that desktop would let no program make a
+# window on it (wineconsole could not). So for a new prefix the server, and
+# that desktop with it, end here and start again with the driver set.
+if [ "$prefix_made" = 1 ]; then
+  wineserver -k 2> /dev/null || true
+  wineserver -w
+  wineserver -p < /dev/null > /dev/null 2>&1
+  wineboot < /dev/null >> "$build/wineboot.log" 2>&1
+fi
 : > "$build/desktop.log"
 wine "$build/desktop_keeper.exe" < /dev/null > "$build/desktop.log" 2>&1 &
 for _ in $(seq 1 300); do

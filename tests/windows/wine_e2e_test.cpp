@@ -288,6 +288,14 @@ TEST(WineE2E, PracticeRunIsKeptAndStatsShowIt) {
                                   "/AppData/Local/rumpo/history";
     std::remove(lsHistory.c_str());
 
+    // Before the first run --stats says how to start one, as PowerShell
+    // and cmd both take it from the game's folder.
+    Run_Options lNone;
+    lNone.args = {RUMPO_WINE_RUN, RUMPO_WINE_PREFIX, kBuild + "/rumpo.exe", "--stats"};
+    pty::Detached_Result lNoRuns = pty::Run_Detached(lNone, kWineTimeoutMs);
+    EXPECT_TRUE(lNoRuns.status.Exited_With(0)) << lNoRuns.status.Describe() << lNoRuns.err;
+    EXPECT_NE(lNoRuns.out.find("\nRun .\\rumpo --practice to make one."), std::string::npos) << lNoRuns.out;
+
     Report_File lReport;
     Run_Options o = Under_Wine("rumpo.exe", lReport);
     o.args[2] = "trap '' INT; set -o pipefail; \"$1\" \"$2\" \"$3\" \"$4\" --practice 2>\"$5\" | cat";
@@ -380,6 +388,24 @@ TEST(WineE2E, HelpSpeaksOfWindowsAndAFileForTheScreensIsRefused) {
     for (const char* word : {"XDG_STATE_HOME", "locale", "rumpo(6)"}) {
         EXPECT_EQ(r.out.find(word), std::string::npos) << "help has \"" << word << "\"\n" << r.out;
     }
+    // The usage names the program as PowerShell and cmd both start it from
+    // its folder, the options' second line under the first's.
+    std::string lsHelp;
+    for (char c : r.out) {
+        if (c != '\r') lsHelp += c;
+    }
+    const std::string kUsage =
+        "Usage: .\\rumpo [--practice | --stats | --help | --version] [--no-color]\n"
+        "               [--time-scale N]\n"
+        "       .\\rumpo --practice [--words FILE] [--keypad phone|pc]\n"
+        "       .\\rumpo --stats [--lang en|ja]\n";
+    EXPECT_EQ(lsHelp.substr(0, kUsage.size()), kUsage);
+    auto lCount = [&](const std::string& what) {
+        int n = 0;
+        for (size_t at = lsHelp.find(what); at != std::string::npos; at = lsHelp.find(what, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(lCount("rumpo "), lCount(".\\rumpo ")) << "a command without its .\\\n" << lsHelp;
 
     pty::Temp_File lScreens("rumpo-wine-screens");
     pty::Temp_File lErrors("rumpo-wine-errors");
@@ -523,6 +549,57 @@ TEST(WineE2E, OnTheConsoleItselfTheGameDrawsAndHandsTheConsoleBack) {
     EXPECT_TRUE(st.Exited_With(0x3A)) << st.Describe() << s.Screen_Dump() << lReport.All();
     ASSERT_NE(lReport.State("before"), "") << lReport.All();
     EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
+}
+
+// A console that takes the virtual terminal mode but never answers the
+// width probe does not interpret the game's sequences either (wine's
+// windowed console prints them as text): the game ends as on a console
+// that refuses the mode, with its message and status 1, and draws no
+// screen. Made here on wine's console by a terminal that answers nothing.
+TEST(WineE2E, AConsoleThatNeverAnswersTheProbeGetsTheMessageAndNoScreen) {
+    Report_File lReport;
+    Run_Options o = On_Wine_Console("rumpo.exe", lReport);
+    o.answer_reports = false;
+    Pty_Session s(o);
+    pty::Exit_Status st = s.Wait_Exit(kWineTimeoutMs);
+    EXPECT_TRUE(st.Exited_With(1)) << st.Describe() << s.Screen_Dump() << lReport.All();
+    EXPECT_NE(lReport.All().find("rumpo: this console does not understand escape sequences "
+                                 "(virtual terminal processing)"),
+              std::string::npos)
+        << lReport.All();
+    EXPECT_FALSE(s.Find_Text("ＲＵＭＰＯ！！").has_value()) << s.Screen_Dump();
+    EXPECT_FALSE(s.Alt_Screen()) << s.Screen_Dump();
+    EXPECT_TRUE(s.Cursor_Visible()) << s.Screen_Dump();
+    ASSERT_NE(lReport.State("before"), "") << lReport.All();
+    EXPECT_EQ(lReport.State("after"), lReport.State("before")) << lReport.All();
+}
+
+// The same in wine's windowed console (wineconsole, on wine's display-less
+// driver here), which takes the virtual terminal mode and prints every
+// sequence as text: the window shows the message from where the cursor
+// stood, and nothing of the sequences written before it.
+TEST(WineE2E, WinesWindowedConsoleGetsTheMessageAndNoSequencesAsText) {
+    pty::Temp_File lScreen("rumpo-wine-screen");
+    Run_Options o;
+    o.args = {RUMPO_WINE_RUN, RUMPO_WINE_PREFIX, "wineconsole", Windows_Path(kBuild + "/console_screen.exe"),
+              Windows_Path(lScreen.Path()), Windows_Path(kBuild + "/rumpo.exe")};
+    pty::Detached_Result r = pty::Run_Detached(o, kWineTimeoutMs);
+    EXPECT_TRUE(r.status.ended) << r.status.Describe() << r.err;
+    std::istringstream lLines(lScreen.Text());
+    std::string lsLine;
+    ASSERT_TRUE(std::getline(lLines, lsLine)) << "no screen written\n" << r.out << r.err;
+    EXPECT_EQ(lsLine, "exit 1") << lScreen.Text() << r.out << r.err;
+    std::getline(lLines, lsLine);  // the cursor
+    std::string lsShown;
+    while (std::getline(lLines, lsLine)) lsShown += lsLine;  // the message wraps at the window's edge
+    EXPECT_EQ(lsShown.rfind("rumpo: this console does not understand escape sequences "
+                            "(virtual terminal processing); run the game in Windows Terminal",
+                            0),
+              0u)
+        << lScreen.Text() << r.out << r.err;
+    for (const char* lcSeen : {"\x1b", "\u2190", "[?1049", "[6n", "\u2501"}) {
+        EXPECT_EQ(lsShown.find(lcSeen), std::string::npos) << lcSeen << " in\n" << lScreen.Text();
+    }
 }
 
 // The keys as wine's console delivers them from the terminal's sequences,
