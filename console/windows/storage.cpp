@@ -97,15 +97,14 @@ std::string Windows_Location(const char* lcName) {
     return Utf8_Of(lsDir + L"\\" + Wide_Of(lcName));
 }
 
-// Takes the part of a line that a short write left at the end of a store
-// out again, so that no later read finds a broken line. The append's
-// handle may only append, and a second handle cannot truncate a range the
-// first one locks: this one takes the lock itself, and cuts the file back
-// only if it is still the old size and what that write added (another
-// program may have appended since; the next newline then sets the broken
-// part apart, as for a line cut by a crash). Cutting through the handle
-// that holds the lock: the lock keeps other writers out meanwhile.
-void Take_Back_Broken_Line(const std::wstring& lsPath, LARGE_INTEGER lOldSize, DWORD ldwWritten) {
+// Takes out again the part of a line that a failed or short write left at
+// the end of a store (ltAdded bytes after lOldSize), so that no later read
+// finds a broken line. The append's handle may only append; this one may
+// write, takes the lock itself, and cuts the file back only while it is
+// still the old size and that part: another program may have appended in
+// between, and then the next newline sets the broken part apart, as for a
+// line cut by a crash.
+void Take_Back_Broken_Line(const std::wstring& lsPath, LARGE_INTEGER lOldSize, LONGLONG ltAdded) {
     HANDLE h = CreateFileW(lsPath.c_str(), FILE_READ_DATA | FILE_WRITE_DATA | SYNCHRONIZE,
                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                            nullptr);
@@ -113,7 +112,7 @@ void Take_Back_Broken_Line(const std::wstring& lsPath, LARGE_INTEGER lOldSize, D
     OVERLAPPED lWhole = {};
     if (LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &lWhole)) {
         LARGE_INTEGER lSize;
-        if (GetFileSizeEx(h, &lSize) && ldwWritten > 0 && lSize.QuadPart == lOldSize.QuadPart + ldwWritten) {
+        if (GetFileSizeEx(h, &lSize) && lSize.QuadPart == lOldSize.QuadPart + ltAdded) {
             FILE_END_OF_FILE_INFO lEnd;
             lEnd.EndOfFile = lOldSize;
             SetFileInformationByHandle(h, FileEndOfFileInfo, &lEnd, sizeof lEnd);
@@ -176,10 +175,18 @@ bool Windows_Append(const char* lcName, const std::function<std::string(int)>& t
     // A short write is a full disk or a quota.
     DWORD ldwError = lbOk ? ERROR_DISK_FULL : GetLastError();
     bool lbWritten = lbOk && ldwWritten == lsText.size();
+    // What a failed write added, read while the lock still keeps other
+    // writers out (a write that fails may have written a part all the
+    // same, whatever count it gives).
+    LONGLONG ltAdded = 0;
+    LARGE_INTEGER lNewSize;
+    if (!lbWritten && lbSizeKnown && lbLocked && GetFileSizeEx(h, &lNewSize)) {
+        ltAdded = lNewSize.QuadPart - lSize.QuadPart;
+    }
     if (lbLocked) UnlockFileEx(h, 0, MAXDWORD, MAXDWORD, &lWhole);
     CloseHandle(h);
     if (lbWritten) return true;
-    if (lbSizeKnown) Take_Back_Broken_Line(lsPath, lSize, ldwWritten);
+    if (ltAdded > 0) Take_Back_Broken_Line(lsPath, lSize, ltAdded);
     lsError = Reason("cannot write", lsPath, ldwError);
     return false;
 }

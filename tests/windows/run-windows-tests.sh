@@ -44,7 +44,21 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 # their output to a log.
 mkdir -p "$WINEPREFIX"
 wineserver -p < /dev/null > /dev/null 2>&1
-trap 'wineserver -k 2> /dev/null || true' EXIT
+# A file system of a few pages for the store's test of a full disk
+# (RUMPO_SMALL_DIR, as wine names it); mounting it needs root, and the test
+# is skipped without it.
+small=$(mktemp -d)
+if [ "$(id -u)" = 0 ] && mount -t tmpfs -o size=64k,mode=0700 tmpfs "$small" 2> /dev/null; then
+  export RUMPO_SMALL_DIR="Z:${small//\//\\}"
+else
+  rmdir "$small"
+  small=
+fi
+finish() {
+  wineserver -k 2> /dev/null || true
+  if [ -n "$small" ]; then umount -l "$small" && rmdir "$small"; fi
+}
+trap finish EXIT
 prefix_made=0
 if [ -f "$WINEPREFIX/.update-timestamp" ]; then
   step "wine prefix $WINEPREFIX (there already)"

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,6 +147,43 @@ TEST_F(Windows_Store_Test, PlaceThatCannotBeWritten) {
     EXPECT_FALSE(Storage_Append_Line("history", "line", error));
     EXPECT_NE(error.find("cannot create the folder " + Utf8(base) + "\\rumpo: "), std::string::npos)
         << error;
+}
+
+// A line that a full disk has no room for is not kept, the reason is the
+// disk's, no part of it stays in the history (a write that stops part-way
+// is taken back), and the next line, once there is room, is whole.
+// RUMPO_SMALL_DIR names a folder on a file system of a few pages, which
+// run-windows-tests.sh mounts where it may (as root).
+TEST_F(Windows_Store_Test, LineCutShortByAFullDiskIsTakenOutAgain) {
+    const char* lcSmall = std::getenv("RUMPO_SMALL_DIR");
+    if (lcSmall == nullptr || *lcSmall == '\0') GTEST_SKIP() << "no small file system (RUMPO_SMALL_DIR)";
+    std::wstring dir(lcSmall, lcSmall + std::strlen(lcSmall));
+    Use_Local_App_Data(dir);
+    std::wstring lsFolder = dir + L"\\rumpo";
+    Remove_Tree(lsFolder);
+    ASSERT_TRUE(CreateDirectoryW(lsFolder.c_str(), nullptr));
+    const std::wstring lsHistory = lsFolder + L"\\history";
+    Write_Bytes(lsHistory, "whole\n");
+    // Every page of the file system taken but the rest of the history's own.
+    const std::wstring lsFiller = lsFolder + L"\\filler";
+    HANDLE h = CreateFileW(lsFiller.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    const std::string lsPage(4096, '.');
+    DWORD n = 0;
+    int liPages = 0;
+    while (WriteFile(h, lsPage.data(), static_cast<DWORD>(lsPage.size()), &n, nullptr) && n == lsPage.size()) {
+        ASSERT_LT(++liPages, 4096) << "the file system never filled";
+    }
+    CloseHandle(h);
+
+    std::string error;
+    EXPECT_FALSE(Storage_Append_Line("history", std::string(6000, 'x'), error));
+    EXPECT_NE(error.find("cannot write " + Utf8(lsHistory) + ": "), std::string::npos) << error;
+    EXPECT_EQ(Read_Bytes(lsHistory), "whole\n");
+    DeleteFileW(lsFiller.c_str());
+    ASSERT_TRUE(Storage_Append_Line("history", "next", error)) << error;
+    EXPECT_EQ(Read_Bytes(lsHistory), "whole\nnext\n");
+    Remove_Tree(lsFolder);
 }
 
 // A store held is one no other program holds until it is let go of: the
