@@ -613,12 +613,16 @@ let storageFaults = [];
 
 // What the program wrote to standard error, each line that reports a
 // store's fault in the page's words instead: the line carries the reason
-// the notice gave, whatever the program said around it.
+// the notice gave, whatever the program said around it. The page's words
+// name no file, so the same fault told of two (the history and the record
+// of a run cut off, when the browser refuses the whole store) is said once.
 function wordedMessages(lines, faults) {
-  return lines.map((line) => {
+  const worded = lines.map((line) => {
     const fault = faults.find((f) => f.text && line.includes(f.text));
     return fault && STORAGE_FAULT_TEXTS[fault.value] ? STORAGE_FAULT_TEXTS[fault.value] : line;
   });
+  return worded.filter((text, i) => !Object.values(STORAGE_FAULT_TEXTS).includes(text)
+    || worded.indexOf(text) === i);
 }
 
 // The ending screen waits for one key and then the game ends: its
