@@ -1,5 +1,5 @@
 // How long the drill takes to pick the next word over the whole bank
-// (README, "Performance"): the focus and the pick of each of many questions,
+// (doc/performance.md): the focus and the pick of each of many questions,
 // as a practice run makes them, timed against the monotonic clock. A
 // measurement, not a test: it prints figures and fails only when it cannot
 // measure.

@@ -1,5 +1,5 @@
-// Takes the README's pictures of the page during play, on a desktop and on a
-// phone-sized screen, and of a practice run on a desktop, through the
+// Takes the pictures of doc/browser.md: the page during play, on a desktop
+// and on a phone-sized screen, and a practice run on a desktop, through the
 // browser tests' harness. They are made again, never compared.
 //
 // Usage: node tests/web/screenshots.mjs [OUT_DIR]   (default: doc/screenshots)

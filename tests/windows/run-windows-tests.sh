@@ -73,7 +73,7 @@ fi
 # itself, each console host starts one (explorer.exe /desktop) from a
 # thread of its own; with no display that start fails at once, and is tried
 # again by the next, and at times the child hangs between its fork and its
-# exec, the console host with it (the README's wine notes). Instead one
+# exec, the console host with it (doc/windows.md, under wine). Instead one
 # desktop on wine's display-less driver is started here, before any test,
 # and held for the run by desktop_keeper.exe (ended by wineserver -k).
 step "wine desktop"
@@ -132,7 +132,7 @@ ctest --test-dir "$build" -j "$jobs" --repeat until-pass:2 --output-on-failure 2
   tee "$build/ctest-windows.log" || true
 count "$build/ctest-windows.log"
 
-# wine's console changes the terminal's modes on its own time (the README's
+# wine's console changes the terminal's modes on its own time (doc/windows.md's
 # wine notes): a failed end-to-end test is run once more, and its first
 # failure stays in the log above the second run.
 step "end-to-end tests under wine"
