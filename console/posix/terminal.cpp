@@ -344,11 +344,9 @@ constexpr int giTimerFd = -1;
 bool Arm_Timer(int) { return false; }
 #endif
 
-// Waits at most timeout_ms (-1: without limit) for the terminal's input
-// when lbInput, and handles a continue after a stop meanwhile (Resume).
-// Returns the terminal's poll events, 0 when the time ran out, -1 when
-// the wait itself failed. In the background the terminal is not watched:
-// a read there would stop the game (SIGTTIN), and the keys are the shell's.
+// An interrupt the handler left to the main loop (On_Fatal_Signal): the
+// saver keeps what it must, the terminal goes back, and the game dies of
+// the signal, so that the shell sees the usual status.
 [[noreturn]] void Act_On_Interrupt() {
     int liSignal = giPendingSignal;
     gpOnInterrupt();
@@ -357,6 +355,11 @@ bool Arm_Timer(int) { return false; }
     std::exit(128 + liSignal);
 }
 
+// Waits at most timeout_ms (-1: without limit) for the terminal's input
+// when lbInput, and handles a continue after a stop meanwhile (Resume).
+// Returns the terminal's poll events, 0 when the time ran out, -1 when
+// the wait itself failed. In the background the terminal is not watched:
+// a read there would stop the game (SIGTTIN), and the keys are the shell's.
 int Wait_For(bool lbInput, int timeout_ms) {
     bool lbTimer = timeout_ms > 0 && Arm_Timer(timeout_ms);
     int64_t ltDeadline = Monotonic_Ms() + (timeout_ms > 0 ? timeout_ms : 0);
