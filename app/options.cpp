@@ -204,7 +204,7 @@ int Handle_Options(int argc, char** argv) {
         if (std::strcmp(pcArg, "--words") == 0 || std::strcmp(pcArg, "--keypad") == 0) {
             if (i + 1 >= argc) return Usage_Error("rumpo: %s needs a value\n", pcArg);
             if (pcPracticeOnly == nullptr) pcPracticeOnly = pcArg;
-            if (pcArg[2] == 'w') {
+            if (std::strcmp(pcArg, "--words") == 0) {
                 gsPractice.lcWordsFile = argv[++i];
             } else if (std::strcmp(argv[i + 1], "pc") == 0 || std::strcmp(argv[i + 1], "phone") == 0) {
                 gsPractice.lbPcKeypad = std::strcmp(argv[++i], "pc") == 0;

@@ -98,6 +98,23 @@ void Deliver_Report(int row, int column) {
     if (Console().Unclaimed_Report != nullptr) Console().Unclaimed_Report(row, column);
 }
 
+// The decoder's callbacks: a key's codes and a report go where the
+// keyboard keeps them, while there is room for them.
+bool Has_Code_Room(void*) {
+    return !Codes_Full();
+}
+
+void Take_Decided(void*, const Decoded_Key& k, const unsigned char*, size_t) {
+    if (k.result == DECODE_KEY) {
+        Push_Code(k.codes[0]);
+        if (k.count == 2) Push_Code(k.codes[1], kHeldCode);
+    } else if (k.result == DECODE_REPORT) {
+        Deliver_Report(k.row, k.column);
+    }
+}
+
+const Key_Callbacks kKeyboardDecode = {Has_Code_Room, Take_Decided, nullptr};
+
 // Decodes the buffered bytes into key codes as far as they can be decided.
 // An incomplete sequence stays until more bytes come or its time runs out;
 // with finish set (a decoded key came after it) it is decided at once, and
@@ -105,43 +122,20 @@ void Deliver_Report(int row, int column) {
 // filled all the room it was given, so the platform may hold the bytes that
 // came with it) a CR that ends the buffer stays for the next read: CR LF is
 // one Enter when the two came together, and our own room must not split
-// them.
+// them. A tail gives no codes, so it is skipped even while the codes are
+// full.
 void Decode_Input(bool finish, bool more_waiting = false) {
-    size_t liDone = 0;
     int liWaitedMs = kSequenceTimeoutMs;
     if (!finish) {
         int64_t ltWaitedMs = Console().Now_Ms() - gtLastArrivalMs;
         liWaitedMs = ltWaitedMs > kSequenceTimeoutMs ? kSequenceTimeoutMs
                                                      : static_cast<int>(ltWaitedMs);
     }
-    giDecideAtMs = kEscapeTimeoutMs;
-    // A tail gives no codes, so it is skipped even while the codes are full.
-    while (liDone < giInputLen && (gTail != TAIL_NONE || !Codes_Full())) {
-        if (more_waiting && gTail == TAIL_NONE && liDone + 1 == giInputLen && gcInput[liDone] == '\r') {
-            break;
-        }
-        if (gTail != TAIL_NONE) {
-            Skipped_Tail lSkipped = Skip_Sequence_Tail(gTail, gcInput + liDone, giInputLen - liDone);
-            liDone += lSkipped.consumed;
-            if (lSkipped.ended) gTail = TAIL_NONE;
-            continue;
-        }
-        Decoded_Key k = Decode_Key(gcInput + liDone, giInputLen - liDone, liWaitedMs);
-        if (k.result == DECODE_NEED_MORE) {
-            giDecideAtMs = k.decide_at_ms;
-            break;
-        }
-        if (k.result == DECODE_DROPPED) gTail = k.tail;
-        if (k.result == DECODE_KEY) {
-            Push_Code(k.codes[0]);
-            if (k.count == 2) Push_Code(k.codes[1], kHeldCode);
-        } else if (k.result == DECODE_REPORT) {
-            Deliver_Report(k.row, k.column);
-        }
-        liDone += k.consumed;
-    }
-    giInputLen -= liDone;
-    std::memmove(gcInput, gcInput + liDone, giInputLen);
+    Decoded_Run lRun = Decode_Keys(&gTail, gcInput, giInputLen, liWaitedMs, more_waiting,
+                                   kKeyboardDecode, nullptr);
+    giDecideAtMs = lRun.waiting ? lRun.pending.decide_at_ms : kEscapeTimeoutMs;
+    giInputLen -= lRun.consumed;
+    std::memmove(gcInput, gcInput + lRun.consumed, giInputLen);
     if (finish && giInputLen == 0) gTail = TAIL_NONE;
 }
 

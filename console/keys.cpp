@@ -510,3 +510,38 @@ Skipped_Tail Skip_Sequence_Tail(Sequence_Tail tail, const unsigned char* buf, si
     }
     return {len, false};
 }
+
+Decoded_Run Decode_Keys(Sequence_Tail* tail, const unsigned char* buf, size_t len, int waited_ms,
+                        bool hold_final_cr, const Key_Callbacks& callbacks, void* user) {
+    Decoded_Run lRun{0, false, {}};
+    size_t& liDone = lRun.consumed;
+    while (liDone < len) {
+        const unsigned char* lpAt = buf + liDone;
+        size_t liLeft = len - liDone;
+        if (*tail != TAIL_NONE) {
+            Skipped_Tail lSkipped = Skip_Sequence_Tail(*tail, lpAt, liLeft);
+            if (callbacks.skipped != nullptr) callbacks.skipped(user, lSkipped, lpAt, liLeft);
+            if (lSkipped.consumed > liLeft) break;  // see below
+            liDone += lSkipped.consumed;
+            if (lSkipped.ended) *tail = TAIL_NONE;
+            continue;
+        }
+        if (callbacks.has_room != nullptr && !callbacks.has_room(user)) break;
+        if (hold_final_cr && liLeft == 1 && *lpAt == '\r') break;
+        Decoded_Key k = Decode_Key(lpAt, liLeft, waited_ms);
+        if (k.result == DECODE_NEED_MORE) {
+            lRun.waiting = true;
+            lRun.pending = k;
+            break;
+        }
+        if (k.result == DECODE_DROPPED) *tail = k.tail;
+        if (callbacks.decided != nullptr) callbacks.decided(user, k, lpAt, liLeft);
+        // Every answer but DECODE_NEED_MORE takes at least one byte, and no
+        // answer more than it was given; one that broke that would loop here
+        // for ever or run off the buffer, so it ends the run instead (the
+        // callbacks have seen it).
+        if (k.consumed < 1 || k.consumed > liLeft) break;
+        liDone += k.consumed;
+    }
+    return lRun;
+}

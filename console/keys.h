@@ -112,3 +112,36 @@ struct Skipped_Tail {
 // sees no byte for kSequenceTimeoutMs stops skipping: the sequence was cut
 // short by the time-out.
 Skipped_Tail Skip_Sequence_Tail(Sequence_Tail tail, const unsigned char* buf, size_t len);
+
+// What Decode_Keys hands its caller as it goes, each with the caller's user
+// pointer; any of them may be null.
+struct Key_Callbacks {
+    // Asked before each key is decoded: false stops the loop there, the rest
+    // left undecoded (the caller has no room for the codes a key may give).
+    // Not asked before a tail is skipped: that gives no codes.
+    bool (*has_room)(void* user);
+    // Each answer of Decode_Key but DECODE_NEED_MORE, and the bytes it was
+    // given, buf[0..len).
+    void (*decided)(void* user, const Decoded_Key& key, const unsigned char* buf, size_t len);
+    // Each skip of an overlong sequence's tail, and the bytes it was given.
+    void (*skipped)(void* user, const Skipped_Tail& skip, const unsigned char* buf, size_t len);
+};
+
+struct Decoded_Run {
+    size_t consumed;  // bytes from the front decided, dropped or skipped
+    // Stopped at bytes that begin a key not complete yet: pending is
+    // Decode_Key's DECODE_NEED_MORE answer for buf[consumed..len).
+    bool waiting;
+    Decoded_Key pending;
+};
+
+// Decodes buf[0..len) key after key, all of it waited_ms old, as far as it
+// can be decided: until the bytes left begin a key that waits for more, the
+// caller has no room, or all is done. *tail is the overlong sequence whose
+// rest is still being discarded, carried from one call to the next; it is
+// set when one is dropped and cleared when its tail ends. With
+// hold_final_cr a CR that is the last byte stays undecoded: the LF that
+// makes CR LF one Enter may still be on its way (the read that brought it
+// filled all the room it had).
+Decoded_Run Decode_Keys(Sequence_Tail* tail, const unsigned char* buf, size_t len, int waited_ms,
+                        bool hold_final_cr, const Key_Callbacks& callbacks, void* user);

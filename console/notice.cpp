@@ -10,6 +10,12 @@ void Console_Notify_Screen(int liScreen) {
     Console_Notify({NOTICE_SCREEN, liScreen, nullptr, 0, 0});
 }
 
+void Console_Notify_Rules_Page(int liPage) {
+    Console_Notice lNotice = {NOTICE_SCREEN, NOTICE_SCREEN_RULES, nullptr, 0, 0};
+    lNotice.liPage = liPage;
+    Console_Notify(lNotice);
+}
+
 void Console_Notify_Text(int liKind, const char* lcText) {
     Console_Notify({liKind, 0, lcText, 0, 0});
 }

@@ -11,7 +11,8 @@
 
 enum Notice_Kind {
     NOTICE_SCREEN,      // liValue: the NOTICE_SCREEN_* now shown; lcText: the comment on
-                        // NOTICE_SCREEN_COMMENT, else null
+                        // NOTICE_SCREEN_COMMENT, else null; liPage: the page of
+                        // NOTICE_SCREEN_RULES shown (1 or 2), else 0
     NOTICE_QUESTION,    // lcText: the question's word, Shift_JIS
     NOTICE_NEXT_PRESS,  // lcKey pressed liCount times is the next press (Enter: 13,
                         // Left 'K', Right 'M', delete '-'); lcText: the kana it is
@@ -46,16 +47,20 @@ enum Notice_Screen {
     NOTICE_SCREEN_SUMMARY,
 };
 
+// Which fields a kind fills is said at its kind; the others are 0 or null.
 struct Console_Notice {
     int liKind;          // Notice_Kind
-    int liValue;         // NOTICE_SCREEN: the screen
+    int liValue;         // NOTICE_SCREEN: the screen; NOTICE_STORAGE: the fault
     const char* lcText;  // valid only during the call
-    char lcKey;
-    int liCount;
+    char lcKey;          // NOTICE_NEXT_PRESS
+    int liCount;         // NOTICE_NEXT_PRESS
+    int liPage = 0;      // NOTICE_SCREEN on NOTICE_SCREEN_RULES
 };
 
 // Hands the notice to the attached platform, if it takes notices.
 void Console_Notify(const Console_Notice& notice);
 
 void Console_Notify_Screen(int liScreen);
+// NOTICE_SCREEN_RULES with the page shown (1 or 2).
+void Console_Notify_Rules_Page(int liPage);
 void Console_Notify_Text(int liKind, const char* lcText);

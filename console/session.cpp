@@ -166,8 +166,7 @@ void Session_Hand_Back(bool lbDrain) {
     gbScreenTaken = false;
     // Without the alternate screen the game's last screen stays, under
     // the attributes and cursor put right.
-    constexpr size_t kWithoutScreen = sizeof "\x18\x1b[m\x1b[?25h" - 1;
-    gpBackend->Write(kSessionRestore, gbAlternate ? sizeof kSessionRestore - 1 : kWithoutScreen);
+    gpBackend->Write(kSessionRestore, gbAlternate ? sizeof kSessionRestore - 1 : kRestoreWithoutScreen);
     if (lbDrain && Width_Probe_Outstanding()) Drain_Probe_Reply();
 }
 
@@ -199,8 +198,4 @@ std::string Session_Too_Small_Text(const char* lcWhat, int liColumns, int liRows
                   "or press Ctrl+C to quit.",
                   lcWhat, SESSION_MIN_COLUMNS, SESSION_MIN_ROWS, liColumns, liRows);
     return lcText;
-}
-
-bool Session_Screen_Taken() {
-    return gbScreenTaken;
 }

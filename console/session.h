@@ -54,6 +54,18 @@ struct Session_Backend {
 // a console's Ctrl+C thread): a constant, written with one call.
 constexpr char kSessionRestore[] = "\x18\x1b[m\x1b[?25h\x1b[?1049l";
 
+// The last sequence of kSessionRestore, which brings the main screen back: a
+// session that never left it writes the restore without it.
+constexpr char kLeaveAlternateScreen[] = "\x1b[?1049l";
+constexpr size_t kRestoreWithoutScreen = sizeof kSessionRestore - sizeof kLeaveAlternateScreen;
+
+constexpr bool Restore_Ends_With_Leave(size_t i = 0) {
+    return i == sizeof kLeaveAlternateScreen ||
+           (kSessionRestore[kRestoreWithoutScreen + i] == kLeaveAlternateScreen[i] &&
+            Restore_Ends_With_Leave(i + 1));
+}
+static_assert(Restore_Ends_With_Leave(), "kSessionRestore ends with kLeaveAlternateScreen");
+
 // Opens the translator for encoding (encoder for OUTPUT_CODESET) and
 // attaches the console platform made of backend. The backend must stay
 // valid.
@@ -99,7 +111,3 @@ constexpr int SESSION_MIN_ROWS = 20;
 // a cleared screen, in plain ASCII and in lines of at most 24 characters,
 // so that even a very narrow window shows them apart.
 std::string Session_Too_Small_Text(const char* lcWhat, int liColumns, int liRows);
-
-// Whether the screen is taken (between Session_Take_Screen and
-// Session_Hand_Back).
-bool Session_Screen_Taken();

@@ -290,22 +290,3 @@ void Shadow_Repaint(std::string& out) {
     }
     if (!gShadow.cursor_hidden) out += "\x1b[>5l";
 }
-
-std::string Shadow_Row(int row) {
-    Ready();
-    std::string text;
-    if (row < 0 || row >= SHADOW_ROWS) return text;
-    int end = Row_End(row);
-    for (int c = 0; c <= end; ++c) {
-        const Cell& cell = gShadow.cells[row][c];
-        if (cell.flags & kTrail) continue;
-        if (cell.b0 == 0) {
-            text += ' ';
-        } else {
-            text += static_cast<char>(cell.b0);
-            if (cell.b1 != 0) text += static_cast<char>(cell.b1);
-        }
-    }
-    while (!text.empty() && text.back() == ' ') text.pop_back();
-    return text;
-}

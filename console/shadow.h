@@ -25,6 +25,3 @@ void Shadow_Repaint(std::string& out);
 // Back to an empty screen, as at start.
 void Shadow_Reset();
 
-// The text of one row as drawn (Shift_JIS, blanks as spaces, trailing
-// blanks dropped), for tests.
-std::string Shadow_Row(int row);

@@ -11,6 +11,6 @@ const std::vector<std::string>& Word_Bank();
 
 // The bank file's bytes: compiled into the terminal program and the .exe
 // (bank_compiled_in.cpp); in the page, handed over by the page, which
-// fetches the file when practice or the stats view first needs it
-// (bank_given.cpp).
+// fetches the file when practice or the stats view first needs it (the
+// program's web build defines this, app/web_word_bank.cpp).
 std::string Word_Bank_Text();

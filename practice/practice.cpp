@@ -540,10 +540,6 @@ void Practice_Seed_Each_Run() {
     gbSeedEachRun = true;
 }
 
-int Practice_Focus() {
-    return giFocus;
-}
-
 void Practice_Reset() {
     gsCountedRun = History_Run{};
     gbDrillReady = false;

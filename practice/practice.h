@@ -106,9 +106,6 @@ const Drill& Practice_Drill();
 const char* Practice_Targets_Text();
 std::string Practice_Next_Row_Text();
 
-// The kana the current question aims at; -1 before the first.
-int Practice_Focus();
-
 // Forgets the run, the drill and any own words, and leaves the drill's
 // words to the game's seed, so that a run replays (a fresh start for
 // tests).

@@ -131,13 +131,13 @@ void Rules_Screen() {
     for (;;) {
         Clear_Screen();
         Show_Rules_Page1();
-        Console_Notify({NOTICE_SCREEN, NOTICE_SCREEN_RULES, nullptr, 0, 1});
+        Console_Notify_Rules_Page(1);
         // Any key turns the page. Only the lead code of a two-code key is
         // taken here; its second code then answers page 2 at once.
         rumpo::_getch();
         Clear_Screen();
         Show_Rules_Page2();
-        Console_Notify({NOTICE_SCREEN, NOTICE_SCREEN_RULES, nullptr, 0, 2});
+        Console_Notify_Rules_Page(2);
         if (rumpo::_getch() == 'a') {
             Clear_Screen();
             return;

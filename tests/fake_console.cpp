@@ -104,7 +104,7 @@ void Fake_Ctrl_C_Is_Key(bool key) {
 std::vector<Notice> gNotices;
 
 void Fake_Notice(const Console_Notice& n) {
-    gNotices.push_back({n.liKind, n.liValue, n.lcText != nullptr ? n.lcText : "", n.lcKey, n.liCount});
+    gNotices.push_back({n.liKind, n.liValue, n.lcText != nullptr ? n.lcText : "", n.lcKey, n.liCount, n.liPage});
 }
 
 // The store in memory: each store's bytes, and a reason to refuse every

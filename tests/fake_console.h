@@ -87,6 +87,7 @@ struct Notice {
     std::string text;
     char key;
     int count;
+    int page;
 };
 
 // The notices since Start or the last call, in order; clears them.

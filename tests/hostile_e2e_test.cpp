@@ -617,6 +617,48 @@ TEST_F(HostileE2E, TerminalThatRefusesItsSettingsEndsTheGameWithAMessage) {
     }
 }
 
+// --- out of file descriptors ----------------------------------------------
+
+// Under a descriptor limit (ulimit -n) the game cannot make the pipes its
+// waits need: the one a continue and an interrupt wake it through (without
+// it the game would neither draw again after a stop nor save a practice
+// run on Ctrl+C), and the one a change of a window too small wakes it
+// through (without it the game would go on in that window). Either way it
+// ends with status 1 and says why once the terminal is handed back. The
+// harness leaves the game descriptors 0 to 2; /dev/tty is the fourth.
+TEST(DescriptorLimitE2E, GameThatCannotMakeItsPipesEndsWithAMessage) {
+    struct Case {
+        const char* name;
+        int limit;
+        int columns, rows;
+        const char* message;
+        bool screen_taken;
+    } cases[] = {
+        {"no pipe for signals", 4, 80, 25, "rumpo: cannot wait for signals: Too many open files", false},
+        {"no pipe for the window's change", 6, 40, 10,
+         "rumpo: cannot wait for the window to change: Too many open files", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Run_Options o;
+        o.args = {"/bin/sh", "-c", "ulimit -n " + std::to_string(c.limit) + "; exec \"$0\"", kGame};
+        o.columns = c.columns;
+        o.rows = c.rows;
+        Pty_Session s(o);
+        Exit_Status st = s.Wait_Exit();
+        EXPECT_TRUE(st.Exited_With(1)) << st.Describe() << s.Screen_Dump();
+        const std::string& out = s.Raw_Output();
+        size_t at = out.find(c.message);
+        EXPECT_NE(at, std::string::npos) << s.Screen_Dump();
+        size_t taken = out.find("\x1b[?1049h");
+        EXPECT_EQ(taken != std::string::npos, c.screen_taken) << s.Screen_Dump();
+        if (c.screen_taken) {
+            EXPECT_LT(out.rfind("\x1b[?1049l", at), at) << "said before the screen was handed back";
+        }
+        Expect_Handed_Back(s);
+    }
+}
+
 // --- signals and Ctrl+C ---------------------------------------------------
 
 TEST_F(HostileE2E, SigtermAndCtrlCInterruptTheGameWhereItIsNotWaitingForAKey) {

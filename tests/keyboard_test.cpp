@@ -311,26 +311,20 @@ TEST_F(KeyboardTest, SequenceCutShortByTheTimeOutLeavesLaterKeysAlone) {
     EXPECT_EQ(fake::Now_Ms(), kSecond + kSequenceTimeoutMs + 150);
 }
 
+void Add_Codes(void* user, const Decoded_Key& k, const unsigned char*, size_t) {
+    auto& codes = *static_cast<std::vector<int>*>(user);
+    if (k.result == DECODE_KEY) codes.insert(codes.end(), k.codes, k.codes + k.count);
+}
+
 // The codes the decoder gives for bytes that arrive together, the tail of
 // an overlong sequence discarded: what the keyboard must give however the
 // bytes are cut into reads, as long as no part waits out its time-out.
 std::vector<int> Decoder_Codes(const std::string& bytes) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     std::vector<int> codes;
-    size_t done = 0;
     Sequence_Tail tail = TAIL_NONE;
-    while (done < bytes.size()) {
-        if (tail != TAIL_NONE) {
-            Skipped_Tail s = Skip_Sequence_Tail(tail, p + done, bytes.size() - done);
-            done += s.consumed;
-            if (s.ended) tail = TAIL_NONE;
-            continue;
-        }
-        Decoded_Key k = Decode_Key(p + done, bytes.size() - done, kSequenceTimeoutMs);
-        if (k.result == DECODE_KEY) codes.insert(codes.end(), k.codes, k.codes + k.count);
-        if (k.result == DECODE_DROPPED) tail = k.tail;
-        done += k.consumed;
-    }
+    Decode_Keys(&tail, p, bytes.size(), kSequenceTimeoutMs, false, {nullptr, Add_Codes, nullptr},
+                &codes);
     return codes;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "tests/fuzz/fuzz_check.h"
 
 using namespace std::string_literals;
 
@@ -17,9 +18,8 @@ namespace {
 
 constexpr int kForeign = kForeignCharCode;
 
-// What decoding a whole buffer gave, calling Decode_Key the way the keyboard
-// does: from the first undecoded byte, until it asks for more or all is used,
-// and discarding the tail of an overlong sequence as the keyboard does.
+// What decoding a whole buffer gave, by the keyboard's own loop
+// (Decode_Keys), with every answer held to its contract on the way.
 struct Decoded {
     std::vector<int> codes;                   // the keys' codes, in order
     std::vector<std::pair<int, int>> reports; // (row, column)
@@ -27,63 +27,55 @@ struct Decoded {
     bool in_tail = false;                     // an overlong sequence's tail goes on
 };
 
-// ESC [ or ESC O, alone or behind the ESC of Alt: a sequence has begun.
-bool Sequence_Begun(const unsigned char* p, size_t len) {
-    if (len >= 2 && p[0] == 0x1b && (p[1] == '[' || p[1] == 'O')) return true;
-    return len >= 3 && p[0] == 0x1b && p[1] == 0x1b && (p[2] == '[' || p[2] == 'O');
+void Check_Skip(void*, const Skipped_Tail& s, const unsigned char*, size_t len) {
+    EXPECT_LE(s.consumed, len);
+    EXPECT_TRUE(s.ended || s.consumed == len) << "a tail stopped short without ending";
 }
+
+void Check_Decided(void* user, const Decoded_Key& k, const unsigned char*, size_t len) {
+    Decoded& r = *static_cast<Decoded*>(user);
+    if (k.result == DECODE_DROPPED && k.tail != TAIL_NONE) {
+        EXPECT_EQ(k.consumed, kMaxSequenceBytes) << "an overlong sequence dropped short";
+    } else {
+        EXPECT_EQ(k.tail, TAIL_NONE);
+    }
+    EXPECT_GE(k.consumed, 1u);
+    EXPECT_LE(k.consumed, len);
+    if (k.result == DECODE_KEY) {
+        EXPECT_TRUE(k.count == 1 || k.count == 2);
+        if (k.count == 1) {
+            // 0 and 224 announce a second code; alone they would
+            // swallow the next key.
+            EXPECT_NE(k.codes[0], 0);
+            EXPECT_NE(k.codes[0], 224);
+        } else {
+            EXPECT_TRUE(k.codes[0] == 0 || k.codes[0] == 224);
+        }
+        for (int i = 0; i < k.count; ++i) r.codes.push_back(k.codes[i]);
+    } else if (k.result == DECODE_REPORT) {
+        r.reports.emplace_back(k.row, k.column);
+    }
+}
+
+const Key_Callbacks kChecked = {nullptr, Check_Decided, Check_Skip};
 
 Decoded Decode_All(const std::string& bytes, int waited_ms) {
     Decoded r;
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    size_t done = 0;
     Sequence_Tail tail = TAIL_NONE;
-    while (done < bytes.size()) {
-        size_t len = bytes.size() - done;
-        if (tail != TAIL_NONE) {
-            Skipped_Tail s = Skip_Sequence_Tail(tail, p + done, len);
-            EXPECT_LE(s.consumed, len);
-            EXPECT_TRUE(s.ended || s.consumed == len) << "a tail stopped short without ending";
-            if (s.consumed > len) break;
-            done += s.consumed;
-            if (s.ended) tail = TAIL_NONE;
-            continue;
-        }
-        Decoded_Key k = Decode_Key(p + done, len, waited_ms);
-        if (k.result == DECODE_NEED_MORE) {
-            EXPECT_LT(waited_ms, k.decide_at_ms) << "waits on after its time-out";
-            // The long wait is a begun sequence's only; anything else that
-            // waits (a lone ESC, a UTF-8 character cut short) gets the short.
-            EXPECT_EQ(k.decide_at_ms, Sequence_Begun(p + done, len) ? kSequenceTimeoutMs
-                                                                   : kEscapeTimeoutMs);
-            EXPECT_EQ(k.consumed, 0u);
-            r.left = len;
-            break;
-        }
-        if (k.result == DECODE_DROPPED && k.tail != TAIL_NONE) {
-            EXPECT_EQ(k.consumed, kMaxSequenceBytes) << "an overlong sequence dropped short";
-            tail = k.tail;
-        } else {
-            EXPECT_EQ(k.tail, TAIL_NONE);
-        }
-        EXPECT_GE(k.consumed, 1u);
-        EXPECT_LE(k.consumed, len);
-        if (k.consumed < 1 || k.consumed > len) break;
-        if (k.result == DECODE_KEY) {
-            EXPECT_TRUE(k.count == 1 || k.count == 2);
-            if (k.count == 1) {
-                // 0 and 224 announce a second code; alone they would
-                // swallow the next key.
-                EXPECT_NE(k.codes[0], 0);
-                EXPECT_NE(k.codes[0], 224);
-            } else {
-                EXPECT_TRUE(k.codes[0] == 0 || k.codes[0] == 224);
-            }
-            for (int i = 0; i < k.count; ++i) r.codes.push_back(k.codes[i]);
-        } else if (k.result == DECODE_REPORT) {
-            r.reports.emplace_back(k.row, k.column);
-        }
-        done += k.consumed;
+    Decoded_Run run = Decode_Keys(&tail, p, bytes.size(), waited_ms, false, kChecked, &r);
+    size_t len = bytes.size() - run.consumed;
+    if (run.waiting) {
+        const Decoded_Key& k = run.pending;
+        EXPECT_LT(waited_ms, k.decide_at_ms) << "waits on after its time-out";
+        // The long wait is a begun sequence's only; anything else that
+        // waits (a lone ESC, a UTF-8 character cut short) gets the short.
+        EXPECT_EQ(k.decide_at_ms, fuzz::Sequence_Begun(p + run.consumed, len) ? kSequenceTimeoutMs
+                                                                              : kEscapeTimeoutMs);
+        EXPECT_EQ(k.consumed, 0u);
+        r.left = len;
+    } else {
+        EXPECT_EQ(len, 0u) << "the loop stopped short without waiting";
     }
     r.in_tail = tail != TAIL_NONE;
     return r;

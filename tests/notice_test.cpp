@@ -28,7 +28,7 @@ std::vector<std::string> Described(const std::vector<fake::Notice>& notices) {
     for (const fake::Notice& n : notices) {
         switch (n.kind) {
             case NOTICE_SCREEN:
-                lines.push_back("screen " + std::to_string(n.value) + (n.count > 0 ? "." + std::to_string(n.count) : "") +
+                lines.push_back("screen " + std::to_string(n.value) + (n.page > 0 ? "." + std::to_string(n.page) : "") +
                                 (n.text.empty() ? "" : " " + n.text));
                 break;
             case NOTICE_QUESTION: lines.push_back("question " + n.text); break;

@@ -36,7 +36,7 @@ function screenAnnouncement(notice) {
   switch (notice.value) {
     case SCREEN_TITLE: return 'タイトル。a ではじめる、b でルール説明';
     case SCREEN_RULES:
-      return notice.count === 2
+      return notice.page === 2
         ? 'ルール 2ページ目、時間制限。a ではじめる、ほかのキーでルールをもう一度'
         : 'ルール 1ページ目、キーの説明。どれかのキーで次へ';
     case SCREEN_COUNTDOWN: return 'カウントダウン';

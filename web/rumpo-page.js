@@ -588,7 +588,7 @@ function expectTitle() {
 
 function onNotice(notice) {
   if (notice.kind === NOTICE_SCREEN) {
-    showGameScreen(notice.value, notice.count);
+    showGameScreen(notice.value, notice.page);
   } else if (notice.kind === NOTICE_NEXT_PRESS) {
     lightKey(notice);
   } else if (notice.kind === NOTICE_STORAGE) {

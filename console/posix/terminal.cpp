@@ -177,8 +177,22 @@ void On_Continue(int) {
     errno = liSavedErrno;
 }
 
+// Ends the game for a fault of the system's, not the terminal's: the
+// terminal is handed back whole, then the reason is said below the shell's
+// last lines.
+[[noreturn]] void Exit_For_Want_Of(const char* what) {
+    int liErrno = errno;
+    Backend_Stop();
+    std::fprintf(stderr, "rumpo: %s: %s\n", what, std::strerror(liErrno));
+    std::exit(1);
+}
+
+// The pipe that wakes the waits for a continue and for an interrupt. A game
+// without it would neither draw its screen again after a stop nor save a
+// practice run on Ctrl+C, so it does not start (nothing is taken yet).
 void Install_Signals() {
-    if (giContPipe[0] < 0 && pipe(giContPipe) == 0) {
+    if (giContPipe[0] < 0) {
+        if (pipe(giContPipe) != 0) Exit_For_Want_Of("cannot wait for signals");
         for (int fd : giContPipe) {
             fcntl(fd, F_SETFD, FD_CLOEXEC);
             fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -330,11 +344,9 @@ constexpr int giTimerFd = -1;
 bool Arm_Timer(int) { return false; }
 #endif
 
-// Waits at most timeout_ms (-1: without limit) for the terminal's input
-// when lbInput, and handles a continue after a stop meanwhile (Resume).
-// Returns the terminal's poll events, 0 when the time ran out, -1 when
-// the wait itself failed. In the background the terminal is not watched:
-// a read there would stop the game (SIGTTIN), and the keys are the shell's.
+// An interrupt the handler left to the main loop (On_Fatal_Signal): the
+// saver keeps what it must, the terminal goes back, and the game dies of
+// the signal, so that the shell sees the usual status.
 [[noreturn]] void Act_On_Interrupt() {
     int liSignal = giPendingSignal;
     gpOnInterrupt();
@@ -343,6 +355,11 @@ bool Arm_Timer(int) { return false; }
     std::exit(128 + liSignal);
 }
 
+// Waits at most timeout_ms (-1: without limit) for the terminal's input
+// when lbInput, and handles a continue after a stop meanwhile (Resume).
+// Returns the terminal's poll events, 0 when the time ran out, -1 when
+// the wait itself failed. In the background the terminal is not watched:
+// a read there would stop the game (SIGTTIN), and the keys are the shell's.
 int Wait_For(bool lbInput, int timeout_ms) {
     bool lbTimer = timeout_ms > 0 && Arm_Timer(timeout_ms);
     int64_t ltDeadline = Monotonic_Ms() + (timeout_ms > 0 ? timeout_ms : 0);
@@ -564,7 +581,9 @@ void Wait_For_Room() {
     int liColumns = 0;
     int liRows = 0;
     if (!Window_Too_Small(liColumns, liRows)) return;
-    if (pipe(giWinchPipe) != 0) return;  // no way to wait for the change: go on
+    // Without a way to wait for the change the game would go on in a window
+    // too small for its screens: it ends, and says why, instead.
+    if (pipe(giWinchPipe) != 0) Exit_For_Want_Of("cannot wait for the window to change");
     for (int fd : giWinchPipe) {
         fcntl(fd, F_SETFD, FD_CLOEXEC);
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);

@@ -65,11 +65,12 @@ EM_JS(void, Web_Host_Set_Blocked, (int blocked), {
 });
 // clang-format on
 
-// The page's notices: their kind, value, key and count, and their text in
-// UTF-8 (or null). The stats view's instance has a host with notices alone.
-EM_JS(void, Web_Host_Notice, (int kind, int value, const char* text, int key, int count), {
+// The page's notices: their kind, value, key, count and rules page, and
+// their text in UTF-8 (or null). The stats view's instance has a host with
+// notices alone.
+EM_JS(void, Web_Host_Notice, (int kind, int value, const char* text, int key, int count, int page), {
     if (Module.rumpoHost && Module.rumpoHost.notice) {
-        Module.rumpoHost.notice({kind, value, text: text ? UTF8ToString(text) : null, key, count});
+        Module.rumpoHost.notice({kind, value, text: text ? UTF8ToString(text) : null, key, count, page});
     }
 });
 
@@ -151,7 +152,7 @@ const Session_Backend kWebBackend = {
 void Web_Page_Notice(const Console_Notice& notice) {
     std::string lsText = notice.lcText != nullptr ? Utf8_From_Sjis(notice.lcText) : "";
     Web_Host_Notice(notice.liKind, notice.liValue, notice.lcText != nullptr ? lsText.c_str() : nullptr,
-                    static_cast<unsigned char>(notice.lcKey), notice.liCount);
+                    static_cast<unsigned char>(notice.lcKey), notice.liCount, notice.liPage);
 }
 
 void Backend_Start() {

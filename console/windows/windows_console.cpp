@@ -181,14 +181,28 @@ std::string Error_Text(DWORD ldwError) {
     return lsText;
 }
 
-[[noreturn]] void Exit_Failed(const char* what) {
+// Hands the console back (drawing nothing more when its output is dead),
+// then says what failed and why, and ends with status 1.
+[[noreturn]] void Exit_Saying(const char* what, bool lbOutputDead) {
     DWORD ldwError = GetLastError();
-    gbOutputDead = true;
+    if (lbOutputDead) gbOutputDead = true;
     Backend_Stop();
     std::string lsText = Error_Text(ldwError);
     Message_Printf(true, "rumpo: %s: %s (error %lu)\n", what, lsText.empty() ? "failed" : lsText.c_str(),
                    static_cast<unsigned long>(ldwError));
     std::exit(1);
+}
+
+[[noreturn]] void Exit_Failed(const char* what) {
+    Exit_Saying(what, true);
+}
+
+// The console refused a change of its input mode: a game that went on would
+// run with echo and line editing on, or Ctrl+C in the wrong hands. It ends
+// as the terminal's refusal ends it on POSIX, with the modes found at start
+// put back as far as the console lets them.
+void Set_Input_Mode(DWORD ldwMode) {
+    if (!SetConsoleMode(ghIn, ldwMode)) Exit_Saying("the console refused a change of its settings", false);
 }
 
 // A console that prints the game's sequences as text has shown them from
@@ -314,7 +328,7 @@ int64_t Platform_Calendar_Ms() {
 // same is taken for the key (console/windows/console_events.h).
 void Platform_Ctrl_C_Is_Key(bool lbKey) {
     Console_Events_Ctrl_C_Is_Key(lbKey);
-    SetConsoleMode(ghIn, lbKey ? gdwRawInMode & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT) : gdwRawInMode);
+    Set_Input_Mode(lbKey ? gdwRawInMode & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT) : gdwRawInMode);
 }
 
 // Under wine the console's terminal is a Unix one, which may echo the width
@@ -400,7 +414,7 @@ void Wait_For_Room() {
     int liColumns = 0;
     int liRows = 0;
     if (!Window_Too_Small(liColumns, liRows)) return;
-    SetConsoleMode(ghIn, gdwRawInMode | ENABLE_WINDOW_INPUT);
+    Set_Input_Mode(gdwRawInMode | ENABLE_WINDOW_INPUT);
     HANDLE lhWaits[2] = {Console_Events_Signal(), ghIn};
     int liShownColumns = -1;
     int liShownRows = -1;
@@ -424,7 +438,7 @@ void Wait_For_Room() {
     }
     // The keys typed while waiting were not meant for the title.
     giPendingCount = 0;
-    SetConsoleMode(ghIn, gdwRawInMode);
+    Set_Input_Mode(gdwRawInMode);
     if (!Platform_Write("\x1b[H\x1b[2J", 7)) Exit_Failed("cannot write to the console");
 }
 
@@ -510,7 +524,7 @@ void Backend_Start() {
     gKeyState.bNothingEnhanced = Running_Under_Wine();
     gWindowsBackend.Reply_May_Echo = Running_Under_Wine();
     SetConsoleCtrlHandler(Console_Events_Handler, TRUE);
-    SetConsoleMode(ghIn, gdwRawInMode);
+    Set_Input_Mode(gdwRawInMode);
     Wake_Console_Input();
     Session_Open(&gWindowsBackend, OUTPUT_UTF8);
     if (!Session_Take_Screen(true)) Exit_Failed("cannot write to the console");

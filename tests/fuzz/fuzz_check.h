@@ -1,8 +1,10 @@
 // What the fuzzers share: a check that aborts with a message (libFuzzer
 // then keeps the input that broke it), a small PRNG seeded from the input
-// so the same input always splits the same way, and the console's two-code
-// keys as the PC keyboard defines them, written out independently of the
-// decoder's table.
+// so the same input always splits the same way, and what the decoder's
+// answers are held against, written out independently of the decoder (the
+// key decoder's unit test holds its answers to them too): the console's
+// two-code keys as the PC keyboard defines them, which bytes begin a
+// sequence, which codes a sequence may give.
 #pragma once
 
 #include <cstddef>
@@ -57,6 +59,13 @@ inline bool Is_Two_Code_Key(int lead, int code) {
         for (int c : k0) if (c == code) return true;
     }
     return false;
+}
+
+// ESC [ or ESC O, alone or behind the ESC of Alt: a sequence has begun,
+// and only that waits the long time-out.
+inline bool Sequence_Begun(const unsigned char* p, size_t len) {
+    if (len >= 2 && p[0] == 0x1b && (p[1] == '[' || p[1] == 'O')) return true;
+    return len >= 3 && p[0] == 0x1b && p[1] == 0x1b && (p[2] == '[' || p[2] == 'O');
 }
 
 // The one-code keys an escape sequence may stand for: the application

@@ -71,30 +71,24 @@ const Console_Platform kFuzzPlatform = {
 // The decoder over all the bytes at once, in time, then timed out, as key
 // codes, the tails of overlong sequences discarded; reports are nobody's
 // here and give none.
+void Add_Codes(void* user, const Decoded_Key& k, const unsigned char*, size_t) {
+    auto& codes = *static_cast<std::vector<int>*>(user);
+    if (k.result == DECODE_KEY) codes.insert(codes.end(), k.codes, k.codes + k.count);
+}
+
 std::vector<int> Reference_Codes(const uint8_t* data, size_t size) {
+    const Key_Callbacks callbacks = {nullptr, Add_Codes, nullptr};
     std::vector<int> codes;
-    size_t done = 0;
-    int waited = 0;
     Sequence_Tail tail = TAIL_NONE;
-    while (done < size) {
-        if (tail != TAIL_NONE) {
-            Skipped_Tail skipped = Skip_Sequence_Tail(tail, data + done, size - done);
-            done += skipped.consumed;
-            if (skipped.ended) tail = TAIL_NONE;
-            continue;
-        }
-        Decoded_Key k = Decode_Key(data + done, size - done, waited);
-        if (k.result == DECODE_NEED_MORE) {
-            FUZZ_CHECK(waited < kSequenceTimeoutMs, "waits on after the time-out");
-            waited = kSequenceTimeoutMs;
-            continue;
-        }
-        if (k.result == DECODE_KEY) {
-            for (int i = 0; i < k.count; ++i) codes.push_back(k.codes[i]);
-        }
-        tail = k.tail;
-        done += k.consumed;
+    Decoded_Run in_time = Decode_Keys(&tail, data, size, 0, false, callbacks, &codes);
+    size_t done = in_time.consumed;
+    if (in_time.waiting) {
+        Decoded_Run late = Decode_Keys(&tail, data + done, size - done, kSequenceTimeoutMs, false,
+                                       callbacks, &codes);
+        FUZZ_CHECK(!late.waiting, "waits on after the time-out");
+        done += late.consumed;
     }
+    FUZZ_CHECK(done == size, "%zu bytes left undecoded", size - done);
     return codes;
 }
 

@@ -31,12 +31,6 @@ bool Same(const Decoded_Key& a, const Decoded_Key& b) {
     return true;
 }
 
-// ESC [ or ESC O, alone or behind the ESC of Alt: a sequence has begun.
-bool Sequence_Begun(const unsigned char* b, size_t n) {
-    if (n >= 2 && b[0] == kEsc && (b[1] == '[' || b[1] == 'O')) return true;
-    return n >= 3 && b[0] == kEsc && b[1] == kEsc && (b[2] == '[' || b[2] == 'O');
-}
-
 // ESC [ digits ; digits R: the only bytes a report may come from.
 bool Is_Report_Bytes(const unsigned char* b, size_t n) {
     if (n < 5 || b[0] != kEsc || b[1] != '[' || b[n - 1] != 'R') return false;
@@ -58,7 +52,7 @@ void Check_Answer(const unsigned char* buf, size_t len, int waited_ms, const Dec
     if (k.result == DECODE_NEED_MORE) {
         // Only a begun sequence waits the long time-out; a lone ESC and a
         // UTF-8 character cut short wait the short one.
-        int decide_at_ms = Sequence_Begun(buf, len) ? kSequenceTimeoutMs : kEscapeTimeoutMs;
+        int decide_at_ms = fuzz::Sequence_Begun(buf, len) ? kSequenceTimeoutMs : kEscapeTimeoutMs;
         FUZZ_CHECK(k.decide_at_ms == decide_at_ms, "decided at %d ms, not %d", k.decide_at_ms,
                    decide_at_ms);
         FUZZ_CHECK(waited_ms < k.decide_at_ms, "waits on after %d ms", waited_ms);

@@ -4,7 +4,8 @@
 
 // The page's build leaves the bank out of rumpo.wasm, so that the plain
 // game's title does not wait for words it never asks: the page fetches the
-// file as one of its own and hands its bytes over before main runs.
+// file as one of its own and hands its bytes over before main runs. Here,
+// with the program, not in practice/, which knows no platform.
 namespace {
 
 std::string gsBankText;
