@@ -72,7 +72,7 @@ struct Edit_Move {
     Edit_Point lsOpened;
     // EDIT_DID_AGAIN and EDIT_DID_KANA: the slot Show_Candidate draws the
     // candidate on; outside 0..9 it draws nothing and lsAfter holds the
-    // slot it takes back to.
+    // slot it takes back to. -1 for the other rules.
     int liShownSlot;
     bool lbCursorMoved;  // EDIT_DID_ARROW: the arrow moved the cursor
 };
