@@ -15,18 +15,32 @@ namespace {
 
 constexpr int SCRATCH_BYTES = 24;
 
+// ---------------------------------------------------------------------
+// The rule: every key's work on a copy of the editor, without a byte of
+// output, so that whoever asks what a key would do gets the game's answer.
+
 int Text_Length(const Edit_State& state) {
     return static_cast<int>(std::strlen(state.lcAnswer) / 2);
 }
 
-// The candidate's two bytes into slot giCursorSlot of lcLine.
-void Commit_Into(const Edit_State& state, char* lcLine) {
-    lcLine[2 * giCursorSlot] = state.lcCandidate[0];
-    lcLine[2 * giCursorSlot + 1] = state.lcCandidate[1];
+// The candidate's two bytes into slot liSlot of lcLine.
+void Commit_Into(const Edit_State& state, int liSlot, char* lcLine) {
+    lcLine[2 * liSlot] = state.lcCandidate[0];
+    lcLine[2 * liSlot + 1] = state.lcCandidate[1];
 }
 
-void Commit(Edit_State& state) {
-    Commit_Into(state, state.lcAnswer);
+void Commit(Edit_Point& lsAt) {
+    Commit_Into(lsAt.lsState, lsAt.liCursorSlot, lsAt.lsState.lcAnswer);
+}
+
+bool On_Line(int liSlot) {
+    return liSlot >= 0 && liSlot < ANSWER_SLOTS;
+}
+
+// Show_Candidate draws nothing on a slot off the line, and takes the slot
+// back by one instead.
+int Slot_After_Showing(int liSlot) {
+    return On_Line(liSlot) ? liSlot : liSlot - 1;
 }
 
 // Enter commits whatever the last kana key left pending; in EDIT_TYPING
@@ -38,10 +52,16 @@ bool Enter_Commits(const Edit_State& state) {
 // A kana key that starts a run inserts when the cursor stands on a
 // character of a line with room left: first kana after a move, a delete
 // or a rejected answer.
-bool Kana_Key_Inserts(const Edit_State& state) {
-    int liLength = Text_Length(state);
-    return state.liPressCount == 0 && liLength >= 1 && giCursorSlot < liLength &&
+bool Kana_Key_Inserts(const Edit_Point& lsAt) {
+    int liLength = Text_Length(lsAt.lsState);
+    return lsAt.lsState.liPressCount == 0 && liLength >= 1 && lsAt.liCursorSlot < liLength &&
            liLength != ANSWER_SLOTS;
+}
+
+// Left and Right move the cursor, except while the line is empty and
+// nothing has been typed since the last move, '-' or right answer.
+bool Arrows_Act(const Edit_State& state) {
+    return state.lcPrevKey != 0 || state.lcAnswer[0] != 0;
 }
 
 void Clear_Candidate(Edit_State& state) {
@@ -49,119 +69,159 @@ void Clear_Candidate(Edit_State& state) {
     state.lcCandidate[1] = 0;
 }
 
+// Opens one slot after the character under the cursor: everything from
+// the slot after it on moves one slot right, so that character is there
+// twice until the new kana's commit replaces the first copy. The text is
+// below ten characters here, so at most 17 bytes move and byte 20 stays NUL.
+void Open_Slot_After_Cursor(Edit_Point& lsAt) {
+    char lcMoved[SCRATCH_BYTES];
+    char* lcAnswer = lsAt.lsState.lcAnswer;
+    std::strcpy(lcMoved, lcAnswer + 2 * (lsAt.liCursorSlot + 1));
+    std::strcpy(lcAnswer + 2 * (lsAt.liCursorSlot + 2), lcMoved);
+}
+
+// Forward delete: everything from the slot after the cursor up to the next
+// NUL moves one slot left. That NUL may lie beyond a gap, so deleting
+// inside a gap closes it and brings the kana stored beyond it back into
+// the text.
+void Remove_Slot_At_Cursor(Edit_Point& lsAt) {
+    char lcMoved[SCRATCH_BYTES];
+    char* lcAnswer = lsAt.lsState.lcAnswer;
+    std::strcpy(lcMoved, lcAnswer + 2 * (lsAt.liCursorSlot + 1));
+    std::strcpy(lcAnswer + 2 * lsAt.liCursorSlot, lcMoved);
+}
+
+// The candidate is shown where the slot stands now.
+void Show_At_Slot(Edit_Move& lsMove) {
+    int& liSlot = lsMove.lsAfter.liCursorSlot;
+    lsMove.liShownSlot = liSlot;
+    liSlot = Slot_After_Showing(liSlot);
+}
+
+void Same_Key_Again(Edit_Move& lsMove) {
+    Edit_State& s = lsMove.lsAfter.lsState;
+    lsMove.liRule = EDIT_DID_AGAIN;
+    s.liPressCount += 1;
+    Kana_For_Key(s.liPressCount, s.lcKey, s.lcCandidate);
+    Show_At_Slot(lsMove);
+}
+
+void New_Kana_Key(Edit_Move& lsMove) {
+    Edit_Point& lsAt = lsMove.lsAfter;
+    Edit_State& s = lsAt.lsState;
+    int& liSlot = lsAt.liCursorSlot;
+    lsMove.liRule = EDIT_DID_KANA;
+    if (Kana_Key_Inserts(lsAt)) {
+        Open_Slot_After_Cursor(lsAt);
+        liSlot += 1;
+        lsMove.lbLineOpened = true;
+        lsMove.lsOpened = lsAt;
+    }
+    if (s.lcPrevKey != 0) {
+        // After a rejected answer there is nothing pending to commit: the
+        // last kana went into the line with that Enter.
+        if (liSlot < ANSWER_SLOTS && s.liEditState != EDIT_REJECTED) Commit(lsAt);
+        s.liPressCount = 0;
+        // Committing the tenth character takes the slot to 10 for a moment;
+        // Show_Candidate takes it back to 9.
+        if (liSlot < ANSWER_SLOTS) liSlot += 1;
+    }
+    s.liPressCount += 1;
+    Kana_For_Key(s.liPressCount, s.lcKey, s.lcCandidate);
+    // The rejected Enter did not advance the slot, so the step above went
+    // one too far.
+    if (s.liEditState == EDIT_REJECTED) liSlot -= 1;
+    Show_At_Slot(lsMove);
+    s.lcPrevKey = s.lcKey;
+    s.liEditState = EDIT_TYPING;
+}
+
+// Right goes up to slot 9 whatever the text's length, so a kana can be
+// committed beyond the end with NUL bytes in between.
+void Arrow(Edit_Move& lsMove) {
+    Edit_Point& lsAt = lsMove.lsAfter;
+    Edit_State& s = lsAt.lsState;
+    int& liSlot = lsAt.liCursorSlot;
+    lsMove.liRule = EDIT_DID_ARROW;
+    if (Arrows_Act(s)) {
+        if (s.liEditState == EDIT_TYPING) {
+            Commit(lsAt);
+            s.liPressCount = 0;
+        }
+        if (s.lcKey == KEY_RIGHT && liSlot != ANSWER_SLOTS - 1) {
+            liSlot += 1;
+            lsMove.lbCursorMoved = true;
+        } else if (s.lcKey == KEY_LEFT && liSlot > 0) {
+            liSlot -= 1;
+            lsMove.lbCursorMoved = true;
+        }
+    }
+    Clear_Candidate(s);
+    s.lcPrevKey = 0;
+    s.liEditState = EDIT_MOVED;
+}
+
+// The candidate keeps its bytes, but with lcPrevKey 0 and EDIT_MOVED no
+// later key commits it: a pending kana is dropped.
+void Delete(Edit_Move& lsMove) {
+    Edit_State& s = lsMove.lsAfter.lsState;
+    lsMove.liRule = EDIT_DID_DELETE;
+    Remove_Slot_At_Cursor(lsMove.lsAfter);
+    s.liPressCount = 0;
+    s.lcPrevKey = 0;
+    s.liEditState = EDIT_MOVED;
+}
+
+// Also on the very first key of a question, when the candidate is empty:
+// its NUL bytes go into slot 0 and the empty line is judged.
+void Enter(Edit_Move& lsMove) {
+    Edit_State& s = lsMove.lsAfter.lsState;
+    lsMove.liRule = EDIT_DID_ENTER;
+    if (Enter_Commits(s)) Commit(lsMove.lsAfter);
+    s.liPressCount = 0;
+    s.lcPrevKey = 0;
+    Clear_Candidate(s);
+}
+
+// ---------------------------------------------------------------------
+// The drawing: what a move shows on the answer row, byte for byte as the
+// rule's steps would draw them one after another.
+
 // Blanks the 21 columns of the answer row one by one and writes the text
 // again. Only the text up to the first NUL is shown: kana stored beyond a
 // gap left by Right stay out of sight until the gap is closed.
-void Redraw_Line(const Edit_State& state) {
+void Redraw_Line(const Edit_Point& lsAt) {
     for (int liColumn = ANSWER_COLUMN; liColumn <= ANSWER_BLANK_LAST_COLUMN; ++liColumn) {
         Move_Cursor(liColumn, ANSWER_ROW);
         Out_Printf(" ");
     }
     Move_Cursor(ANSWER_COLUMN, ANSWER_ROW);
-    Out_Printf("%s", state.lcAnswer);
+    Out_Printf("%s", lsAt.lsState.lcAnswer);
+    giCursorSlot = lsAt.liCursorSlot;
     Move_To_Cursor_Slot();
 }
 
-// Opens one slot after the character under the cursor: everything from
-// slot giCursorSlot + 1 on moves one slot right, so that character is there
-// twice until the new kana's commit replaces the first copy. The text is
-// below ten characters here, so at most 17 bytes move and byte 20 stays NUL.
-void Open_Slot_After_Cursor(Edit_State& state) {
-    char lcMoved[SCRATCH_BYTES];
-    std::strcpy(lcMoved, state.lcAnswer + 2 * (giCursorSlot + 1));
-    std::strcpy(state.lcAnswer + 2 * (giCursorSlot + 2), lcMoved);
-}
-
-// Forward delete: everything from slot giCursorSlot + 1 up to the next NUL
-// moves one slot left. That NUL may lie beyond a gap, so deleting inside a
-// gap closes it and brings the kana stored beyond it back into the text.
-void Remove_Slot_At_Cursor(Edit_State& state) {
-    char lcMoved[SCRATCH_BYTES];
-    std::strcpy(lcMoved, state.lcAnswer + 2 * (giCursorSlot + 1));
-    std::strcpy(state.lcAnswer + 2 * giCursorSlot, lcMoved);
-}
-
-void Same_Key_Again(Edit_State& state) {
-    state.liPressCount += 1;
-    Kana_For_Key(state.liPressCount, state.lcKey, state.lcCandidate);
-    Show_Candidate(state.lcCandidate);
-}
-
-void New_Kana_Key(Edit_State& state) {
-    if (Kana_Key_Inserts(state)) {
-        Open_Slot_After_Cursor(state);
-        giCursorSlot += 1;
-        Redraw_Line(state);
+// Draws lsMove and leaves giCursorSlot where it took the cursor.
+void Draw_Move(const Edit_Move& lsMove) {
+    const Edit_Point& lsAfter = lsMove.lsAfter;
+    switch (lsMove.liRule) {
+        case EDIT_DID_AGAIN:
+        case EDIT_DID_KANA:
+            if (lsMove.lbLineOpened) Redraw_Line(lsMove.lsOpened);
+            giCursorSlot = lsMove.liShownSlot;
+            Show_Candidate(lsAfter.lsState.lcCandidate);
+            break;
+        case EDIT_DID_ARROW:
+            giCursorSlot = lsAfter.liCursorSlot;
+            if (lsMove.lbCursorMoved) Move_To_Cursor_Slot();
+            break;
+        case EDIT_DID_DELETE:
+            Redraw_Line(lsAfter);
+            break;
+        default:
+            break;
     }
-    if (state.lcPrevKey != 0) {
-        // After a rejected answer there is nothing pending to commit: the
-        // last kana went into the line with that Enter.
-        if (giCursorSlot < ANSWER_SLOTS && state.liEditState != EDIT_REJECTED) Commit(state);
-        state.liPressCount = 0;
-        // Committing the tenth character takes the slot to 10 for a moment;
-        // Show_Candidate takes it back to 9.
-        if (giCursorSlot < ANSWER_SLOTS) giCursorSlot += 1;
-    }
-    state.liPressCount += 1;
-    Kana_For_Key(state.liPressCount, state.lcKey, state.lcCandidate);
-    // The rejected Enter did not advance the slot, so the step above went
-    // one too far.
-    if (state.liEditState == EDIT_REJECTED) giCursorSlot -= 1;
-    Show_Candidate(state.lcCandidate);
-    state.lcPrevKey = state.lcKey;
-    state.liEditState = EDIT_TYPING;
-}
-
-// Right goes up to slot 9 whatever the text's length, so a kana can be
-// committed beyond the end with NUL bytes in between.
-void Arrow(Edit_State& state) {
-    if (Arrows_Act(state)) {
-        if (state.liEditState == EDIT_TYPING) {
-            Commit(state);
-            state.liPressCount = 0;
-        }
-        if (state.lcKey == KEY_RIGHT && giCursorSlot != ANSWER_SLOTS - 1) {
-            giCursorSlot += 1;
-            Move_To_Cursor_Slot();
-        } else if (state.lcKey == KEY_LEFT && giCursorSlot > 0) {
-            giCursorSlot -= 1;
-            Move_To_Cursor_Slot();
-        }
-    }
-    Clear_Candidate(state);
-    state.lcPrevKey = 0;
-    state.liEditState = EDIT_MOVED;
-}
-
-// The candidate keeps its bytes, but with lcPrevKey 0 and EDIT_MOVED no
-// later key commits it: a pending kana is dropped.
-void Delete(Edit_State& state) {
-    Remove_Slot_At_Cursor(state);
-    Redraw_Line(state);
-    state.liPressCount = 0;
-    state.lcPrevKey = 0;
-    state.liEditState = EDIT_MOVED;
-}
-
-bool Enter(Edit_State& state, int& liResult) {
-    // Also on the very first key of a question, when the candidate is
-    // empty: its NUL bytes go into slot 0 and the empty line is judged.
-    if (Enter_Commits(state)) Commit(state);
-    state.liPressCount = 0;
-    state.lcPrevKey = 0;
-    Clear_Candidate(state);
-    liResult = Check_Answer(state.lcAnswer);
-    if (liResult == JUDGE_NEXT) {
-        std::memset(state.lcAnswer, 0, sizeof state.lcAnswer);
-        Show_Question();
-        giCursorSlot = 0;
-        state.liEditState = EDIT_TYPING;
-        return true;
-    }
-    if (liResult == JUDGE_ALL_CLEAR) return true;
-    state.liEditState = EDIT_REJECTED;
-    state.lcPrevKey = KEY_ENTER;
-    return false;
+    giCursorSlot = lsAfter.liCursorSlot;
 }
 
 }  // namespace
@@ -171,25 +231,51 @@ bool Is_Accepted_Key(char lcKey) {
            lcKey == KEY_RIGHT;
 }
 
-bool Arrows_Act(const Edit_State& state) {
-    return state.lcPrevKey != 0 || state.lcAnswer[0] != 0;
+Edit_Point Edit_Now(const Edit_State& state) {
+    return Edit_Point{state, giCursorSlot};
+}
+
+Edit_Move Edit_Rule(const Edit_Point& lsFrom, char lcKey) {
+    Edit_Move lsMove = {};
+    lsMove.lsAfter = lsFrom;
+    lsMove.lsAfter.lsState.lcKey = lcKey;
+    lsMove.liRule = EDIT_DID_NOTHING;
+    lsMove.liShownSlot = -1;
+    const Edit_State& s = lsFrom.lsState;
+    // The rules are tried in this order and only the first that applies
+    // acts; a key that meets none (Enter right after a rejected answer, an
+    // arrow off the line) changes nothing.
+    if (s.lcPrevKey == lcKey && lcKey != KEY_ENTER) {
+        Same_Key_Again(lsMove);
+    } else if (Is_Kana_Key(lcKey)) {
+        New_Kana_Key(lsMove);
+    } else if ((lcKey == KEY_RIGHT || lcKey == KEY_LEFT) && On_Line(lsFrom.liCursorSlot)) {
+        Arrow(lsMove);
+    } else if (lcKey == KEY_DELETE) {
+        Delete(lsMove);
+    } else if (lcKey == KEY_ENTER && s.lcPrevKey != KEY_ENTER && s.liEditState != EDIT_REJECTED) {
+        Enter(lsMove);
+    }
+    return lsMove;
+}
+
+Edit_Point Edit_Judged(const Edit_Point& lsJudged, int liResult) {
+    Edit_Point lsAt = lsJudged;
+    Edit_State& s = lsAt.lsState;
+    if (liResult == JUDGE_NEXT) {
+        std::memset(s.lcAnswer, 0, sizeof s.lcAnswer);
+        lsAt.liCursorSlot = 0;
+        s.liEditState = EDIT_TYPING;
+    } else if (liResult != JUDGE_ALL_CLEAR) {
+        s.liEditState = EDIT_REJECTED;
+        s.lcPrevKey = KEY_ENTER;
+    }
+    return lsAt;
 }
 
 void Line_As_Judged(const Edit_State& state, char* lcLine) {
-    std::memcpy(lcLine, state.lcAnswer, ANSWER_BYTES);
-    if (Enter_Commits(state) && giCursorSlot >= 0 && giCursorSlot < ANSWER_SLOTS) {
-        Commit_Into(state, lcLine);
-    }
-}
-
-int Next_Kana_Slot(const Edit_State& state) {
-    // New_Kana_Key's moves of the slot, without its drawing.
-    int liSlot = giCursorSlot;
-    if (Kana_Key_Inserts(state)) liSlot += 1;
-    if (state.lcPrevKey != 0 && liSlot < ANSWER_SLOTS) liSlot += 1;
-    if (state.liEditState == EDIT_REJECTED) liSlot -= 1;
-    // Show_Candidate's step back from slot 10.
-    return liSlot < ANSWER_SLOTS ? liSlot : ANSWER_SLOTS - 1;
+    Edit_Move lsEnter = Edit_Rule(Edit_Now(state), KEY_ENTER);
+    std::memcpy(lcLine, lsEnter.lsAfter.lsState.lcAnswer, ANSWER_BYTES);
 }
 
 void Move_To_Cursor_Slot() {
@@ -198,7 +284,7 @@ void Move_To_Cursor_Slot() {
 
 void Show_Candidate(const char* lcCandidate) {
     Cursor_On();
-    if (giCursorSlot >= 0 && giCursorSlot < ANSWER_SLOTS) {
+    if (On_Line(giCursorSlot)) {
         Move_To_Cursor_Slot();
         Out_Printf("%s", lcCandidate);
         Move_To_Cursor_Slot();
@@ -206,29 +292,23 @@ void Show_Candidate(const char* lcCandidate) {
         // shows, and a player who cannot see the line must not hear more
         // than it holds.
         if (lcCandidate[0] != 0) Console_Notify_Text(NOTICE_KANA, lcCandidate);
-    } else {
-        giCursorSlot -= 1;
     }
+    giCursorSlot = Slot_After_Showing(giCursorSlot);
     Cursor_Off();
 }
 
 bool Edit_Step(Edit_State& state, int& liResult) {
-    // The rules are tried in this order and only the first that applies
-    // acts; a key that meets none (Enter right after a rejected answer, an
-    // arrow off the line) changes nothing.
-    char lcKey = state.lcKey;
-    if (state.lcPrevKey == lcKey && lcKey != KEY_ENTER) {
-        Same_Key_Again(state);
-    } else if (Is_Kana_Key(lcKey)) {
-        New_Kana_Key(state);
-    } else if ((lcKey == KEY_RIGHT || lcKey == KEY_LEFT) && giCursorSlot >= 0 &&
-               giCursorSlot < ANSWER_SLOTS) {
-        Arrow(state);
-    } else if (lcKey == KEY_DELETE) {
-        Delete(state);
-    } else if (lcKey == KEY_ENTER && state.lcPrevKey != KEY_ENTER &&
-               state.liEditState != EDIT_REJECTED) {
-        return Enter(state, liResult);
+    Edit_Move lsMove = Edit_Rule(Edit_Now(state), state.lcKey);
+    Draw_Move(lsMove);
+    state = lsMove.lsAfter.lsState;
+    if (lsMove.liRule != EDIT_DID_ENTER) return false;
+    liResult = Check_Answer(state.lcAnswer);
+    Edit_Point lsJudged = Edit_Judged(Edit_Now(state), liResult);
+    state = lsJudged.lsState;
+    if (liResult == JUDGE_NEXT) {
+        Show_Question();
+        giCursorSlot = lsJudged.liCursorSlot;
+        return true;
     }
-    return false;
+    return liResult == JUDGE_ALL_CLEAR;
 }

@@ -1,6 +1,12 @@
 // The answer line editor: multi-tap selection, commitment, cursor moves,
 // insertion, deletion and confirmation, one accepted key per step, with the
 // answer row of the play screen kept up to date.
+//
+// Its rule stands once, as a pure step (Edit_Rule: the editor and a key to
+// the editor after it, with what changed); the game's step (Edit_Step)
+// draws that and judges. Whoever needs to know what a key would do (the
+// practice tutor, a search over presses) asks Edit_Rule rather than
+// working it out again.
 #pragma once
 
 constexpr int EDIT_TYPING = 0;    // a candidate is pending, or nothing typed yet
@@ -33,24 +39,65 @@ constexpr char KEY_DELETE = '-';
 // The game loop ignores every other code.
 bool Is_Accepted_Key(char lcKey);
 
-// Handles state.lcKey, one of '0'..'9', '*', '-', 13 (Enter), 'K' (Left)
-// and 'M' (Right). An Enter stores the judge's result in liResult. Returns
-// true when that result ends the question (JUDGE_NEXT, with the next
-// question already drawn and the line emptied, or JUDGE_ALL_CLEAR).
+// The editor between two keys: its working state and the slot it works on
+// (giCursorSlot, which the game state holds).
+struct Edit_Point {
+    Edit_State lsState;
+    int liCursorSlot;
+};
+
+// The editor as it stands now: state with giCursorSlot.
+Edit_Point Edit_Now(const Edit_State& state);
+
+// Which rule a key met (the first that applies, in this order).
+constexpr int EDIT_DID_NOTHING = 0;  // none: Enter after a rejected answer, an arrow off the line
+constexpr int EDIT_DID_AGAIN = 1;    // the run's kana key again: its candidate steps on
+constexpr int EDIT_DID_KANA = 2;     // another kana key: a new run, the last one committed
+constexpr int EDIT_DID_ARROW = 3;    // Left or Right
+constexpr int EDIT_DID_DELETE = 4;   // '-'
+constexpr int EDIT_DID_ENTER = 5;    // Enter: the line goes to the judge
+
+// One key's work, without drawing or judging: the state it leaves and what
+// the answer row has to show of it.
+struct Edit_Move {
+    // After the key. For Enter: with the pending kana committed, the line
+    // as the judge gets it; Edit_Judged then gives the state after the
+    // verdict.
+    Edit_Point lsAfter;
+    int liRule;  // EDIT_DID_*
+    // A kana key opened a slot after the character under the cursor: the
+    // row is redrawn from lsOpened (the line and slot the opening left)
+    // before the candidate is drawn.
+    bool lbLineOpened;
+    Edit_Point lsOpened;
+    // EDIT_DID_AGAIN and EDIT_DID_KANA: the slot Show_Candidate draws the
+    // candidate on; outside 0..9 it draws nothing and lsAfter holds the
+    // slot it takes back to. -1 for the other rules.
+    int liShownSlot;
+    bool lbCursorMoved;  // EDIT_DID_ARROW: the arrow moved the cursor
+};
+
+// The editor's rule: what lcKey, one of '0'..'9', '*', '-', 13 (Enter),
+// 'K' (Left) and 'M' (Right), does to the editor at lsFrom. Pure: it draws
+// nothing, judges nothing and touches no global, so the tutor, a search
+// over presses and the game's own step all ask the same rule.
+Edit_Move Edit_Rule(const Edit_Point& lsFrom, char lcKey);
+
+// The editor after the judge gave liResult for the line of an Enter's
+// move (lsJudged, that move's lsAfter): emptied for the next question on
+// JUDGE_NEXT, as it was on JUDGE_ALL_CLEAR, rejected on any other result.
+Edit_Point Edit_Judged(const Edit_Point& lsJudged, int liResult);
+
+// The game's step: handles state.lcKey by the rule, drawing what it did on
+// the answer row and keeping giCursorSlot. An Enter stores the judge's
+// result in liResult. Returns true when that result ends the question
+// (JUDGE_NEXT, with the next question already drawn and the line emptied,
+// or JUDGE_ALL_CLEAR).
 bool Edit_Step(Edit_State& state, int& liResult);
 
 // The line as an Enter now would hand it to the judge: lcAnswer with the
 // pending kana committed, when one is pending. lcLine has ANSWER_BYTES.
 void Line_As_Judged(const Edit_State& state, char* lcLine);
-
-// The slot on which a kana key that starts a new run would now draw its
-// kana and later commit it: after the character under the cursor when it
-// inserts, after a pending kana that it commits, else the cursor's own.
-int Next_Kana_Slot(const Edit_State& state);
-
-// Whether Left and Right move the cursor now: not while the line is empty
-// and nothing has been typed since the last move, '-' or right answer.
-bool Arrows_Act(const Edit_State& state);
 
 // Puts the terminal's cursor on slot giCursorSlot of the answer row, where
 // it rests between passes.

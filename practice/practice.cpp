@@ -282,31 +282,38 @@ const Game_Hooks& Practice_Hooks() {
 }
 
 Next_Press Next_Press_For(const Edit_State& state, const char* lcQuestion) {
+    // Everything the tutor knows of the editor it asks the editor's own
+    // rule, so the two cannot drift apart.
+    const Edit_Point lsNow = Edit_Now(state);
     char lcLine[ANSWER_BYTES];
     Line_As_Judged(state, lcLine);
     int liDiff = First_Difference(lcLine, lcQuestion);
     if (liDiff < 0) return {PANEL_ENTER, 0, 0, -1};
 
-    int liSlot = giCursorSlot;
+    int liSlot = lsNow.liCursorSlot;
     int liLength = Text_Chars(lcLine);
-    // A run of presses goes on: its kana is pending on the cursor's slot.
-    bool lbPending = state.liPressCount > 0;
     char lcKey = 0;
     int liPresses = 0;
     bool lbHasChar = liDiff < Text_Chars(lcQuestion) &&
                      Key_For_Kana(lcQuestion + 2 * liDiff, &lcKey, &liPresses);
     int liChar = lbHasChar ? liDiff : -1;
+    // The character's key would step on the run pending on the cursor's
+    // slot rather than start one of its own.
+    bool lbGoesOn = lbHasChar && Edit_Rule(lsNow, lcKey).liRule == EDIT_DID_AGAIN;
     auto Arrow = [&](bool lbLeft) {
         // With the line empty and nothing typed since the last move, the
         // arrows do nothing; an Enter, judged wrong, makes the next one
-        // move.
-        if (!Arrows_Act(state)) return Next_Press{PANEL_ENTER_FIRST, 0, 0, liChar};
+        // move. No slot is at both ends of the line, so the arrows act
+        // exactly when one of them moves the cursor.
+        if (!Edit_Rule(lsNow, KEY_LEFT).lbCursorMoved && !Edit_Rule(lsNow, KEY_RIGHT).lbCursorMoved) {
+            return Next_Press{PANEL_ENTER_FIRST, 0, 0, liChar};
+        }
         return Next_Press{lbLeft ? PANEL_LEFT : PANEL_RIGHT, 0, 0, liChar};
     };
 
     // The pending kana is the one to fix and its key is the right one: the
     // run goes on round its row.
-    if (lbPending && liSlot == liDiff && lbHasChar && state.lcPrevKey == lcKey) {
+    if (lbGoesOn && liSlot == liDiff) {
         int liMore = Presses_To_Reach(lcKey, state.liPressCount, lcQuestion + 2 * liDiff);
         return {PANEL_AGAIN, lcKey, liMore, liChar};
     }
@@ -319,10 +326,13 @@ Next_Press Next_Press_For(const Edit_State& state, const char* lcQuestion) {
     }
     // The line is right as far as it goes; the next character is missing.
     // A kana key puts it where the editor says; elsewhere, go there first.
-    int liLands = Next_Kana_Slot(state);
+    // Where a new run lands is the same for every kana key, so any key but
+    // the run's own tells it.
+    char lcNewRun = state.lcPrevKey == '1' ? '2' : '1';
+    int liLands = Edit_Rule(lsNow, lcNewRun).lsAfter.liCursorSlot;
     if (liLands != liDiff) return Arrow(liLands > liDiff);
     // The same key would only step the pending run on.
-    if (lbPending && state.lcPrevKey == lcKey) return {PANEL_SAME_KEY, 0, 0, liChar};
+    if (lbGoesOn) return {PANEL_SAME_KEY, 0, 0, liChar};
     return {PANEL_KEY, lcKey, liPresses, liChar};
 }
 

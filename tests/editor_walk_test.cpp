@@ -1,6 +1,8 @@
 // A seeded random walk of the answer editor and the judge: millions of
 // accepted keys, in every editor state and on every slot, with the editor's
-// invariants checked after each one. Games are played the way a player
+// invariants checked after each one, and each key held against the
+// editor's rule alone (Edit_Rule): the game's step must leave the state the
+// rule gives and the cursor on its slot. Games are played the way a player
 // would: most questions answered straight (so the levels advance up to the
 // all-clear), some wandered through at random until the time would be up,
 // which ends the game.
@@ -238,11 +240,18 @@ private:
             ++coverage_.slot_ten_kana;
         }
 
+        // The rule alone first: it must draw nothing and leave the game's
+        // slot alone, and the game's step must then do just what it said.
+        fake::Take_Output();
+        const Edit_Move predicted = Edit_Rule(Edit_Now(state_), key);
+        if (!fake::Output().empty()) return Fail("the rule drew");
+        if (giCursorSlot != slot_before) return Fail("the rule moved the game's slot");
+
         state_.lcKey = key;
         result_ = -1;
         ended_ = Edit_Step(state_, result_);
         ++coverage_.total;
-        if (index_ % 512 == 0) fake::Take_Output();  // bounds the captured output
+        if (!Step_As_Predicted(predicted, fake::Take_Output())) return false;
 
         if (key == kEnter && !ended_ && result_ != -1) {
             // Judged wrong: the line stays as it was judged, and it is not
@@ -278,6 +287,43 @@ private:
             }
         }
         return Check_Invariants();
+    }
+
+    // The step left the editor where the rule said (after an Enter: where
+    // the judge's verdict takes the line the rule handed over), and a step
+    // that drew left the terminal's cursor on the rule's slot.
+    bool Step_As_Predicted(const Edit_Move& predicted, const std::string& drawn) {
+        Edit_Point want = predicted.lsAfter;
+        if (predicted.liRule == EDIT_DID_ENTER) {
+            if (result_ == -1) return Fail("the rule judged but the step did not");
+            if (result_ != JUDGE_NEXT && std::strcmp(state_.lcAnswer, predicted.lsAfter.lsState.lcAnswer) != 0) {
+                return Fail("the judge got another line than the rule's");
+            }
+            want = Edit_Judged(predicted.lsAfter, result_);
+        } else if (result_ != -1 || ended_) {
+            return Fail("the step judged where the rule did not");
+        }
+        const Edit_State& got = state_;
+        const Edit_State& rule = want.lsState;
+        if (std::memcmp(got.lcAnswer, rule.lcAnswer, ANSWER_BYTES) != 0 ||
+            std::memcmp(got.lcCandidate, rule.lcCandidate, 3) != 0 || got.lcKey != rule.lcKey ||
+            got.lcPrevKey != rule.lcPrevKey || got.liPressCount != rule.liPressCount ||
+            got.liEditState != rule.liEditState || giCursorSlot != want.liCursorSlot) {
+            return Fail("the step left another state than the rule's");
+        }
+        if (predicted.liRule != EDIT_DID_ENTER) {
+            size_t at = drawn.rfind("\x1b[03;");
+            if (at != std::string::npos && drawn.compare(at + 5, 3, Column_Of(want.liCursorSlot)) != 0) {
+                return Fail("the cursor was left off the rule's slot");
+            }
+        }
+        return true;
+    }
+
+    // The column of a slot on the answer row as ESC [ 03 ; cc H writes it.
+    static std::string Column_Of(int slot) {
+        std::string column = std::to_string(3 + 2 * slot);
+        return (column.size() < 2 ? "0" : "") + column + "H";
     }
 
     bool Check_Invariants() {

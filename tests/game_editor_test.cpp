@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,6 +14,10 @@
 #include "console/sjis.h"
 #include "game/editor.h"
 #include "game/game_state.h"
+#include "game/kana_map.h"
+#include "practice/practice.h"
+#include "practice/presses.h"
+#include "screens/keypad_panel.h"
 #include "tests/fake_console.h"
 #include "tests/game_driver.h"
 #include "tests/game_screen.h"
@@ -270,3 +275,176 @@ TEST_F(EditorTest, ARightAnswerEmptiesTheLineAndDrawsTheNextQuestion) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------
+// The rule, the drawing and the tutor: one step for all three. Before each
+// key the practice tutor's next press is held against what the rule says
+// that press does; the rule's move for the key (which must draw nothing and
+// touch no global) is then held against what the game's step left in the
+// editor and drew on the row.
+
+struct Step_Check : EditorTest {
+    // Shift_JIS kana as the row's cells read in UTF-8 (kana need no
+    // padding, so the translator's bytes are the text itself).
+    std::string Shown(const std::string& sjis) { return game_->To_Terminal(sjis); }
+
+    static std::string Judged_Line(const Edit_Point& at) {
+        return Edit_Rule(at, KEY_ENTER).lsAfter.lsState.lcAnswer;
+    }
+
+    static void Expect_Same(const Edit_Point& got, const Edit_Point& want) {
+        EXPECT_EQ(std::string(got.lsState.lcAnswer, ANSWER_BYTES), std::string(want.lsState.lcAnswer, ANSWER_BYTES));
+        EXPECT_EQ(std::string(got.lsState.lcCandidate, 3), std::string(want.lsState.lcCandidate, 3));
+        EXPECT_EQ(got.lsState.lcKey, want.lsState.lcKey);
+        EXPECT_EQ(got.lsState.lcPrevKey, want.lsState.lcPrevKey);
+        EXPECT_EQ(got.lsState.liPressCount, want.lsState.liPressCount);
+        EXPECT_EQ(got.lsState.liEditState, want.lsState.liEditState);
+        EXPECT_EQ(got.liCursorSlot, want.liCursorSlot);
+    }
+
+    // Presses lcKey liCount times through the rule alone; each press must
+    // meet the rule given (the first one first_rule, the others AGAIN).
+    static Edit_Point Press_By_Rule(Edit_Point at, char key, int count, int first_rule) {
+        for (int n = 0; n < count; ++n) {
+            Edit_Move move = Edit_Rule(at, key);
+            EXPECT_EQ(move.liRule, n == 0 ? first_rule : EDIT_DID_AGAIN) << "press " << n + 1;
+            at = move.lsAfter;
+        }
+        return at;
+    }
+
+    // The tutor's next press does, by the rule, what it says it does.
+    static void Expect_Hint_Holds(const Edit_Point& now, const Next_Press& next, const char* question) {
+        SCOPED_TRACE("hint " + std::to_string(next.liHint));
+        std::string line = Judged_Line(now);
+        int diff = First_Difference(line.c_str(), question);
+        std::string wanted = next.liChar >= 0 ? std::string(question + 2 * next.liChar, 2) : "";
+        auto Moves = [&](char arrow) { return Edit_Rule(now, arrow).lbCursorMoved; };
+        switch (next.liHint) {
+            case PANEL_ENTER:
+                EXPECT_EQ(line, question);
+                break;
+            case PANEL_KEY:
+            case PANEL_AGAIN: {
+                // The presses put the character's kana on its slot, pending.
+                Edit_Point after = Press_By_Rule(now, next.lcKey, next.liCount,
+                                                 next.liHint == PANEL_KEY ? EDIT_DID_KANA : EDIT_DID_AGAIN);
+                EXPECT_EQ(after.liCursorSlot, next.liChar);
+                EXPECT_EQ(std::string(after.lsState.lcCandidate, 2), wanted);
+                EXPECT_EQ(Judged_Line(after).substr(0, 2 * next.liChar + 2),
+                          std::string(question, 2 * next.liChar + 2));
+                break;
+            }
+            case PANEL_SAME_KEY: {
+                // The character's key would only step the run on.
+                char key = 0;
+                int presses = 0;
+                ASSERT_TRUE(Key_For_Kana(wanted.c_str(), &key, &presses));
+                EXPECT_EQ(Edit_Rule(now, key).liRule, EDIT_DID_AGAIN);
+                EXPECT_TRUE(Moves(KEY_RIGHT));
+                break;
+            }
+            case PANEL_RIGHT:
+            case PANEL_LEFT: {
+                char arrow = next.liHint == PANEL_RIGHT ? KEY_RIGHT : KEY_LEFT;
+                Edit_Move move = Edit_Rule(now, arrow);
+                EXPECT_TRUE(move.lbCursorMoved);
+                EXPECT_EQ(move.lsAfter.liCursorSlot, now.liCursorSlot + (arrow == KEY_RIGHT ? 1 : -1));
+                break;
+            }
+            case PANEL_DELETE:
+                // The cursor is on the first wrong character, which '-'
+                // takes away.
+                EXPECT_EQ(Edit_Rule(now, KEY_DELETE).liRule, EDIT_DID_DELETE);
+                EXPECT_EQ(now.liCursorSlot, diff);
+                break;
+            case PANEL_ENTER_FIRST:
+                EXPECT_FALSE(Moves(KEY_LEFT));
+                EXPECT_FALSE(Moves(KEY_RIGHT));
+                EXPECT_EQ(Edit_Rule(now, KEY_ENTER).liRule, EDIT_DID_ENTER);
+                break;
+            default:
+                ADD_FAILURE() << "no such hint";
+        }
+    }
+
+    // One key: the tutor's hint before it, the rule's move and the drawn
+    // step after it.
+    void Step(char key, const char* question) {
+        SCOPED_TRACE("key " + std::to_string(int(key)));
+        const Edit_Point now = Edit_Now(state_);
+        Next_Press next = Next_Press_For(state_, question);
+        hints_.insert(next.liHint);
+        Expect_Hint_Holds(now, next, question);
+
+        fake::Take_Output();
+        const Edit_Move move = Edit_Rule(now, key);
+        EXPECT_EQ(fake::Take_Output(), "") << "the rule drew";
+        EXPECT_EQ(giCursorSlot, now.liCursorSlot) << "the rule moved the game's slot";
+
+        size_t judged_before = judged_.size();
+        Press(std::string(1, key));
+        if (move.liRule == EDIT_DID_ENTER) {
+            // Every line here is judged wrong (the fixture's question).
+            ASSERT_EQ(judged_.size(), judged_before + 1);
+            EXPECT_EQ(judged_.back(), move.lsAfter.lsState.lcAnswer);
+            Expect_Same(Edit_Now(state_), Edit_Judged(move.lsAfter, JUDGE_WRONG));
+            return;
+        }
+        EXPECT_EQ(judged_.size(), judged_before);
+        Expect_Same(Edit_Now(state_), move.lsAfter);
+        const Edit_State& after = move.lsAfter.lsState;
+        bool redrawn = move.liRule == EDIT_DID_DELETE || move.lbLineOpened;
+        if (redrawn) {
+            // The row shows the line, and an inserted kana over the copy
+            // of the character the opening made.
+            std::string row = after.lcAnswer;
+            if (move.lbLineOpened) row.replace(2 * move.liShownSlot, 2, after.lcCandidate, 2);
+            EXPECT_EQ(Row(), Shown(row));
+        }
+        if ((move.liRule == EDIT_DID_AGAIN || move.liRule == EDIT_DID_KANA) && move.liShownSlot >= 0 &&
+            move.liShownSlot < ANSWER_SLOTS) {
+            vt::Position at = Game_Screen::At(3 + 2 * move.liShownSlot, 3);
+            EXPECT_EQ(screen_->Cell(at.column, at.row).chars, Shown(after.lcCandidate));
+        }
+        if (!redrawn && move.liShownSlot < 0 && !move.lbCursorMoved) {
+            EXPECT_EQ(last_step_, "") << "a move that shows nothing drew";
+        }
+    }
+
+    std::set<int> hints_;  // the tutor's hints met on the way
+};
+
+TEST_F(Step_Check, TheRuleIsWhatTheRowShowsAndWhatTheTutorCounts) {
+    const struct {
+        const char* question;
+        const char* keys;  // 'M' Right, 'K' Left, '\r' Enter
+    } kCases[] = {
+        // Straight, and with a Right between two kana of one key.
+        {SJIS("ひたち"), "664M44"},
+        // Slips and their corrections: a wrong kana dropped, a wrong one
+        // committed by Left and deleted, a run overshot round its row.
+        {SJIS("ひたち"), "2-6644KM-4M44"},
+        {SJIS("ひたち"), "6666666M4M44"},
+        // Enter first, the arrows after an empty rejected line, then a
+        // kana beyond a gap and the gap closed.
+        {SJIS("ひたち"), "\rM\rK\rM1K-66"},
+        // Rejected answers, insertion after Left, the duplicate replaced.
+        {SJIS("あかきさ"), "122\r3\rKK23\r"},
+        {SJIS("あさ"), "122\r3\rK-\r"},
+        // The tenth character and its follower, not drawn; a full line
+        // refuses insertion.
+        {SJIS("あかさたなはまやらわ"), "12345678901KKK5\r"},
+        {SJIS("へ゛ん"), "6666*000M\r"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.keys)));
+        SetUp();
+        for (const char* k = c.keys; *k != 0; ++k) Step(*k, c.question);
+        // And the tutor at the end of the sequence.
+        Expect_Hint_Holds(Edit_Now(state_), Next_Press_For(state_, c.question), c.question);
+    }
+    // Every hint the tutor has was held against the rule.
+    EXPECT_EQ(hints_, (std::set<int>{PANEL_KEY, PANEL_AGAIN, PANEL_SAME_KEY, PANEL_RIGHT, PANEL_LEFT,
+                                     PANEL_DELETE, PANEL_ENTER, PANEL_ENTER_FIRST}));
+}

@@ -190,7 +190,7 @@ TEST_F(TutorTest, NextPressForEachStateOfTheLine) {
 
 // From random states of the editor, following the tutor's next press
 // always reaches the judge's right answer: the tutor's rules are the
-// editor's own (Next_Kana_Slot, Line_As_Judged), so they cannot drift
+// editor's own rule (Edit_Rule), so they cannot drift
 // apart unseen. Seeded, so a failure repeats.
 TEST_F(TutorTest, FollowingTheTutorFromAnyStateReachesTheRightAnswer) {
     std::mt19937 random(20261220);
