@@ -37,7 +37,8 @@
 #include <cstdint>
 #include <string>
 
-// The version written, and the one before it, which is still read.
+// The version the program writes, and the one before it, which is still
+// read (and written for a record that does not know its occurrences).
 constexpr int HISTORY_VERSION = 2;
 constexpr int HISTORY_VERSION_WITHOUT_OCCURRENCES = 1;
 
