@@ -1,7 +1,7 @@
 // Benchmark: `rumpo --stats` over a large history, measured from outside as
 // a user's machine would see it. Writes a history of about 200 MB of
-// practice records (the format's own lines, made by practice/history, with a
-// cut line now and then) in a directory of its own under /tmp, runs the real
+// practice records (the lines the program writes, of the current version,
+// made by the same writer, practice/history, with a cut line now and then) in a directory of its own under /tmp, runs the real
 // program on it a few times with its output to a file, and prints the
 // elapsed time and the peak resident memory of each run (wait4's
 // ru_maxrss), their median and largest, against the goal.
@@ -72,8 +72,8 @@ struct History_Made {
 };
 
 // Records as practice writes them: one to thirty questions, one to
-// most_kana of the keypad's characters each, counts and times of a plausible run,
-// each run a few minutes after the one before. Every 10000th line is cut
+// most_kana occurrences of the keypad's characters each, counts and times of
+// a plausible run, each run a few minutes after the one before. Every 10000th line is cut
 // short, as a full disk leaves one, so that the skipping is measured too.
 History_Made Write_History(const std::string& path, int64_t want_bytes, int most_kana) {
     std::vector<std::string> kana;
@@ -98,7 +98,7 @@ History_Made Write_History(const std::string& path, int64_t want_bytes, int most
         for (int i = 0; i < count; ++i) {
             const std::string& k = kana[static_cast<size_t>(rng.Below(static_cast<int64_t>(kana.size())))];
             int64_t shortest = 1 + rng.Below(20);
-            History_Add_Kana(r, k.c_str(), shortest + rng.Below(6), shortest, 200 + rng.Below(5000));
+            History_Add_Occurrence(r, k.c_str(), shortest + rng.Below(6), shortest, 200 + rng.Below(5000));
         }
         std::string line = History_Format(r);
         if ((made.records + made.skipped + 1) % 10000 == 0) {

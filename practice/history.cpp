@@ -219,44 +219,36 @@ char32_t Kana_Code_Point(const char* lcKana) {
     return liSlot >= 0 ? Keypad().liCodePoint[liSlot] : 0;
 }
 
-bool History_Add_Kana(History_Record& lsRecord, const char* lcKana, int64_t liPresses,
-                      int64_t liShortest, int64_t ltMs) {
+namespace {
+
+// History_Add_Kana and History_Add_Occurrence: liOccurrences is what the
+// character's count grows by.
+bool Add_To_Kana(History_Record& lsRecord, const char* lcKana, int64_t liPresses, int64_t liShortest,
+                 int64_t ltMs, int64_t liOccurrences) {
     if (Kana_Code_Point(lcKana) == 0) return false;
     int i = 0;
     while (i < lsRecord.liKanaCount && !Same_Char(lsRecord.lsKana[i].lcKana, lcKana)) ++i;
     if (i == lsRecord.liKanaCount) {
         if (i == HISTORY_KANA_MAX) return false;
         History_Kana& lsNew = lsRecord.lsKana[i];
-        lsNew = {{lcKana[0], lcKana[1], '\0'}, 0, 0, 0};
+        lsNew = {{lcKana[0], lcKana[1], '\0'}, 0, 0, 0, 0};
         lsRecord.liKanaCount += 1;
     }
     History_Kana& lsKana = lsRecord.lsKana[i];
     lsKana.liPresses += liPresses;
     lsKana.liShortest += liShortest;
     lsKana.ltMs += ltMs;
+    lsKana.liOccurrences += liOccurrences;
     lsRecord.liPresses += liPresses;
     lsRecord.liShortest += liShortest;
     lsRecord.ltMs += ltMs;
     return true;
 }
 
-std::string History_Format(const History_Record& lsRecord) {
-    char lcNumbers[128];
-    std::snprintf(lcNumbers, sizeof lcNumbers, "%d %s %lld %lld %lld %lld", HISTORY_VERSION,
-                  Format_Utc(lsRecord.ltWhen).c_str(), static_cast<long long>(lsRecord.liQuestions),
-                  static_cast<long long>(lsRecord.ltMs), static_cast<long long>(lsRecord.liPresses),
-                  static_cast<long long>(lsRecord.liShortest));
-    std::string lsLine = lcNumbers;
-    for (int i = 0; i < lsRecord.liKanaCount; ++i) {
-        const History_Kana& k = lsRecord.lsKana[i];
-        lsLine += ' ';
-        Append_Utf8(Kana_Code_Point(k.lcKana), lsLine);
-        std::snprintf(lcNumbers, sizeof lcNumbers, ":%lld:%lld:%lld",
-                      static_cast<long long>(k.liPresses), static_cast<long long>(k.liShortest),
-                      static_cast<long long>(k.ltMs));
-        lsLine += lcNumbers;
-    }
-    return lsLine;
+void Append_Number(int64_t liValue, std::string& lsOut) {
+    char lcDigits[24];
+    int liLen = std::snprintf(lcDigits, sizeof lcDigits, "%lld", static_cast<long long>(liValue));
+    lsOut.append(lcDigits, static_cast<size_t>(liLen));
 }
 
 // A character's occurrences in a version 2 line: 1 to 999999999, written
@@ -266,27 +258,62 @@ bool Parse_Occurrences(Text lText, int64_t& liValue) {
     return Parse_Number(lText, HISTORY_NUMBER_MAX, liValue);
 }
 
-bool History_Parse(const std::string& lsLine, History_Record& lsRecord) {
-    return History_Parse_Line(lsLine, lsRecord, nullptr);
+}  // namespace
+
+bool History_Add_Kana(History_Record& lsRecord, const char* lcKana, int64_t liPresses,
+                      int64_t liShortest, int64_t ltMs) {
+    return Add_To_Kana(lsRecord, lcKana, liPresses, liShortest, ltMs, 0);
 }
 
-bool History_Parse_Line(const std::string& lsLine, History_Record& lsRecord, int64_t* liOccurrences) {
+bool History_Add_Occurrence(History_Record& lsRecord, const char* lcKana, int64_t liPresses,
+                            int64_t liShortest, int64_t ltMs) {
+    return Add_To_Kana(lsRecord, lcKana, liPresses, liShortest, ltMs, 1);
+}
+
+std::string History_Format(const History_Record& lsRecord) {
+    bool lbOccurrences = true;
+    for (int i = 0; i < lsRecord.liKanaCount; ++i) {
+        if (lsRecord.lsKana[i].liOccurrences <= 0) lbOccurrences = false;
+    }
+    std::string lsLine;
+    Append_Number(lbOccurrences ? HISTORY_VERSION : HISTORY_VERSION_WITHOUT_OCCURRENCES, lsLine);
+    lsLine += ' ';
+    lsLine += Format_Utc(lsRecord.ltWhen);
+    for (int64_t liFigure : {lsRecord.liQuestions, lsRecord.ltMs, lsRecord.liPresses, lsRecord.liShortest}) {
+        lsLine += ' ';
+        Append_Number(liFigure, lsLine);
+    }
+    for (int i = 0; i < lsRecord.liKanaCount; ++i) {
+        const History_Kana& k = lsRecord.lsKana[i];
+        lsLine += ' ';
+        Append_Utf8(Kana_Code_Point(k.lcKana), lsLine);
+        for (int64_t liFigure : {k.liPresses, k.liShortest, k.ltMs}) {
+            lsLine += ':';
+            Append_Number(liFigure, lsLine);
+        }
+        if (lbOccurrences) {
+            lsLine += ':';
+            Append_Number(k.liOccurrences, lsLine);
+        }
+    }
+    return lsLine;
+}
+
+bool History_Parse(const std::string& lsLine, History_Record& lsRecord) {
     // Taken apart in place: --stats reads every line of a history, and a
     // copy of each field was much of its time.
     static const std::string kVersion = std::to_string(HISTORY_VERSION);
-    static const std::string kVersionOccurrences = std::to_string(HISTORY_VERSION_OCCURRENCES);
+    static const std::string kVersionWithout = std::to_string(HISTORY_VERSION_WITHOUT_OCCURRENCES);
     Pieces lFields({lsLine.data(), lsLine.size()}, ' ');
     Text lVersion, lWhen, lQuestions, lMs, lPresses, lShortest;
     if (!lFields.Next(lVersion) || !lFields.Next(lWhen) || !lFields.Next(lQuestions) || !lFields.Next(lMs) ||
         !lFields.Next(lPresses) || !lFields.Next(lShortest)) {
         return false;
     }
-    // Version 2 has each character's occurrences as a fifth number.
-    bool lbOccurrences = liOccurrences != nullptr && lVersion == kVersionOccurrences.c_str();
-    if (!lbOccurrences && !(lVersion == kVersion.c_str())) return false;
-    if (liOccurrences != nullptr) {
-        for (int i = 0; i < HISTORY_KANA_MAX; ++i) liOccurrences[i] = 0;
-    }
+    // The current version has each character's occurrences as a fifth
+    // number; version 1 has none.
+    bool lbOccurrences = lVersion == kVersion.c_str();
+    if (!lbOccurrences && !(lVersion == kVersionWithout.c_str())) return false;
     History_Record& r = lsRecord;
     r.liKanaCount = 0;
     r.ltMs = r.liPresses = r.liShortest = 0;
@@ -322,9 +349,9 @@ bool History_Parse_Line(const std::string& lsLine, History_Record& lsRecord, int
         // So each is a new entry, and there is room for every slot.
         if (lbSeen[liSlot]) return false;
         lbSeen[liSlot] = true;
-        if (liOccurrences != nullptr) liOccurrences[r.liKanaCount] = liKanaOccurrences;
         History_Kana& k = r.lsKana[r.liKanaCount++];
-        k = {{lKeypad.lcSjis[liSlot][0], lKeypad.lcSjis[liSlot][1], '\0'}, liKanaPresses, liKanaShortest, ltKanaMs};
+        k = {{lKeypad.lcSjis[liSlot][0], lKeypad.lcSjis[liSlot][1], '\0'},
+             liKanaPresses, liKanaShortest, ltKanaMs, liKanaOccurrences};
         // At most 64 figures of 10^9 each: no sum overflows.
         r.liPresses += liKanaPresses;
         r.liShortest += liKanaShortest;
@@ -344,7 +371,7 @@ bool History_Later_Version(const std::string& lsLine) {
     if (liSpace == std::string::npos || liSpace == 0 || lsLine[0] == '0') return false;
     int64_t liVersion = 0;
     return Parse_Number({lsLine.data(), liSpace}, HISTORY_NUMBER_MAX, liVersion) &&
-           liVersion > HISTORY_VERSION_OCCURRENCES;
+           liVersion > HISTORY_VERSION;
 }
 
 int History_Costliest(const History_Record& lsRecord, int* liOrder, int liMax) {

@@ -3,9 +3,9 @@
 // A record is one line of plain UTF-8 text, its fields separated by single
 // spaces:
 //
-//   1 2026-12-20T00:15:02Z 5 41230 61 52 ひ:7:5:3200 た:3:3:1500 ...
+//   2 2026-12-20T00:15:02Z 5 41230 61 52 ひ:7:5:3200:2 た:3:3:1500:1 ...
 //
-//   1                     the version of this format; a line of a version
+//   2                     the version of this format; a line of a version
 //                         this program does not know is not read
 //   2026-12-20T00:15:02Z  when the run ended, UTC
 //   5                     questions answered
@@ -13,27 +13,36 @@
 //                         its start to its correct Enter
 //   61                    presses made on them
 //   52                    the fewest presses that would have typed them
-//   ひ:7:5:3200           one field a character of the questions, in the
+//   ひ:7:5:3200:2         one field a character of the questions, in the
 //                         order they first came up: the character (a kana
 //                         or one of ゛ ゜ ー), the presses charged to it, its
-//                         share of the fewest presses, and the milliseconds
-//                         charged to it
+//                         share of the fewest presses, the milliseconds
+//                         charged to it, and how many times it came up in
+//                         the run's answers, which the per-kana skills
+//                         (practice/skills.h) weigh occurrence by occurrence
+//
+// Version 1, which earlier runs wrote, is the same without the
+// occurrences (ひ:7:5:3200); it is read as it always was, its characters'
+// occurrences not known.
 //
 // The last three numbers of the run are the sums of the character fields,
 // so a line cut short anywhere does not add up and is not taken for a
 // record. No run makes fewer presses than the fewest that type its words,
-// so a line whose presses are below its fewest is none either.
+// so a line whose presses are below its fewest is none either; and every
+// occurrence takes a press, so neither is one whose character came up more
+// often than its share of the fewest.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-constexpr int HISTORY_VERSION = 1;
-// Version 1 with each character's occurrences (practice/history_v2.h).
-constexpr int HISTORY_VERSION_OCCURRENCES = 2;
+// The version the program writes, and the one before it, which is still
+// read (and written for a record that does not know its occurrences).
+constexpr int HISTORY_VERSION = 2;
+constexpr int HISTORY_VERSION_WITHOUT_OCCURRENCES = 1;
 
-// No record's line is longer: 64 characters of at most three 10-digit
+// No record's line is longer: 64 characters of at most four 10-digit
 // numbers each, and the run's own fields.
 constexpr size_t HISTORY_LINE_MAX = 4096;
 
@@ -45,6 +54,8 @@ struct History_Kana {
     int64_t liPresses;   // presses charged to it
     int64_t liShortest;  // its share of the fewest presses
     int64_t ltMs;        // milliseconds charged to it
+    // The times it came up; 0 when not known (a line of version 1).
+    int64_t liOccurrences;
 };
 
 struct History_Record {
@@ -64,21 +75,25 @@ struct History_Record {
 bool History_Add_Kana(History_Record& lsRecord, const char* lcKana, int64_t liPresses,
                       int64_t liShortest, int64_t ltMs);
 
-// The record as one line of the history, without its newline.
+// The same for one occurrence of the character in an answer: it is counted
+// too.
+bool History_Add_Occurrence(History_Record& lsRecord, const char* lcKana, int64_t liPresses,
+                            int64_t liShortest, int64_t ltMs);
+
+// The record as one line of the history, without its newline: the one
+// writer of the line. It is of the current version, unless a character's
+// occurrences are not known (a record read from a line of version 1, or
+// made by History_Add_Kana): the current version cannot say that, so such
+// a record is written as version 1, which is how it reads back the same.
 std::string History_Format(const History_Record& lsRecord);
 
-// Reads one line (without its newline). Returns false for anything that is
-// not a whole, consistent record of this version; lsRecord is then left in
-// an unspecified state.
+// Reads one line (without its newline) of either version. Returns false
+// for anything that is not a whole, consistent record; lsRecord is then
+// left in an unspecified state.
 bool History_Parse(const std::string& lsLine, History_Record& lsRecord);
 
-// The same, taking a line of version 2 as well when liOccurrences is given
-// (practice/history_v2.h): its characters' occurrences go to
-// liOccurrences[i] for lsRecord.lsKana[i], 0 for a line of version 1.
-bool History_Parse_Line(const std::string& lsLine, History_Record& lsRecord, int64_t* liOccurrences);
-
 // Whether lsLine starts with the version of a format later than any this
-// program reads (a number above HISTORY_VERSION_OCCURRENCES, and a space):
+// program reads (a number above HISTORY_VERSION, and a space):
 // the line of a newer rumpo, not a broken one.
 bool History_Later_Version(const std::string& lsLine);
 

@@ -1,12 +1,7 @@
-// Version 2 of the history's line: version 1 (practice/history.h) with one
-// more number in each character's field, how many times the character came
-// up in the run's answers, which the per-kana skills (practice/skills.h)
-// weigh occurrence by occurrence:
-//
-//   2 2026-12-20T00:15:02Z 5 41230 61 52 ひ:7:5:3200:2 た:3:3:1500:1 ...
-//
-// Everything else is as in version 1, and a version 1 line is read as it
-// always was, its characters' occurrences unknown (0).
+// A practice run as practice keeps it and the drill's skills and --stats
+// take it in: its record (practice/history.h), which carries each
+// character's occurrences, written and read by the record's one writer and
+// reader.
 #pragma once
 
 #include <cstdint>
@@ -14,22 +9,22 @@
 
 #include "practice/history.h"
 
-
 struct History_Run {
     History_Record lsRecord;
-    // For lsRecord.lsKana[i]: the times it came up; 0 when the line that
-    // gave it (version 1) did not say.
-    int64_t liOccurrences[HISTORY_KANA_MAX];
 };
 
-// One occurrence of a character in an answer, its presses, share of the
-// fewest and time added as History_Add_Kana adds them.
-bool History_Add_Occurrence(History_Run& lsRun, const char* lcKana, int64_t liPresses,
-                            int64_t liShortest, int64_t ltMs);
+// One occurrence of a character in an answer (History_Add_Occurrence).
+inline bool History_Add_Occurrence(History_Run& lsRun, const char* lcKana, int64_t liPresses,
+                                   int64_t liShortest, int64_t ltMs) {
+    return History_Add_Occurrence(lsRun.lsRecord, lcKana, liPresses, liShortest, ltMs);
+}
 
-// The run as a version 2 line, without its newline.
-std::string History_Format_Run(const History_Run& lsRun);
+// The run's line (History_Format), without its newline.
+inline std::string History_Format_Run(const History_Run& lsRun) {
+    return History_Format(lsRun.lsRecord);
+}
 
-// Reads a line of version 1 or 2; false for anything else, as
-// History_Parse.
-bool History_Parse_Run(const std::string& lsLine, History_Run& lsRun);
+// Reads a line of either version (History_Parse).
+inline bool History_Parse_Run(const std::string& lsLine, History_Run& lsRun) {
+    return History_Parse(lsLine, lsRun.lsRecord);
+}

@@ -110,7 +110,7 @@ void Skills_Add_Run(Skills& lsSkills, const History_Run& lsRun) {
     const History_Record& r = lsRun.lsRecord;
     for (int i = 0; i < r.liKanaCount; ++i) {
         const History_Kana& k = r.lsKana[i];
-        Skills_Add(lsSkills, k.lcKana, lsRun.liOccurrences[i], k.liPresses, k.liShortest, k.ltMs);
+        Skills_Add(lsSkills, k.lcKana, k.liOccurrences, k.liPresses, k.liShortest, k.ltMs);
     }
 }
 

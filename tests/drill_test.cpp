@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/sjis.h"
+#include "game/kana_map.h"
 #include "practice/bank.h"
 #include "practice/drill.h"
 #include "practice/history_v2.h"
@@ -39,8 +40,8 @@ TEST(HistoryV2, RunWrittenAndReadBackWithItsOccurrences) {
     History_Run back;
     ASSERT_TRUE(History_Parse_Run(kSampleV2, back));
     EXPECT_EQ(back.lsRecord.liKanaCount, 4);
-    EXPECT_EQ(back.liOccurrences[0], 2);
-    EXPECT_EQ(back.liOccurrences[3], 3);
+    EXPECT_EQ(back.lsRecord.lsKana[0].liOccurrences, 2);
+    EXPECT_EQ(back.lsRecord.lsKana[3].liOccurrences, 3);
     EXPECT_EQ(back.lsRecord.lsKana[3].ltMs, 2500);
     EXPECT_EQ(History_Format_Run(back), kSampleV2);
 }
@@ -50,7 +51,7 @@ TEST(HistoryV2, VersionOneIsReadAsItWasWithOccurrencesUnknown) {
     ASSERT_TRUE(History_Parse_Run("1 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100", run));
     EXPECT_EQ(run.lsRecord.liKanaCount, 1);
     EXPECT_EQ(run.lsRecord.lsKana[0].liPresses, 2);
-    EXPECT_EQ(run.liOccurrences[0], 0);
+    EXPECT_EQ(run.lsRecord.lsKana[0].liOccurrences, 0);
 }
 
 TEST(HistoryV2, LinesThatAreNoRecordAreRefused) {
@@ -68,6 +69,95 @@ TEST(HistoryV2, LinesThatAreNoRecordAreRefused) {
          }) {
         History_Run run;
         EXPECT_FALSE(History_Parse_Run(line, run)) << line;
+    }
+}
+
+// The one writer's line reads back to the very record it was made from,
+// down to each character's occurrences, for records at the edges of what a
+// line holds; and the line read is written again byte for byte.
+struct Kana_Figures {
+    std::string kana;  // Shift_JIS
+    int64_t presses, shortest, ms, occurrences;
+};
+
+struct Round_Trip_Case {
+    const char* what;
+    int64_t when;
+    int64_t questions;
+    std::vector<Kana_Figures> kana;
+    char version;  // of the line written
+};
+
+// Every character the keypad gives, once, each with figures of its own.
+std::vector<Kana_Figures> Every_Kana(int64_t occurrences) {
+    std::vector<Kana_Figures> all;
+    for (char key : std::string("1234567890*")) {
+        for (int press = 1; press <= 10; ++press) {
+            char k[3] = {0, 0, 0};
+            Kana_For_Key(press, key, k);
+            bool seen = false;
+            for (const Kana_Figures& f : all) seen = seen || f.kana == k;
+            int64_t n = static_cast<int64_t>(all.size());
+            if (!seen) all.push_back({k, occurrences + n + 3, occurrences + n, 1000 * n + 1, occurrences});
+        }
+    }
+    return all;
+}
+
+History_Record Made_Of(const Round_Trip_Case& c) {
+    History_Record r = {};
+    r.ltWhen = c.when;
+    r.liQuestions = c.questions;
+    for (const Kana_Figures& f : c.kana) {
+        EXPECT_TRUE(History_Add_Kana(r, f.kana.c_str(), f.presses, f.shortest, f.ms)) << c.what;
+        r.lsKana[r.liKanaCount - 1].liOccurrences = f.occurrences;
+    }
+    return r;
+}
+
+void Expect_Same_Record(const History_Record& a, const History_Record& b) {
+    EXPECT_EQ(a.ltWhen, b.ltWhen);
+    EXPECT_EQ(a.liQuestions, b.liQuestions);
+    EXPECT_EQ(a.ltMs, b.ltMs);
+    EXPECT_EQ(a.liPresses, b.liPresses);
+    EXPECT_EQ(a.liShortest, b.liShortest);
+    ASSERT_EQ(a.liKanaCount, b.liKanaCount);
+    for (int i = 0; i < a.liKanaCount; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_STREQ(a.lsKana[i].lcKana, b.lsKana[i].lcKana);
+        EXPECT_EQ(a.lsKana[i].liPresses, b.lsKana[i].liPresses);
+        EXPECT_EQ(a.lsKana[i].liShortest, b.lsKana[i].liShortest);
+        EXPECT_EQ(a.lsKana[i].ltMs, b.lsKana[i].ltMs);
+        EXPECT_EQ(a.lsKana[i].liOccurrences, b.lsKana[i].liOccurrences);
+    }
+}
+
+TEST(HistoryV2, TheWrittenLineReadsBackToTheSameRecord) {
+    const int64_t kMax = 1000000000;  // every count and time of a line
+    const Round_Trip_Case kCases[] = {
+        {"the smallest run", 0, 1, {{SJIS("あ"), 1, 1, 0, 1}}, '2'},
+        {"the last second a line holds", 253402300799, 30, {{SJIS("ん"), 3, 2, 999, 2}}, '2'},
+        {"the largest figures", 1797724805, 30, {{SJIS("か"), kMax, kMax, kMax, 999999999}}, '2'},
+        {"the largest figures shared out", 1797724805, 30,
+         {{SJIS("か"), kMax - 1, 1, 1, 1}, {SJIS("き"), 1, kMax - 1, kMax - 1, 999999999}}, '2'},
+        {"the marks and the long vowel", 1797724805, 3,
+         {{SJIS("゛"), 1, 1, 200, 1}, {SJIS("゜"), 4, 2, 300, 2}, {SJIS("ー"), 7, 7, 2500, 7}}, '2'},
+        {"a character charged fewer presses than its share", 1797724805, 1,
+         {{SJIS("か"), 4, 2, 100, 2}, {SJIS("き"), 1, 3, 100, 3}}, '2'},
+        {"every character many times over", 1797724805, 30, Every_Kana(1000000), '2'},
+        {"every character, occurrences not known", 1797724805, 30, Every_Kana(0), '1'},
+        {"occurrences not known", 1797724805, 2, {{SJIS("ひ"), 6, 4, 1600, 0}, {SJIS("ぁ"), 6, 6, 900, 0}}, '1'},
+    };
+    for (const Round_Trip_Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const History_Record made = Made_Of(c);
+        const std::string line = History_Format(made);
+        EXPECT_EQ(line.substr(0, 2), std::string(1, c.version) + " ") << line;
+        EXPECT_LE(line.size(), HISTORY_LINE_MAX);
+        History_Record back;
+        ASSERT_TRUE(History_Parse(line, back)) << line;
+        Expect_Same_Record(made, back);
+        EXPECT_EQ(History_Format(back), line);
     }
 }
 
