@@ -19,6 +19,7 @@
 #include "practice/history_v2.h"
 #include "practice/presses.h"
 #include "practice/skills.h"
+#include "practice/state.h"
 #include "screens/focus_line.h"
 #include "screens/keypad_panel.h"
 #include "screens/summary.h"
@@ -32,34 +33,12 @@ constexpr char gcHistoryName[] = "history";
 // to record (Practice_Recover_Run).
 constexpr char gcPendingName[] = "history.pending";
 
-// The question being answered, and what it has cost so far, character by
-// character.
-// A copy: the question hook's text is valid only until its next call, and
-// the editor asks for the next question before this one's end is counted.
-std::string gsQuestion;
-const char* gcQuestion = "";
-int giQuestionChars = 0;
-int giShortest[PRESSES_MAX_CHARS];
-int64_t giCharPresses[PRESSES_MAX_CHARS];
-int64_t gtCharMs[PRESSES_MAX_CHARS];
-int64_t gtQuestionStartMs = 0;
-int64_t gtLastPressMs = 0;
+Practice_State gsPractice;
 
-// The answered questions of the run, and how often each character came
-// up in them.
-History_Run gsCountedRun;
-History_Record& gsRun = gsCountedRun.lsRecord;
-std::string gsHistoryError;
-bool gbRecorded = false;
-// The run may write the pending record: this program holds it, and no
-// line of another run is left in it. And the record holds this run's line.
-bool gbKeepsPending = false;
-bool gbPendingWritten = false;
-// Why a run cut off earlier could not be recorded, or this run keeps no
-// record, for Practice_Report; and what was found and taken care of, which
-// is only told.
-std::string gsRecoverError;
-std::string gsRecoverNote;
+Practice_State& S() {
+    return gsPractice;
+}
+
 
 int Text_Chars(const char* lcText) {
     return static_cast<int>(std::strlen(lcText) / 2);
@@ -73,7 +52,7 @@ int64_t Sum(const int64_t* liValues, int liCount) {
 
 int Shortest_Of_Question() {
     int liSum = 0;
-    for (int i = 0; i < giQuestionChars; ++i) liSum += giShortest[i];
+    for (int i = 0; i < S().lsQuestion.liChars; ++i) liSum += S().lsQuestion.liShortest[i];
     return liSum;
 }
 
@@ -104,10 +83,10 @@ namespace {
 // before, or none; the history's own write tells what is wrong with the
 // store at the end of the run.
 void Keep_Pending_Run() {
-    if (!gbKeepsPending) return;
-    gsRun.ltWhen = Clock_Calendar_Seconds();
+    if (!S().lsKeeping.lbKeepsPending) return;
+    S().lsRun.lsRecord.ltWhen = Clock_Calendar_Seconds();
     std::string lsError;
-    if (Storage_Replace_Line(gcPendingName, History_Format_Run(gsCountedRun), lsError)) gbPendingWritten = true;
+    if (Storage_Replace_Line(gcPendingName, History_Format_Run(S().lsRun), lsError)) S().lsKeeping.lbPendingWritten = true;
 }
 
 // The pending record is made the very line the history gets before the
@@ -118,24 +97,24 @@ void Keep_Pending_Run() {
 // run for the next start, which is one line all the same. A history that
 // refuses the line leaves the record for the next start to try again.
 void Record_Run() {
-    if (gbRecorded) return;
-    gbRecorded = true;
-    gsRun.ltWhen = Clock_Calendar_Seconds();
-    std::string lsLine = History_Format_Run(gsCountedRun);
+    if (S().lsKeeping.lbRecorded) return;
+    S().lsKeeping.lbRecorded = true;
+    S().lsRun.lsRecord.ltWhen = Clock_Calendar_Seconds();
+    std::string lsLine = History_Format_Run(S().lsRun);
     std::string lsError;
-    if (gbPendingWritten && !Storage_Replace_Line(gcPendingName, lsLine, lsError)) {
+    if (S().lsKeeping.lbPendingWritten && !Storage_Replace_Line(gcPendingName, lsLine, lsError)) {
         if (!Storage_Remove(gcPendingName, lsError)) {
-            gsHistoryError = lsError;
+            S().lsKeeping.lsHistoryError = lsError;
             return;
         }
-        gbPendingWritten = false;
+        S().lsKeeping.lbPendingWritten = false;
     }
-    if (Storage_Append_Line(gcHistoryName, lsLine, gsHistoryError)) {
-        if (gbPendingWritten) Storage_Remove(gcPendingName, lsError);
-        gbPendingWritten = false;
-    } else if (gbPendingWritten) {
+    if (Storage_Append_Line(gcHistoryName, lsLine, S().lsKeeping.lsHistoryError)) {
+        if (S().lsKeeping.lbPendingWritten) Storage_Remove(gcPendingName, lsError);
+        S().lsKeeping.lbPendingWritten = false;
+    } else if (S().lsKeeping.lbPendingWritten) {
         // The record holds the very line: a later start adds it.
-        gsHistoryError += "; the run is kept in " + Storage_Location(gcPendingName) + " for the next start to add";
+        S().lsKeeping.lsHistoryError += "; the run is kept in " + Storage_Location(gcPendingName) + " for the next start to add";
     }
 }
 
@@ -155,22 +134,11 @@ bool In_History(const std::string& lsLine, bool& lbFound, std::string& lsError) 
         nullptr, lsError);
 }
 
-// The drill and where its words come from: the bank unless the player gave
-// a list of their own.
-std::vector<std::string> gsOwnWords;
-bool gbOwnWords = false;
-Drill gsDrill;
-bool gbDrillReady = false;
-std::string gsAsked;
-int giFocus = -1;
-
 // The drill's picks are rand()'s, which the game seeds with the second it
 // starts in: runs started in the same second would ask the same words. So
 // a run reseeds it with a seed of its own, from the system's random source
 // and the monotonic clock's milliseconds beside it (where that source is
 // poor or missing). Off for tests that replay a run (Practice_Reset).
-bool gbSeedEachRun = true;
-
 unsigned Run_Seed() {
     uint64_t liSeed = static_cast<uint64_t>(Clock_Now_Ms()) * 0x9E3779B97F4A7C15ULL;
     try {
@@ -186,31 +154,31 @@ unsigned Run_Seed() {
 // each as they were then. A history that cannot be read only leaves them
 // unknown; recording the run will tell what is wrong with the file.
 void Prepare_Drill() {
-    if (gbDrillReady) return;
-    gbDrillReady = true;
-    Drill_Init(gsDrill, gbOwnWords ? gsOwnWords : Word_Bank(), !gbOwnWords);
-    if (gbSeedEachRun) std::srand(Run_Seed());
+    if (S().lsSetup.lbReady) return;
+    S().lsSetup.lbReady = true;
+    Drill_Init(S().lsSetup.lsDrill, S().lsSetup.lbOwnWords ? S().lsSetup.lsOwnWords : Word_Bank(), !S().lsSetup.lbOwnWords);
+    if (S().lsSetup.lbSeedEachRun) std::srand(Run_Seed());
     std::string lsError;
     Storage_Read_Lines(
         gcHistoryName, HISTORY_LINE_MAX,
         [](const std::string& lsLine) {
             History_Run lsRun;
             if (History_Parse_Run(lsLine, lsRun)) {
-                Skills_Add_Run(gsDrill.lsSkills, lsRun);
-                Drill_Update_Rows(gsDrill);
+                Skills_Add_Run(S().lsSetup.lsDrill.lsSkills, lsRun);
+                Drill_Update_Rows(S().lsSetup.lsDrill);
             }
             return true;
         },
         nullptr, lsError);
-    Drill_Update_Rows(gsDrill);
+    Drill_Update_Rows(S().lsSetup.lsDrill);
 }
 
 const char* Practice_Question(int) {
     Prepare_Drill();
-    giFocus = Drill_Focus(gsDrill);
-    int liWord = Drill_Pick(gsDrill, giFocus);
-    gsAsked = liWord >= 0 ? gsDrill.lsWords[static_cast<size_t>(liWord)] : std::string();
-    return gsAsked.c_str();
+    S().lsSetup.liFocus = Drill_Focus(S().lsSetup.lsDrill);
+    int liWord = Drill_Pick(S().lsSetup.lsDrill, S().lsSetup.liFocus);
+    S().lsSetup.lsAsked = liWord >= 0 ? S().lsSetup.lsDrill.lsWords[static_cast<size_t>(liWord)] : std::string();
+    return S().lsSetup.lsAsked.c_str();
 }
 
 const char* Practice_Label(int) {
@@ -264,16 +232,16 @@ const char* Practice_Targets_Text() {
 
 std::string Practice_Next_Row_Text() {
     Prepare_Drill();
-    if (!gsDrill.lbGated) return SJIS("自分の単語：行の順はなく、全部の字で練習");
-    if (gsDrill.liRows >= SKILL_ROW_COUNT) return SJIS("すべての行が練習に入っています");
+    if (!S().lsSetup.lsDrill.lbGated) return SJIS("自分の単語：行の順はなく、全部の字で練習");
+    if (S().lsSetup.lsDrill.liRows >= SKILL_ROW_COUNT) return SJIS("すべての行が練習に入っています");
     int liKana[5];
-    int liCount = Drill_Still_To_Master(gsDrill, liKana, 5);
+    int liCount = Drill_Still_To_Master(S().lsSetup.lsDrill, liKana, 5);
     std::string lsKana;
     for (int i = 0; i < liCount && i < 5; ++i) lsKana += Skill_Kana(liKana[i]);
     if (liCount > 5) lsKana += SJIS("…");
     char lcText[160];
     std::snprintf(lcText, sizeof lcText, SJIS("次は %s の行：あと%d字（%s）を習得すると入ります"),
-                  Skill_Row_Name(gsDrill.liRows), liCount, lsKana.c_str());
+                  Skill_Row_Name(S().lsSetup.lsDrill.liRows), liCount, lsKana.c_str());
     return lcText;
 }
 
@@ -337,19 +305,18 @@ Next_Press Next_Press_For(const Edit_State& state, const char* lcQuestion) {
 }
 
 void Practice_Question_Start(const Edit_State& state) {
-    gsQuestion = Current_Question();
-    gcQuestion = gsQuestion.c_str();
-    giQuestionChars = Text_Chars(gcQuestion);
-    Shortest_Presses(gcQuestion, giShortest);
+    S().lsQuestion.lsText = Current_Question();
+    S().lsQuestion.liChars = Text_Chars(S().lsQuestion.lsText.c_str());
+    Shortest_Presses(S().lsQuestion.lsText.c_str(), S().lsQuestion.liShortest);
     for (int i = 0; i < PRESSES_MAX_CHARS; ++i) {
-        giCharPresses[i] = 0;
-        gtCharMs[i] = 0;
+        S().lsQuestion.liPresses[i] = 0;
+        S().lsQuestion.ltMs[i] = 0;
     }
-    gtQuestionStartMs = Clock_Now_Ms();
-    gtLastPressMs = gtQuestionStartMs;
-    if (giFocus >= 0) {
-        const Kana_Skill& k = gsDrill.lsSkills.ls[giFocus];
-        Focus_Line(Skill_Kana(giFocus), k.liSeen, k.lfMsPerPress, k.lfExtra);
+    S().lsQuestion.ltStartMs = Clock_Now_Ms();
+    S().lsQuestion.ltLastPressMs = S().lsQuestion.ltStartMs;
+    if (S().lsSetup.liFocus >= 0) {
+        const Kana_Skill& k = S().lsSetup.lsDrill.lsSkills.ls[S().lsSetup.liFocus];
+        Focus_Line(Skill_Kana(S().lsSetup.liFocus), k.liSeen, k.lfMsPerPress, k.lfExtra);
     }
     Practice_Show_Panel(state);
 }
@@ -363,29 +330,29 @@ int Practice_Key(const Edit_State& state) {
     // that only spoils it) or on characters beyond the question goes to the
     // question's last character, which holds the Enter's share of the
     // fewest presses.
-    int liChar = First_Difference(lcLine, gcQuestion);
-    if (liChar < 0 || liChar >= giQuestionChars) liChar = giQuestionChars - 1;
+    int liChar = First_Difference(lcLine, S().lsQuestion.lsText.c_str());
+    if (liChar < 0 || liChar >= S().lsQuestion.liChars) liChar = S().lsQuestion.liChars - 1;
     int64_t ltNowMs = Clock_Now_Ms();
-    giCharPresses[liChar] += 1;
-    gtCharMs[liChar] += ltNowMs - gtLastPressMs;
-    gtLastPressMs = ltNowMs;
+    S().lsQuestion.liPresses[liChar] += 1;
+    S().lsQuestion.ltMs[liChar] += ltNowMs - S().lsQuestion.ltLastPressMs;
+    S().lsQuestion.ltLastPressMs = ltNowMs;
     // The Enter of a right answer: the drill learns from it now, before
     // the editor asks for the next question, so that the next question
     // already aims at what this one showed.
-    if (state.lcKey == KEY_ENTER && First_Difference(lcLine, gcQuestion) < 0) {
-        for (int i = 0; i < giQuestionChars; ++i) {
-            Skills_Add(gsDrill.lsSkills, gcQuestion + 2 * i, 1, giCharPresses[i], giShortest[i],
-                       gtCharMs[i]);
+    if (state.lcKey == KEY_ENTER && First_Difference(lcLine, S().lsQuestion.lsText.c_str()) < 0) {
+        for (int i = 0; i < S().lsQuestion.liChars; ++i) {
+            Skills_Add(S().lsSetup.lsDrill.lsSkills, S().lsQuestion.lsText.c_str() + 2 * i, 1, S().lsQuestion.liPresses[i], S().lsQuestion.liShortest[i],
+                       S().lsQuestion.ltMs[i]);
         }
-        Drill_Update_Rows(gsDrill);
+        Drill_Update_Rows(S().lsSetup.lsDrill);
     }
     return HOOK_GO_ON;
 }
 
 void Practice_Show_Panel(const Edit_State& state) {
-    Next_Press lsNext = Next_Press_For(state, gcQuestion);
+    Next_Press lsNext = Next_Press_For(state, S().lsQuestion.lsText.c_str());
     char lcKana[3] = {0, 0, 0};
-    if (lsNext.liChar >= 0) std::memcpy(lcKana, gcQuestion + 2 * lsNext.liChar, 2);
+    if (lsNext.liChar >= 0) std::memcpy(lcKana, S().lsQuestion.lsText.c_str() + 2 * lsNext.liChar, 2);
     const char* lcFor = lsNext.liChar >= 0 ? lcKana : nullptr;
     Keypad_Panel(lsNext.liHint, lsNext.lcKey, lsNext.liCount, lcFor);
     Console_Notify({NOTICE_NEXT_PRESS, 0, lcFor, Key_Of_Hint(lsNext), lsNext.liCount > 0 ? lsNext.liCount : 1});
@@ -394,24 +361,24 @@ void Practice_Show_Panel(const Edit_State& state) {
 }
 
 void Practice_Comment() {
-    Show_Answer_Figures(Sum(giCharPresses, giQuestionChars), Shortest_Of_Question(),
-                        gtLastPressMs - gtQuestionStartMs);
+    Show_Answer_Figures(Sum(S().lsQuestion.liPresses, S().lsQuestion.liChars), Shortest_Of_Question(),
+                        S().lsQuestion.ltLastPressMs - S().lsQuestion.ltStartMs);
 }
 
 void Practice_Answer_Right() {
-    for (int i = 0; i < giQuestionChars; ++i) {
-        const char* lcKana = gcQuestion + 2 * i;
-        History_Add_Occurrence(gsCountedRun, lcKana, giCharPresses[i], giShortest[i], gtCharMs[i]);
+    for (int i = 0; i < S().lsQuestion.liChars; ++i) {
+        const char* lcKana = S().lsQuestion.lsText.c_str() + 2 * i;
+        History_Add_Occurrence(S().lsRun, lcKana, S().lsQuestion.liPresses[i], S().lsQuestion.liShortest[i], S().lsQuestion.ltMs[i]);
     }
-    gsRun.liQuestions += 1;
+    S().lsRun.lsRecord.liQuestions += 1;
     Keep_Pending_Run();
 }
 
 bool Practice_Question_End(int liResult) {
     if (liResult != PRACTICE_STOPPED && liResult != JUDGE_ALL_CLEAR) return false;
     // A run without an answer has nothing worth keeping.
-    if (gsRun.liQuestions > 0) Record_Run();
-    Summary_Figures lsFigures = Practice_Summary_Figures(gsRun);
+    if (S().lsRun.lsRecord.liQuestions > 0) Record_Run();
+    Summary_Figures lsFigures = Practice_Summary_Figures(S().lsRun.lsRecord);
     std::string lsNext = Practice_Next_Row_Text();
     lsFigures.lcTargets = Practice_Targets_Text();
     lsFigures.lcNext = lsNext.c_str();
@@ -420,7 +387,7 @@ bool Practice_Question_End(int liResult) {
 }
 
 void Practice_Save_Run() {
-    if (gsRun.liQuestions > 0) Record_Run();
+    if (S().lsRun.lsRecord.liQuestions > 0) Record_Run();
 }
 
 namespace {
@@ -444,7 +411,7 @@ bool Pending_There(std::string& lsError) {
 }  // namespace
 
 void Practice_Recover_Run(bool lbRunFollows) {
-    gbKeepsPending = false;
+    S().lsKeeping.lbKeepsPending = false;
     // --stats with no record makes nothing: no directory, no lock.
     std::string lsThereError;
     if (!lbRunFollows && !Pending_There(lsThereError)) return;
@@ -458,14 +425,14 @@ void Practice_Recover_Run(bool lbRunFollows) {
     // in another terminal: it is neither recorded (that run would add its
     // line again) nor written over (that run would lose it).
     if (liHold != HOLD_TAKEN) {
-        gsRecoverError = std::string("the record of a practice run still going cannot be locked, so none was ") +
+        S().lsKeeping.lsRecoverError = std::string("the record of a practice run still going cannot be locked, so none was ") +
                          (lbRunFollows ? "recovered or kept: " : "recovered: ") + lsHoldError;
         return;
     }
     std::vector<std::string> lsLines;
     long liOverlong = 0;
     std::string lsReadError;
-    std::string& lsError = gsRecoverError;
+    std::string& lsError = S().lsKeeping.lsRecoverError;
     if (!Storage_Read_Lines(
             gcPendingName, HISTORY_LINE_MAX,
             [&](const std::string& lsLine) {
@@ -480,8 +447,8 @@ void Practice_Recover_Run(bool lbRunFollows) {
         // write over it.
         std::string lsRemoveError;
         if (Storage_Holds_Nothing(gcPendingName) && Storage_Remove(gcPendingName, lsRemoveError)) {
-            gsRecoverNote = lsReadError + "; it held no practice run and was removed";
-            gbKeepsPending = true;
+            S().lsKeeping.lsRecoverNote = lsReadError + "; it held no practice run and was removed";
+            S().lsKeeping.lbKeepsPending = true;
             return;
         }
         lsError = std::string("the record of a practice run cut off earlier cannot be read") +
@@ -491,7 +458,7 @@ void Practice_Recover_Run(bool lbRunFollows) {
     // A record of a later version of the program is that version's run: it
     // stays for it, and this run keeps none in its place.
     if (lsLines.size() == 1 && History_Later_Version(lsLines[0])) {
-        gsRecoverNote = std::string("the record of a practice run in ") + Storage_Location(gcPendingName) +
+        S().lsKeeping.lsRecoverNote = std::string("the record of a practice run in ") + Storage_Location(gcPendingName) +
                         " is of a later version of rumpo and is left for it" +
                         (lbRunFollows ? "; this run kept none" : "");
         return;
@@ -512,57 +479,49 @@ void Practice_Recover_Run(bool lbRunFollows) {
     // The run is in the history now: a record that stays only keeps this
     // run from keeping one, and is taken for that run's again next time.
     if (!Storage_Remove(gcPendingName, lsError)) return;
-    gbKeepsPending = true;
+    S().lsKeeping.lbKeepsPending = true;
 }
 
 void Practice_Let_Go() {
-    gbKeepsPending = false;
+    S().lsKeeping.lbKeepsPending = false;
     Storage_Let_Go(gcPendingName);
 }
 
 int Practice_Report(int liStatus) {
-    if (!gsRecoverNote.empty()) Message_Printf(true, "rumpo: %s\n", gsRecoverNote.c_str());
-    if (!gsRecoverError.empty()) {
-        Message_Printf(true, "rumpo: %s\n", gsRecoverError.c_str());
+    if (!S().lsKeeping.lsRecoverNote.empty()) Message_Printf(true, "rumpo: %s\n", S().lsKeeping.lsRecoverNote.c_str());
+    if (!S().lsKeeping.lsRecoverError.empty()) {
+        Message_Printf(true, "rumpo: %s\n", S().lsKeeping.lsRecoverError.c_str());
         liStatus = 1;
     }
-    if (gsHistoryError.empty()) return liStatus;
-    Message_Printf(true, "rumpo: the practice run was not recorded: %s\n", gsHistoryError.c_str());
+    if (S().lsKeeping.lsHistoryError.empty()) return liStatus;
+    Message_Printf(true, "rumpo: the practice run was not recorded: %s\n", S().lsKeeping.lsHistoryError.c_str());
     return 1;
 }
 
 const History_Record& Practice_Run() {
-    return gsRun;
+    return S().lsRun.lsRecord;
 }
 
 void Practice_Use_Words(const std::vector<std::string>& lsTexts) {
-    gsOwnWords = lsTexts;
-    gbOwnWords = true;
-    gbDrillReady = false;
+    S().lsSetup.lsOwnWords = lsTexts;
+    S().lsSetup.lbOwnWords = true;
+    S().lsSetup.lbReady = false;
 }
 
 const Drill& Practice_Drill() {
     Prepare_Drill();
-    return gsDrill;
+    return S().lsSetup.lsDrill;
 }
 
 void Practice_Seed_Each_Run() {
-    gbSeedEachRun = true;
+    S().lsSetup.lbSeedEachRun = true;
 }
 
 void Practice_Reset() {
-    gsCountedRun = History_Run{};
-    gbDrillReady = false;
-    gsOwnWords.clear();
-    gbOwnWords = false;
-    giFocus = -1;
-    gsHistoryError.clear();
-    gbRecorded = false;
-    gbKeepsPending = false;
-    gbPendingWritten = false;
-    gsRecoverError.clear();
-    gsRecoverNote.clear();
-    gbSeedEachRun = false;
-    gcQuestion = "";
-    giQuestionChars = 0;
+    S() = Practice_State{};
+    S().lsSetup.lbSeedEachRun = false;
+}
+
+Practice_State& Practice_State_Of_Program() {
+    return S();
 }
