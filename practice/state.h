@@ -2,8 +2,12 @@
 // keeping of its record and the drill, in one struct that the program holds
 // once (Practice_State_Of_Program) and Practice_Reset makes fresh. The game
 // calls practice through a table of hooks without a user pointer, so the
-// hooks reach the state through that one accessor; the parts of practice
-// below them are given the part of it they work on.
+// hooks (practice/hooks.cpp) and practice.h's functions reach the state
+// through that one accessor; the jobs below them are given the part of it
+// they work on: the run's accounting (practice/run.h) the question's cost
+// and the run, the record (practice/record.h) its keeping and the run, the
+// drill's set-up (practice/drill_setup.h) the set-up. The tutor
+// (practice/tutor.h) needs none of it.
 //
 // Inside practice/ only: app/ and the web backend see practice.h.
 #pragma once
@@ -18,7 +22,7 @@
 
 // The question being answered, and what it has cost so far, character by
 // character.
-struct Practice_Question {
+struct Question_Cost {
     // A copy: the question hook's text is valid only until its next call,
     // and the editor asks for the next question before this one's end is
     // counted.
@@ -64,7 +68,7 @@ struct Practice_Setup {
 };
 
 struct Practice_State {
-    Practice_Question lsQuestion;
+    Question_Cost lsQuestion;
     // The answered questions of the run, and how often each character came
     // up in them.
     History_Run lsRun = {};
