@@ -32,9 +32,6 @@ bool Write(const char* bytes, size_t len) {
     gsWritten.append(bytes, len);
     return true;
 }
-void Write_Failed() {
-    std::abort();
-}
 long Read(Console_Unit* units, size_t cap, int) {
     size_t n = 0;
     for (; n < cap && n < gsInput.size(); ++n) units[n] = Unit_Byte(static_cast<unsigned char>(gsInput[n]));
@@ -44,16 +41,30 @@ long Read(Console_Unit* units, size_t cap, int) {
 int64_t Now_Ms() {
     return 0;
 }
-void Input_Gone() {
+void Ctrl_C_Is_Key(bool) {}
+std::string Fault_Text() {
     std::abort();
 }
-void Ctrl_C_Is_Key(bool) {}
+
+// A terminal of the script, which writes everything it is given.
+Console_Backend Scripted_Backend(bool lbMayEcho) {
+    Console_Backend lBackend{};
+    lBackend.lcName = "script";
+    lBackend.Write = Write;
+    lBackend.Read = Read;
+    lBackend.Now_Ms = Now_Ms;
+    lBackend.Calendar_Ms = Now_Ms;
+    lBackend.Ctrl_C_Is_Key = Ctrl_C_Is_Key;
+    lBackend.Reply_May_Echo = lbMayEcho;
+    lBackend.Fault_Text = Fault_Text;
+    lBackend.lcWriteFault = "cannot write to the script";
+    return lBackend;
+}
 
 TEST(SessionTest, ProbeReplyReadAfterDrawingRepaintsOnlyWhereItMayHaveEchoed) {
     for (bool lbMayEcho : {false, true}) {
         SCOPED_TRACE(lbMayEcho ? "may echo" : "no echo");
-        const Session_Backend lBackend = {Write,        Write_Failed,  Read,    Now_Ms, Now_Ms,
-                                          Input_Gone,   Ctrl_C_Is_Key, nullptr, lbMayEcho};
+        const Console_Backend lBackend = Scripted_Backend(lbMayEcho);
         Session_Open(&lBackend, OUTPUT_UTF8);
         ASSERT_TRUE(Session_Take_Screen(false));
         ASSERT_TRUE(Session_Probe_Width());
@@ -87,8 +98,7 @@ TEST(SessionTest, ProbeReplyReadAfterDrawingRepaintsOnlyWhereItMayHaveEchoed) {
 // small screen, once with one whose repaint is larger than anything written
 // so far.
 TEST(SessionTest, RepaintAskedForInTheMiddleOfAWriteComesAfterIt) {
-    const Session_Backend lBackend = {Write,      Write_Failed,  Read,    Now_Ms, Now_Ms,
-                                      Input_Gone, Ctrl_C_Is_Key, nullptr, false};
+    const Console_Backend lBackend = Scripted_Backend(false);
     Session_Open(&lBackend, OUTPUT_UTF8);
     Shadow_Reset();
     ASSERT_TRUE(Session_Take_Screen(false));
@@ -128,8 +138,7 @@ TEST(SessionTest, RepaintAskedForInTheMiddleOfAWriteComesAfterIt) {
 // A repaint between two writes of the game, the first of which ended in the
 // middle of a sequence: the sequence is still whole when its rest comes.
 TEST(SessionTest, RepaintBetweenWritesLeavesAHalfWrittenSequenceWhole) {
-    const Session_Backend lBackend = {Write,      Write_Failed,  Read,    Now_Ms, Now_Ms,
-                                      Input_Gone, Ctrl_C_Is_Key, nullptr, false};
+    const Console_Backend lBackend = Scripted_Backend(false);
     Session_Open(&lBackend, OUTPUT_UTF8);
     Shadow_Reset();
     ASSERT_TRUE(Session_Take_Screen(false));
