@@ -323,6 +323,38 @@ TEST(Options_Words, AGoodListGoesOnToTheGame) {
     EXPECT_EQ(r.err.find(path), std::string::npos) << r.err;
 }
 
+// A list saved by Windows Notepad opens with a byte order mark, which is
+// not a character of its first word; one anywhere else is told as any
+// character no key types is.
+TEST(Options_Words, AByteOrderMarkOpeningTheListIsSkipped) {
+    pty::Temp_Dir dir("rumpo-words");
+    const std::string path = dir.Path() + "/words.txt";
+    const struct {
+        const char* name;
+        const char* text;
+        int status;        // 1: on to the game, which finds no terminal
+        const char* err;   // after "rumpo: " and the file; null: none
+    } kCases[] = {
+        {"opening the list", "\xEF\xBB\xBF\xE3\x81\xAD\xE3\x81\x93\r\n\xE3\x81\x84\xE3\x81\xAC\r\n", 1, nullptr},
+        {"opening the second line", "\xE3\x81\xAD\xE3\x81\x93\r\n\xEF\xBB\xBF\xE3\x81\x84\xE3\x81\xAC\r\n", 2,
+         ":2: no key types U+FEFF\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(c.text, f);
+        std::fclose(f);
+        pty::Detached_Result r = Run_Rumpo({"--practice", "--words", path});
+        EXPECT_TRUE(r.status.Exited_With(c.status)) << r.status.Describe() << r.err;
+        if (c.err == nullptr) {
+            EXPECT_EQ(r.err.find(path), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.err, "rumpo: " + path + c.err);
+        }
+    }
+}
+
 // The premise of every run above: the child really has no terminal. If it
 // had one (the test started from a shell), a broken --help could take over
 // the developer's terminal instead of failing.
