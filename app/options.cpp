@@ -162,9 +162,11 @@ bool Parse_Time_Scale(const char* pcText, int64_t* liMillionths) {
 Practice_Options gsPractice = {nullptr, false};
 Stats_Options gsStats = {false};
 
+// What was wrong, then where to read what is right: the whole help would
+// push the one line that matters off a small screen.
 int Usage_Error(const char* pcFormat, const char* pcArg) {
     std::fprintf(stderr, pcFormat, pcArg);
-    Print_Usage(stderr);
+    std::fprintf(stderr, "Try '%s --help'.\n", kCommandName);
     return 2;
 }
 

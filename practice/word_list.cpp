@@ -140,7 +140,40 @@ std::string Word_List_Line_Word(const std::string& lsLine) {
     return lsWord.substr(liStart, liEnd - liStart);
 }
 
+// The byte order mark, U+FEFF in UTF-8.
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+constexpr size_t kByteOrderMarkBytes = sizeof kByteOrderMark - 1;
+
+// The list's first bytes, as many as may be its byte order mark: taken
+// while they match it, however the pieces cut it. Once one differs, the
+// ones held are given to the line after all (they are a character begun,
+// which the line then judges), and nothing more is taken. Returns how many
+// of lcData it took.
+size_t Word_List_Reader::Start_Bytes(const char* lcData, size_t liLength) {
+    size_t i = 0;
+    while (mbAtStart && i < liLength) {
+        if (lcData[i] != kByteOrderMark[miMarkBytes]) {
+            End_Start();
+            break;
+        }
+        ++i;
+        if (++miMarkBytes == kByteOrderMarkBytes) mbAtStart = false;
+    }
+    return i;
+}
+
+// The start is over before the mark was whole: what was held of it is the
+// line's.
+void Word_List_Reader::End_Start() {
+    if (!mbAtStart) return;
+    mbAtStart = false;
+    Line_Bytes(kByteOrderMark, miMarkBytes);
+}
+
 void Word_List_Reader::Bytes(const char* lcData, size_t liLength) {
+    size_t liTaken = Start_Bytes(lcData, liLength);
+    lcData += liTaken;
+    liLength -= liTaken;
     while (liLength > 0) {
         const void* lpNewline = std::memchr(lcData, '\n', liLength);
         size_t liPiece = lpNewline != nullptr ? static_cast<size_t>(static_cast<const char*>(lpNewline) - lcData)
@@ -154,11 +187,14 @@ void Word_List_Reader::Bytes(const char* lcData, size_t liLength) {
 }
 
 void Word_List_Reader::End() {
+    End_Start();
     if (msLine.lbAny) Line_End();
 }
 
 void Word_List_Reader::Line(const std::string& lsLine) {
-    Line_Bytes(lsLine.data(), lsLine.size());
+    size_t liTaken = Start_Bytes(lsLine.data(), lsLine.size());
+    End_Start();
+    Line_Bytes(lsLine.data() + liTaken, lsLine.size() - liTaken);
     Line_End();
 }
 

@@ -39,7 +39,9 @@ struct Word_List {
 };
 
 // Reads a list into its words: empty and comment lines are skipped, each
-// word converted or its line told. A list comes as bytes in pieces of any
+// word converted or its line told. A byte order mark that opens the list
+// (Windows Notepad writes one) is no part of its first line; anywhere else
+// it is a character like any other, which no key types. A list comes as bytes in pieces of any
 // size (Bytes, then End), or a line at a time (Line); either way the reader
 // keeps of a line only what its verdict needs, so a line of any length is
 // judged and told as it is (its real length, a fault far into it) in
@@ -55,6 +57,8 @@ class Word_List_Reader {
     Word_List& List() { return msList; }
 
   private:
+    size_t Start_Bytes(const char* lcData, size_t liLength);
+    void End_Start();
     void Line_Bytes(const char* lcData, size_t liLength);
     void Line_Char(char32_t cp);
     void Word_Char(char32_t cp);
@@ -78,6 +82,10 @@ class Word_List_Reader {
     };
 
     Word_List msList;
+    // Until the list's first bytes have told whether it opens with a byte
+    // order mark: how many of the mark's bytes have come so far.
+    bool mbAtStart = true;
+    size_t miMarkBytes = 0;
     long miLine = 0;
     Line_State msLine;
 };

@@ -19,28 +19,42 @@ constexpr int PANEL_HINT_ROW = 8;
 constexpr int PANEL_HINT_WIDTH = 38;
 
 struct Panel_Key {
-    char lcKey;
-    const char* lcRow;  // the kana row of the key, or what it does
+    char lcKey;         // 0: no key in this place
+    const char* lcRow;  // the kana row of the key, what it does, or nothing
+};
+
+constexpr int PANEL_KEY_ROWS_MAX = 5;
+
+struct Panel_Layout {
+    int liRows;
+    Panel_Key ls[PANEL_KEY_ROWS_MAX][3];
 };
 
 // As on a phone: 1 2 3 / 4 5 6 / 7 8 9 / * 0 #, with '-' where # is.
-const Panel_Key gsPanelKeys[4][3] = {
+const Panel_Layout gsPhoneLayout = {4, {
     {{'1', SJIS("あ")}, {'2', SJIS("か")}, {'3', SJIS("さ")}},
     {{'4', SJIS("た")}, {'5', SJIS("な")}, {'6', SJIS("は")}},
     {{'7', SJIS("ま")}, {'8', SJIS("や")}, {'9', SJIS("ら")}},
     {{'*', SJIS("゛゜")}, {'0', SJIS("わ")}, {'-', SJIS("削除")}},
-};
+}};
 
-// As on a PC's numeric keypad, where 7 8 9 are the top row: the lit key
-// stands where the finger finds it. * 0 - along the bottom as on the phone.
-const Panel_Key gsPcKeys[4][3] = {
+// As on a PC's numeric keypad, so that the lit key stands where the finger
+// finds it: / * - above 7 8 9, then 4 5 6 and 1 2 3, and 0 alone at the
+// bottom left, under 1. '/' does nothing in the game but is drawn, so that
+// * and - are in their own places, not shifted to the left; Num Lock, +,
+// the decimal point and Enter, which the game does not read as keys of the
+// pad (Enter confirms wherever it comes from), are left out.
+const Panel_Layout gsPcLayout = {5, {
+    {{'/', ""}, {'*', SJIS("゛゜")}, {'-', SJIS("削除")}},
     {{'7', SJIS("ま")}, {'8', SJIS("や")}, {'9', SJIS("ら")}},
     {{'4', SJIS("た")}, {'5', SJIS("な")}, {'6', SJIS("は")}},
     {{'1', SJIS("あ")}, {'2', SJIS("か")}, {'3', SJIS("さ")}},
-    {{'*', SJIS("゛゜")}, {'0', SJIS("わ")}, {'-', SJIS("削除")}},
-};
+    {{'0', SJIS("わ")}, {0, nullptr}, {0, nullptr}},
+}};
 
-bool gbPcLayout = false;
+const Panel_Layout* gpLayout = &gsPhoneLayout;
+
+static_assert(PANEL_FIRST_KEY_ROW + PANEL_KEY_ROWS_MAX <= PANEL_HINT_ROW, "the keys end above the hint");
 
 void Hint_Text(int liHint, char lcKey, int liCount, const char* lcKana, char* lcText, size_t liSize) {
     const char* lcChar = lcKana != nullptr ? lcKana : "";
@@ -75,7 +89,7 @@ void Hint_Text(int liHint, char lcKey, int liCount, const char* lcKana, char* lc
 }  // namespace
 
 void Keypad_Panel_Layout(bool lbPc) {
-    gbPcLayout = lbPc;
+    gpLayout = lbPc ? &gsPcLayout : &gsPhoneLayout;
 }
 
 void Keypad_Panel(int liHint, char lcKey, int liCount, const char* lcKana) {
@@ -85,9 +99,10 @@ void Keypad_Panel(int liHint, char lcKey, int liCount, const char* lcKana) {
     Cursor_Off();
     Move_Cursor(PANEL_COLUMN, PANEL_TITLE_ROW);
     Out_Printf("%s", SJIS("練習モード　Esc で終わる"));
-    for (int liRow = 0; liRow < 4; ++liRow) {
+    for (int liRow = 0; liRow < gpLayout->liRows; ++liRow) {
         for (int liColumn = 0; liColumn < 3; ++liColumn) {
-            const Panel_Key& k = gbPcLayout ? gsPcKeys[liRow][liColumn] : gsPanelKeys[liRow][liColumn];
+            const Panel_Key& k = gpLayout->ls[liRow][liColumn];
+            if (k.lcKey == 0) continue;
             Move_Cursor(PANEL_COLUMN + PANEL_CELL_WIDTH * liColumn, PANEL_FIRST_KEY_ROW + liRow);
             if (k.lcKey == lcLit) {
                 // Bold, in reverse video and bracketed. Reverse video swaps
@@ -100,6 +115,8 @@ void Keypad_Panel(int liHint, char lcKey, int liCount, const char* lcKana) {
                 Set_Reverse();
                 Out_Printf("[%c %s]", k.lcKey, k.lcRow);
                 Set_Color(COLOR_NORMAL);
+            } else if (k.lcRow[0] == '\0') {
+                Out_Printf(" %c ", k.lcKey);
             } else {
                 Out_Printf(" %c %s ", k.lcKey, k.lcRow);
             }

@@ -20,7 +20,8 @@ constexpr int PANEL_ENTER_FIRST = 7;  // Enter, judged wrong, so that Left moves
 // character, or null) for the hints that name the next character.
 void Keypad_Panel(int liHint, char lcKey, int liCount, const char* lcKana);
 
-// The keys as a PC's numeric keypad has them (7 8 9 on top, then 4 5 6,
-// 1 2 3, and * 0 - at the bottom) when lbPc, else as a phone's (1 2 3 on
-// top), which is where the panel starts.
+// The keys as a PC's numeric keypad has them (/ * - on top, then 7 8 9,
+// 4 5 6, 1 2 3, and 0 at the bottom left: a row more than the phone's,
+// which still ends above the hint) when lbPc, else as a phone's (1 2 3 on
+// top, * 0 - at the bottom), which is where the panel starts.
 void Keypad_Panel_Layout(bool lbPc);

@@ -78,12 +78,15 @@ struct Options_Case {
 
 void PrintTo(const Options_Case& c, std::ostream* os) { *os << c.name; }
 
-std::string Error_Start(const std::string& arg) {
-    return "rumpo: unrecognized argument '" + arg + "'\n" + kUsageFirstLine;
+// A usage error is its one line, then where to read the rest.
+const std::string kTryHelp = "Try 'rumpo --help'.\n";
+
+std::string Unrecognized(const std::string& arg) {
+    return "rumpo: unrecognized argument '" + arg + "'\n" + kTryHelp;
 }
 
 std::string Scale_Error(const std::string& value) {
-    return "rumpo: --time-scale takes a number from 1 to 10, not '" + value + "'\n" + kUsageFirstLine;
+    return "rumpo: --time-scale takes a number from 1 to 10, not '" + value + "'\n" + kTryHelp;
 }
 
 // Every argument is checked before any is acted on, so a bad one is reported
@@ -103,46 +106,46 @@ const Options_Case kCases[] = {
     {"practice_before_help", {"--practice", "--help"}, 1, Empty(), Starts("rumpo: ")},
     {"help_before_practice", {"--help", "--practice"}, 0, Starts(kUsageFirstLine), Empty()},
     {"version_before_stats", {"--version", "--stats"}, 0, Equals(kVersionLine), Empty()},
-    {"unknown_option", {"--bogus"}, 2, Empty(), Starts(Error_Start("--bogus"))},
-    {"positional_argument", {"play"}, 2, Empty(), Starts(Error_Start("play"))},
-    {"positional_after_help", {"--help", "extra"}, 2, Empty(), Starts(Error_Start("extra"))},
-    {"unknown_after_help", {"--help", "--bogus"}, 2, Empty(), Starts(Error_Start("--bogus"))},
-    {"unknown_after_version", {"--version", "-x"}, 2, Empty(), Starts(Error_Start("-x"))},
-    {"unknown_after_stats", {"--stats", "--bogus"}, 2, Empty(), Starts(Error_Start("--bogus"))},
-    {"unknown_after_practice", {"--practice", "-x"}, 2, Empty(), Starts(Error_Start("-x"))},
-    {"practice_abbreviated", {"--prac"}, 2, Empty(), Starts(Error_Start("--prac"))},
-    {"first_bad_one_named", {"--bogus", "--worse"}, 2, Empty(), Starts(Error_Start("--bogus"))},
-    {"no_abbreviation", {"--vers"}, 2, Empty(), Starts(Error_Start("--vers"))},
-    {"case_matters", {"--HELP"}, 2, Empty(), Starts(Error_Start("--HELP"))},
-    {"single_dash_word", {"-help"}, 2, Empty(), Starts(Error_Start("-help"))},
-    {"lone_dash", {"-"}, 2, Empty(), Starts(Error_Start("-"))},
-    {"end_of_options_marker", {"--"}, 2, Empty(), Starts(Error_Start("--"))},
-    {"empty_argument", {""}, 2, Empty(), Starts(Error_Start(""))},
+    {"unknown_option", {"--bogus"}, 2, Empty(), Equals(Unrecognized("--bogus"))},
+    {"positional_argument", {"play"}, 2, Empty(), Equals(Unrecognized("play"))},
+    {"positional_after_help", {"--help", "extra"}, 2, Empty(), Equals(Unrecognized("extra"))},
+    {"unknown_after_help", {"--help", "--bogus"}, 2, Empty(), Equals(Unrecognized("--bogus"))},
+    {"unknown_after_version", {"--version", "-x"}, 2, Empty(), Equals(Unrecognized("-x"))},
+    {"unknown_after_stats", {"--stats", "--bogus"}, 2, Empty(), Equals(Unrecognized("--bogus"))},
+    {"unknown_after_practice", {"--practice", "-x"}, 2, Empty(), Equals(Unrecognized("-x"))},
+    {"practice_abbreviated", {"--prac"}, 2, Empty(), Equals(Unrecognized("--prac"))},
+    {"first_bad_one_named", {"--bogus", "--worse"}, 2, Empty(), Equals(Unrecognized("--bogus"))},
+    {"no_abbreviation", {"--vers"}, 2, Empty(), Equals(Unrecognized("--vers"))},
+    {"case_matters", {"--HELP"}, 2, Empty(), Equals(Unrecognized("--HELP"))},
+    {"single_dash_word", {"-help"}, 2, Empty(), Equals(Unrecognized("-help"))},
+    {"lone_dash", {"-"}, 2, Empty(), Equals(Unrecognized("-"))},
+    {"end_of_options_marker", {"--"}, 2, Empty(), Equals(Unrecognized("--"))},
+    {"empty_argument", {""}, 2, Empty(), Equals(Unrecognized(""))},
     // The settings beside a mode: taken with any of them, in any place.
     {"no_color_with_version", {"--no-color", "--version"}, 0, Equals(kVersionLine), Empty()},
     {"time_scale_with_help", {"--help", "--time-scale", "1.5"}, 0, Starts(kUsageFirstLine), Empty()},
     {"time_scale_joined", {"--time-scale=10", "--version"}, 0, Equals(kVersionLine), Empty()},
     {"time_scale_with_practice", {"--practice", "--time-scale", "2"}, 1, Empty(), Starts("rumpo: ")},
     {"time_scale_without_number", {"--time-scale"}, 2, Empty(),
-     Starts("rumpo: --time-scale needs a number from 1 to 10\n" + kUsageFirstLine)},
-    {"time_scale_below_one", {"--time-scale", "0.99"}, 2, Empty(), Starts(Scale_Error("0.99"))},
-    {"time_scale_above_ten", {"--time-scale", "10.0000001"}, 2, Empty(), Starts(Scale_Error("10.0000001"))},
-    {"time_scale_not_a_number", {"--time-scale", "two"}, 2, Empty(), Starts(Scale_Error("two"))},
-    {"time_scale_half_a_number", {"--time-scale=1."}, 2, Empty(), Starts(Scale_Error("1."))},
-    {"time_scale_signed", {"--time-scale", "+2"}, 2, Empty(), Starts(Scale_Error("+2"))},
+     Equals("rumpo: --time-scale needs a number from 1 to 10\n" + kTryHelp)},
+    {"time_scale_below_one", {"--time-scale", "0.99"}, 2, Empty(), Equals(Scale_Error("0.99"))},
+    {"time_scale_above_ten", {"--time-scale", "10.0000001"}, 2, Empty(), Equals(Scale_Error("10.0000001"))},
+    {"time_scale_not_a_number", {"--time-scale", "two"}, 2, Empty(), Equals(Scale_Error("two"))},
+    {"time_scale_half_a_number", {"--time-scale=1."}, 2, Empty(), Equals(Scale_Error("1."))},
+    {"time_scale_signed", {"--time-scale", "+2"}, 2, Empty(), Equals(Scale_Error("+2"))},
     // --words and --keypad shape a practice run and take a value.
     {"words_without_practice", {"--words", "list.txt"}, 2, Empty(),
-     Starts("rumpo: --words goes with --practice\n" + kUsageFirstLine)},
+     Equals("rumpo: --words goes with --practice\n" + kTryHelp)},
     {"keypad_with_stats", {"--stats", "--keypad", "pc"}, 2, Empty(),
-     Starts("rumpo: --keypad goes with --practice\n" + kUsageFirstLine)},
+     Equals("rumpo: --keypad goes with --practice\n" + kTryHelp)},
     {"words_without_its_file", {"--practice", "--words"}, 2, Empty(),
-     Starts("rumpo: --words needs a value\n" + kUsageFirstLine)},
+     Equals("rumpo: --words needs a value\n" + kTryHelp)},
     {"keypad_without_its_value", {"--practice", "--keypad"}, 2, Empty(),
-     Starts("rumpo: --keypad needs a value\n" + kUsageFirstLine)},
+     Equals("rumpo: --keypad needs a value\n" + kTryHelp)},
     {"keypad_of_another_kind", {"--practice", "--keypad", "qwerty"}, 2, Empty(),
-     Starts("rumpo: --keypad is phone or pc, not 'qwerty'\n" + kUsageFirstLine)},
+     Equals("rumpo: --keypad is phone or pc, not 'qwerty'\n" + kTryHelp)},
     {"keypad_case_matters", {"--practice", "--keypad", "PC"}, 2, Empty(),
-     Starts("rumpo: --keypad is phone or pc, not 'PC'\n")},
+     Equals("rumpo: --keypad is phone or pc, not 'PC'\n" + kTryHelp)},
     // Good values: on to the game, which finds no terminal.
     {"keypad_pc_needs_a_terminal", {"--practice", "--keypad", "pc"}, 1, Empty(), Starts("rumpo: ")},
     {"keypad_phone_first", {"--keypad", "phone", "--practice"}, 1, Empty(), Starts("rumpo: ")},
@@ -150,16 +153,18 @@ const Options_Case kCases[] = {
     // The list is read before the terminal would be touched.
     // --lang shapes --stats alone and takes en or ja; without --stats it
     // would do nothing, which is told rather than let pass.
-    {"lang_without_stats", {"--lang", "ja"}, 2, Empty(), Starts("rumpo: --lang goes with --stats\n" + kUsageFirstLine)},
+    {"lang_without_stats", {"--lang", "ja"}, 2, Empty(), Equals("rumpo: --lang goes with --stats\n" + kTryHelp)},
     {"lang_with_practice", {"--practice", "--lang", "en"}, 2, Empty(),
-     Starts("rumpo: --lang goes with --stats\n" + kUsageFirstLine)},
-    {"lang_with_version", {"--version", "--lang", "ja"}, 2, Empty(), Starts("rumpo: --lang goes with --stats\n")},
+     Equals("rumpo: --lang goes with --stats\n" + kTryHelp)},
+    {"lang_with_version", {"--version", "--lang", "ja"}, 2, Empty(),
+     Equals("rumpo: --lang goes with --stats\n" + kTryHelp)},
     {"lang_without_its_value", {"--stats", "--lang"}, 2, Empty(),
-     Starts("rumpo: --lang needs a value\n" + kUsageFirstLine)},
+     Equals("rumpo: --lang needs a value\n" + kTryHelp)},
     {"lang_of_another_kind", {"--stats", "--lang", "fr"}, 2, Empty(),
-     Starts("rumpo: --lang is en or ja, not 'fr'\n" + kUsageFirstLine)},
-    {"lang_case_matters", {"--lang", "JA", "--stats"}, 2, Empty(), Starts("rumpo: --lang is en or ja, not 'JA'\n")},
-    {"lang_not_joined", {"--stats", "--lang=ja"}, 2, Empty(), Starts(Error_Start("--lang=ja"))},
+     Equals("rumpo: --lang is en or ja, not 'fr'\n" + kTryHelp)},
+    {"lang_case_matters", {"--lang", "JA", "--stats"}, 2, Empty(),
+     Equals("rumpo: --lang is en or ja, not 'JA'\n" + kTryHelp)},
+    {"lang_not_joined", {"--stats", "--lang=ja"}, 2, Empty(), Equals(Unrecognized("--lang=ja"))},
     {"help_with_a_lang", {"--help", "--stats", "--lang", "ja"}, 0, Starts(kUsageFirstLine), Empty()},
     {"words_file_missing", {"--practice", "--words", "/nonexistent/words.txt"}, 1, Empty(),
      Equals("rumpo: /nonexistent/words.txt: No such file or directory\n")},
@@ -323,6 +328,37 @@ TEST(Options_Words, AGoodListGoesOnToTheGame) {
     EXPECT_EQ(r.err.find(path), std::string::npos) << r.err;
 }
 
+// A list saved by Windows Notepad opens with a byte order mark, which is
+// not a character of its first word; one anywhere else is told as any
+// character no key types is.
+TEST(Options_Words, AByteOrderMarkOpeningTheListIsSkipped) {
+    pty::Temp_Dir dir("rumpo-words");
+    const std::string path = dir.Path() + "/words.txt";
+    const struct {
+        const char* name;
+        const char* text;
+        int status;        // 1: on to the game, which finds no terminal
+        const char* err;   // after "rumpo: " and the file; null: none
+    } kCases[] = {
+        {"opening the list", "\xEF\xBB\xBFねこ\r\nいぬ\r\n", 1, nullptr},
+        {"opening the second line", "ねこ\r\n\xEF\xBB\xBFいぬ\r\n", 2, ":2: no key types U+FEFF\n"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs(c.text, f);
+        std::fclose(f);
+        pty::Detached_Result r = Run_Rumpo({"--practice", "--words", path});
+        EXPECT_TRUE(r.status.Exited_With(c.status)) << r.status.Describe() << r.err;
+        if (c.err == nullptr) {
+            EXPECT_EQ(r.err.find(path), std::string::npos) << r.err;
+        } else {
+            EXPECT_EQ(r.err, "rumpo: " + path + c.err);
+        }
+    }
+}
+
 // The premise of every run above: the child really has no terminal. If it
 // had one (the test started from a shell), a broken --help could take over
 // the developer's terminal instead of failing.
@@ -375,13 +411,33 @@ TEST(Options_Help, PlainAsciiWithinEightyColumns) {
     }
 }
 
-// A usage error shows the same usage as --help, after the one error line.
-TEST(Options_Help, UsageErrorRepeatsTheHelp) {
-    pty::Detached_Result help = Run_Rumpo({"-h"});
-    pty::Detached_Result bad = Run_Rumpo({"--nope"});
-    ASSERT_TRUE(help.status.Exited_With(0)) << help.status.Describe();
-    ASSERT_TRUE(bad.status.Exited_With(2)) << bad.status.Describe();
-    EXPECT_EQ(bad.err, "rumpo: unrecognized argument '--nope'\n" + help.out);
+// A usage error is the one line that says what was wrong and the hint
+// where the rest is, status 2: the whole help would push that line off a
+// small screen. One bad command line for each way of getting it wrong.
+TEST(Options_Help, UsageErrorIsOneLineAndTheHint) {
+    const struct {
+        std::vector<std::string> args;
+        const char* line;
+    } kCases[] = {
+        {{"--frob"}, "rumpo: unrecognized argument '--frob'"},
+        {{"--help", "--frob"}, "rumpo: unrecognized argument '--frob'"},
+        {{"--practice", "--words"}, "rumpo: --words needs a value"},
+        {{"--practice", "--keypad"}, "rumpo: --keypad needs a value"},
+        {{"--practice", "--keypad", "qwerty"}, "rumpo: --keypad is phone or pc, not 'qwerty'"},
+        {{"--stats", "--lang"}, "rumpo: --lang needs a value"},
+        {{"--stats", "--lang", "fr"}, "rumpo: --lang is en or ja, not 'fr'"},
+        {{"--time-scale"}, "rumpo: --time-scale needs a number from 1 to 10"},
+        {{"--time-scale=11"}, "rumpo: --time-scale takes a number from 1 to 10, not '11'"},
+        {{"--keypad", "pc"}, "rumpo: --keypad goes with --practice"},
+        {{"--lang", "ja"}, "rumpo: --lang goes with --stats"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.line);
+        pty::Detached_Result bad = Run_Rumpo(c.args);
+        EXPECT_TRUE(bad.status.Exited_With(2)) << bad.status.Describe();
+        EXPECT_EQ(bad.out, "");
+        EXPECT_EQ(bad.err, std::string(c.line) + "\n" + kTryHelp);
+    }
 }
 
 // Output that cannot be written is a failure, not a silent success.

@@ -279,17 +279,22 @@ TEST_F(Practice_E2E, RunOnAListOfOnesOwn) {
     EXPECT_TRUE(s.Wait_Exit().Exited_With(0));
 }
 
-// --keypad pc in the terminal: the tutor's top row is 7 8 9.
-TEST_F(Practice_E2E, PcKeypadHasSevenEightNineOnTop) {
+// --keypad pc in the terminal: / * - on top, 7 8 9 under them, 0 alone at
+// the bottom left, and the hint on its line below.
+TEST_F(Practice_E2E, PcKeypadIsDrawnAsAPcsNumericKeypad) {
     Pty_Session s(Rumpo({"--practice", "--keypad", "pc"}));
     ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
     ASSERT_TRUE(s.Type("a"));
     ASSERT_TRUE(s.Wait_For([&] { return Practicing(s) && s.Find_Text("練習モード").has_value(); },
                            kQuestionTimeoutMs))
         << s.Screen_Dump();
-    EXPECT_EQ(s.Find_Text("7 ま"), (Position{40, 2})) << s.Screen_Dump();
-    EXPECT_EQ(s.Find_Text("2 か"), (Position{50, 4})) << s.Screen_Dump();
-    EXPECT_EQ(s.Find_Text("0 わ"), (Position{50, 5})) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("/"), (Position{40, 2})) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("* ゛゜"), (Position{50, 2})) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("- 削除"), (Position{60, 2})) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("7 ま"), (Position{40, 3})) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("2 か"), (Position{50, 5})) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("0 わ"), (Position{40, 6})) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text("次の字"), (Position{39, 7})) << s.Screen_Dump();
     ASSERT_TRUE(s.Type("\x1b"));
     ASSERT_TRUE(s.Wait_For_Text("練習の結果")) << s.Screen_Dump();
     ASSERT_TRUE(s.Type(" "));

@@ -243,33 +243,51 @@ TEST_F(TutorTest, FollowingTheTutorFromAnyStateReachesTheRightAnswer) {
     }
 }
 
-// --keypad pc: 7 8 9 on top and 1 2 3 third, * 0 - at the bottom, so that
-// the lit key is where it is on a PC's numeric keypad.
-TEST_F(TutorTest, PcLayoutPutsSevenEightNineOnTop) {
-    Keypad_Panel_Layout(true);
-    Keypad_Panel(PANEL_KEY, '1', 1, SJIS("あ"));
-    std::string out = fake::Take_Output();
-    Keypad_Panel_Layout(false);
+// --keypad pc: the keys where a PC's numeric keypad has them, so that the
+// lit key is where the finger finds it: / * - on top (the game's '*' and
+// '-' on the pad's), 7 8 9, 4 5 6, 1 2 3, and 0 alone at the bottom left,
+// on the row above the hint. Each key is lit in turn where it is drawn.
+TEST_F(TutorTest, PcLayoutIsAPcsNumericKeypad) {
     const struct {
         const char* at;
         char key;
         const char* row;
     } kKeys[] = {
-        {"03;40", '7', SJIS("ま")}, {"03;50", '8', SJIS("や")}, {"03;60", '9', SJIS("ら")},
-        {"04;40", '4', SJIS("た")}, {"04;50", '5', SJIS("な")}, {"04;60", '6', SJIS("は")},
-        {"05;40", '1', SJIS("あ")}, {"05;50", '2', SJIS("か")}, {"05;60", '3', SJIS("さ")},
-        {"06;40", '*', SJIS("゛゜")}, {"06;50", '0', SJIS("わ")}, {"06;60", '-', SJIS("削除")},
+        {"03;50", '*', SJIS("゛゜")}, {"03;60", '-', SJIS("削除")},
+        {"04;40", '7', SJIS("ま")}, {"04;50", '8', SJIS("や")}, {"04;60", '9', SJIS("ら")},
+        {"05;40", '4', SJIS("た")}, {"05;50", '5', SJIS("な")}, {"05;60", '6', SJIS("は")},
+        {"06;40", '1', SJIS("あ")}, {"06;50", '2', SJIS("か")}, {"06;60", '3', SJIS("さ")},
+        {"07;40", '0', SJIS("わ")},
     };
-    for (const auto& k : kKeys) {
-        std::string cell = std::string("\x1b[") + k.at + "H";
-        cell += k.key == '1' ? std::string("\x1b[1m\x1b[7m[1 ") + k.row + "]\x1b[m"
-                             : std::string(" ") + k.key + " " + k.row + " ";
-        EXPECT_NE(out.find(cell), std::string::npos) << k.key;
+    Keypad_Panel_Layout(true);
+    for (const auto& lit : kKeys) {
+        SCOPED_TRACE(std::string("lit ") + lit.key);
+        if (lit.key == '-') {
+            Keypad_Panel(PANEL_DELETE, 0, 0, nullptr);
+        } else {
+            Keypad_Panel(PANEL_KEY, lit.key, 1, SJIS("あ"));
+        }
+        std::string out = fake::Take_Output();
+        for (const auto& k : kKeys) {
+            std::string cell = std::string("\x1b[") + k.at + "H";
+            cell += k.key == lit.key ? std::string("\x1b[1m\x1b[7m[") + k.key + " " + k.row + "]\x1b[m"
+                                     : std::string(" ") + k.key + " " + k.row + " ";
+            EXPECT_NE(out.find(cell), std::string::npos) << k.key;
+        }
+        // '/' types nothing, so it has no row and is never lit.
+        EXPECT_NE(out.find("\x1b[03;40H / \x1b["), std::string::npos);
+        // Nothing beside 0, and the hint where it is on the phone's.
+        EXPECT_EQ(out.find("\x1b[07;50H"), std::string::npos);
+        EXPECT_EQ(out.find("\x1b[07;60H"), std::string::npos);
+        EXPECT_NE(out.find("\x1b[08;40H"), std::string::npos);
+        EXPECT_EQ(out.find("\x1b[09;"), std::string::npos);
     }
+    Keypad_Panel_Layout(false);
     // And back to the phone's.
     Keypad_Panel(PANEL_KEY, '1', 1, SJIS("あ"));
-    out = fake::Take_Output();
+    std::string out = fake::Take_Output();
     EXPECT_NE(out.find(std::string("\x1b[03;40H\x1b[1m\x1b[7m[1 ") + SJIS("あ") + "]"), std::string::npos);
+    EXPECT_EQ(out.find("\x1b[07;40H"), std::string::npos);
 }
 
 // The keypad as drawn for the first press of ひたち: 6 lit, the others

@@ -193,6 +193,74 @@ TEST(WordList, PiecesOfAnySizeComeToTheWholeList) {
     }
 }
 
+// A byte order mark (Windows Notepad opens a file with one) is skipped where
+// it opens the list, however the pieces the list comes in cut it; a mark
+// anywhere else, or a mark cut short, is the line's fault as before, and
+// the lines keep their numbers.
+TEST(WordList, AByteOrderMarkOpeningTheListIsSkipped) {
+    const std::string kMark = "\xEF\xBB\xBF";
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> words;  // Shift_JIS
+        long bad_line;                   // 0: none
+        const char* why;
+    } kCases[] = {
+        {"opening the list", kMark + "ねこ\nいぬ\n", {SJIS("ねこ"), SJIS("いぬ")}, 0, nullptr},
+        {"as Notepad saves it", kMark + "ねこ\r\nいぬ", {SJIS("ねこ"), SJIS("いぬ")}, 0, nullptr},
+        {"before a comment", kMark + "# mine\nねこ\n", {SJIS("ねこ")}, 0, nullptr},
+        {"before a blank", kMark + "  ねこ\n", {SJIS("ねこ")}, 0, nullptr},
+        {"on an empty first line", kMark + "\nねこ\n", {SJIS("ねこ")}, 0, nullptr},
+        {"the whole list", kMark, {}, 0, nullptr},
+        {"line numbers kept", kMark + "ねこ\nゐ\n", {SJIS("ねこ")}, 2, "no key types ゐ (U+3090)"},
+        {"a second one", kMark + kMark + "ねこ\n", {}, 1, "no key types U+FEFF"},
+        {"after a word", "ねこ" + kMark + "\n", {}, 1, "no key types U+FEFF"},
+        {"opening the second line", "ねこ\n" + kMark + "いぬ\n", {SJIS("ねこ")}, 2, "no key types U+FEFF"},
+        {"after an empty first line", "\n" + kMark + "ねこ", {}, 2, "no key types U+FEFF"},
+        {"after a blank", " " + kMark + "ねこ\n", {}, 1, "no key types U+FEFF"},
+        {"cut short", "\xEF\xBBねこ\n", {}, 1, "bytes that are not UTF-8"},
+        {"cut short by the line", "\xEF\xBB\nねこ\n", {SJIS("ねこ")}, 1, "bytes that are not UTF-8"},
+        {"cut short by the end", "\xEF\xBB", {}, 1, "bytes that are not UTF-8"},
+        {"its first byte alone", "\xEF", {}, 1, "bytes that are not UTF-8"},
+        {"another character of its lead byte", "\xEF\xBC\xA1\n", {}, 1, "no key types Ａ (U+FF21)"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        auto Check = [&](const Word_List& list) {
+            EXPECT_EQ(list.lsTexts, c.words);
+            if (c.bad_line == 0) {
+                EXPECT_EQ(list.liBadLines, 0);
+                EXPECT_TRUE(list.lsErrors.empty());
+                return;
+            }
+            EXPECT_EQ(list.liBadLines, 1);
+            ASSERT_EQ(list.lsErrors.size(), 1u);
+            EXPECT_EQ(list.lsErrors[0].liLine, c.bad_line);
+            EXPECT_EQ(list.lsErrors[0].lsWhy, c.why);
+        };
+        Check(Word_List_From_Text(c.text));
+        for (size_t piece : {1u, 2u, 4u}) {
+            SCOPED_TRACE(piece);
+            Word_List_Reader reader;
+            for (size_t at = 0; at < c.text.size(); at += piece) {
+                reader.Bytes(c.text.data() + at, std::min(piece, c.text.size() - at));
+            }
+            reader.End();
+            Check(reader.List());
+        }
+        // A line at a time, the last one without its newline as bytes.
+        SCOPED_TRACE("lines");
+        Word_List_Reader reader;
+        size_t at = 0;
+        for (size_t nl; (nl = c.text.find('\n', at)) != std::string::npos; at = nl + 1) {
+            reader.Line(c.text.substr(at, nl - at));
+        }
+        reader.Bytes(c.text.data() + at, c.text.size() - at);
+        reader.End();
+        Check(reader.List());
+    }
+}
+
 // The bank compiled in is the bank the tool made: 10,000 words, each once,
 // each 2 to 10 characters the keypad types; no line of it is lost.
 TEST(WordBank, TenThousandDistinctWordsTheKeypadTypes) {

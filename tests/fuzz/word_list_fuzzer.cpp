@@ -1,8 +1,8 @@
 // A player's word list over arbitrary bytes (rumpo --practice --words
 // reads any file it is given): every word let through is one the keypad
 // types, 1 to 10 characters; every other line that is not blank or a
-// comment is told, in order, the first twenty of them; nothing is lost
-// between the two; and the list read in pieces (of a size the input
+// comment (after the byte order mark that may open the list) is told, in
+// order, the first twenty of them; nothing is lost between the two; and the list read in pieces (of a size the input
 // picks) is the list read whole, however the pieces cut its characters.
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Word_List lsList = Word_List_From_Text(lsText);
 
     long liWordLines = 0;
-    size_t liStart = 0;
+    // A byte order mark opening the list is no part of its first line.
+    size_t liStart = lsText.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     while (liStart < lsText.size()) {
         size_t liEnd = lsText.find('\n', liStart);
         if (liEnd == std::string::npos) liEnd = lsText.size();

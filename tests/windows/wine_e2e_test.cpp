@@ -420,6 +420,21 @@ TEST(WineE2E, HelpSpeaksOfWindowsAndAFileForTheScreensIsRefused) {
         << lErrors.Text();
 }
 
+// A usage error is its one line and the hint, the command in it typed as
+// PowerShell and cmd start the program from its folder.
+TEST(WineE2E, AUsageErrorHintsAtTheHelpAsItIsTyped) {
+    Run_Options lBad;
+    lBad.args = {RUMPO_WINE_RUN, RUMPO_WINE_PREFIX, kBuild + "/rumpo.exe", "--frob"};
+    pty::Detached_Result r = pty::Run_Detached(lBad, kWineTimeoutMs);
+    EXPECT_TRUE(r.status.Exited_With(2)) << r.status.Describe() << r.err;
+    std::string lsErr;
+    for (char c : r.err) {
+        if (c != '\r') lsErr += c;
+    }
+    EXPECT_EQ(lsErr, "rumpo: unrecognized argument '--frob'\nTry '.\\rumpo --help'.\n");
+    EXPECT_EQ(r.out, "");
+}
+
 // A window too small for the game's screens: the game says what it needs
 // and what it has, and waits, where Ctrl+C ends it and hands the console
 // back. On wine's own console, which is the terminal's size; wine 8 does
