@@ -80,6 +80,14 @@ public:
         Write();
     }
 
+    // The game's clock running at rate times real time from its start on
+    // (set before the game starts: a rate changed later moves the time it
+    // has already run).
+    void Set_Rate(const std::string& rate) {
+        rate_ = rate;
+        Write();
+    }
+
 private:
     // Written aside and renamed over, so that a reading never sees half a
     // file.
@@ -87,7 +95,9 @@ private:
         std::string lsTemp = file_.Path() + ".new";
         {
             std::ofstream out(lsTemp);
-            out << (offset_ < 0 ? "" : "+") << offset_ << "\n";
+            out << (offset_ < 0 ? "" : "+") << offset_;
+            if (!rate_.empty()) out << " x" << rate_;
+            out << "\n";
         }
         std::rename(lsTemp.c_str(), file_.Path().c_str());
     }
@@ -95,6 +105,7 @@ private:
     bool wall_only_;
     pty::Temp_File file_{"rumpo-clock"};
     int offset_ = 0;
+    std::string rate_;
 };
 
 // --- reading the screen ----------------------------------------------------
@@ -675,6 +686,11 @@ TEST_F(HostileE2E, SigtermAndCtrlCInterruptTheGameWhereItIsNotWaitingForAKey) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Each number of the countdown stands for a second of the game's
+        // clock; slowed down fifty times, a test that a busy machine keeps
+        // waiting still finds the 3 on the screen and sends its signal
+        // while the countdown runs.
+        clock_.Set_Rate(c.stage == COUNTDOWN ? "0.02" : "");
         Start();
         if (c.stage == COUNTDOWN) {
             ASSERT_TRUE(S().Type("a"));
