@@ -792,7 +792,10 @@ TEST_F(HostileE2E, CalendarClockSetBackMovesNeitherTheSecondsNorTheTimeUp) {
     session_.reset(new Pty_Session(o));
     ASSERT_TRUE(S().Wait_For([&] { return Title_Shown(S()); })) << S().Screen_Dump();
     ASSERT_TRUE(S().Type("a"));
-    ASSERT_TRUE(S().Wait_For_Text("333333333333")) << S().Screen_Dump();
+    // The countdown has begun (read from the stream, not the screen: a
+    // test that a busy machine keeps waiting may find the 3 gone already).
+    ASSERT_TRUE(S().Wait_For([&] { return S().Raw_Output().find("333333333333") != std::string::npos; }))
+        << S().Screen_Dump();
     wall.Jump(-3600);
     ASSERT_TRUE(S().Wait_For([&] { return Playing(S()); }, kStageTimeoutMs)) << S().Screen_Dump();
     auto started = std::chrono::steady_clock::now();

@@ -186,10 +186,28 @@ TEST(SetupE2E, ScreensFitTheSmallestWindowTaken) {
     ASSERT_TRUE(s.Wait_For_Text("よろしければ(a)を押してはじめてください")) << s.Screen_Dump();
     EXPECT_EQ(s.Find_Text("出題に関する制限事項"), (Position{0, 0})) << s.Screen_Dump();
     ASSERT_TRUE(s.Type("a"));
-    // The big 3: its top line on the first row, its bottom line in view.
-    ASSERT_TRUE(s.Wait_For([&] { return s.Find_Text("3333333333333").has_value(); })) << s.Screen_Dump();
-    EXPECT_EQ(s.Find_Text("333333333333"), (Position{16, 0})) << s.Screen_Dump();
-    EXPECT_EQ(s.Find_Text("3333333333333"), (Position{16, 13})) << s.Screen_Dump();
+    // A big number of the countdown: its top line on the first row, its
+    // bottom line in view. Each stands for a second, so a test that a busy
+    // machine keeps waiting may first see the 2 or the 1.
+    const struct {
+        const char* top;
+        Position top_at;
+        const char* bottom;
+        Position bottom_at;
+    } kNumbers[] = {
+        {"333333333333", {16, 0}, "3333333333333", {16, 13}},
+        {"222222222222", {17, 0}, "22222222222222222222222", {12, 13}},
+        {"11111", {19, 0}, "11111111111111111111", {13, 13}},
+    };
+    int shown = -1;
+    ASSERT_TRUE(s.Wait_For([&] {
+        for (int i = 0; i < 3; ++i) {
+            if (s.Find_Text(kNumbers[i].bottom).has_value()) shown = i;
+        }
+        return shown >= 0;
+    })) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text(kNumbers[shown].top), kNumbers[shown].top_at) << s.Screen_Dump();
+    EXPECT_EQ(s.Find_Text(kNumbers[shown].bottom), kNumbers[shown].bottom_at) << s.Screen_Dump();
     ASSERT_TRUE(s.Wait_For([&] { return Playing(s); })) << s.Screen_Dump();
     s.Kill(SIGTERM);
     EXPECT_TRUE(s.Wait_Exit().Killed_By(SIGTERM));
