@@ -655,6 +655,10 @@ TEST(DescriptorLimitE2E, GameThatCannotMakeItsPipesEndsWithAMessage) {
         o.args = {"/bin/sh", "-c", "ulimit -n " + std::to_string(c.limit) + "; exec \"$0\"", kGame};
         o.columns = c.columns;
         o.rows = c.rows;
+        // LeakSanitizer needs descriptors of its own to look for leaks at
+        // the exit, and has none left here: in a sanitizer build it would
+        // end the game with its own fatal error.
+        o.env = {"ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"};
         Pty_Session s(o);
         Exit_Status st = s.Wait_Exit();
         EXPECT_TRUE(st.Exited_With(1)) << st.Describe() << s.Screen_Dump();
