@@ -9,6 +9,10 @@ namespace {
 
 time_t gtLastRead = 0;
 
+// Where within a millisecond second the whole seconds of Clock_Time turn
+// over: 0 until Clock_Count_Seconds_From moves it.
+int64_t gtPhaseMs = 0;
+
 time_t Whole_Seconds(int64_t ms) {
     // Floor division: a monotonic clock may start anywhere, and a settable
     // test clock may stand before 1970.
@@ -24,11 +28,11 @@ time_t Clock_Time(time_t* t) {
         // Until a key or the end of the second read last; if that second is
         // already over (or the clock was set back out of it), the caller
         // must see the new one now.
-        int64_t ltSecondMs = static_cast<int64_t>(gtLastRead) * 1000;
+        int64_t ltSecondMs = static_cast<int64_t>(gtLastRead) * 1000 + gtPhaseMs;
         int64_t ltNowMs = Console().Now_Ms();
         if (ltNowMs >= ltSecondMs && ltNowMs < ltSecondMs + 1000) Keyboard_Wait(ltSecondMs + 1000);
     }
-    gtLastRead = Whole_Seconds(Console().Now_Ms());
+    gtLastRead = Whole_Seconds(Console().Now_Ms() - gtPhaseMs);
     if (t != nullptr) *t = gtLastRead;
     return gtLastRead;
 }
@@ -47,10 +51,19 @@ void Wait_One_Second() {
     // The same test as polling time() until difftime reaches 1.0, but asleep
     // until the boundary instead of spinning towards it.
     while (difftime(Clock_Time(nullptr), ltStart) < 1.0) {
-        Keyboard_Wait((static_cast<int64_t>(ltStart) + 1) * 1000);
+        Keyboard_Wait((static_cast<int64_t>(ltStart) + 1) * 1000 + gtPhaseMs);
     }
+}
+
+void Clock_Count_Seconds_From(int64_t ltMs) {
+    gtPhaseMs = ltMs % 1000;
+    if (gtPhaseMs < 0) gtPhaseMs += 1000;
+    // The second read last, in the new count: a pass that waits next waits
+    // for the end of that one, not of a second the old count was in.
+    gtLastRead = Whole_Seconds(Console().Now_Ms() - gtPhaseMs);
 }
 
 void Clock_Reset() {
     gtLastRead = 0;
+    gtPhaseMs = 0;
 }

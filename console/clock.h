@@ -1,4 +1,8 @@
 // The clock in whole seconds and the pause to the next second.
+//
+// The whole seconds turn over where the platform's milliseconds do, unless
+// Clock_Count_Seconds_From has moved them: a timer started in the middle
+// of a second then still reads whole seconds since its start.
 #pragma once
 
 #include <cstdint>
@@ -27,5 +31,13 @@ time_t Clock_Calendar_Seconds();
 // Keys pressed meanwhile are kept for later reads and do not end it.
 void Wait_One_Second();
 
-// Forgets the last reading (a fresh start for tests).
+// From now on the whole seconds of Clock_Time and Wait_One_Second turn over
+// where a second since ltMs ends (ltMs's place within its second), so that
+// a reading minus the reading at ltMs is the whole seconds since ltMs, and
+// a pass that sleeps wakes as soon as one more is over. Clock_Calendar_Seconds
+// is not moved.
+void Clock_Count_Seconds_From(int64_t ltMs);
+
+// Forgets the last reading and counts whole seconds where the platform's
+// clock does again (a fresh start for tests).
 void Clock_Reset();

@@ -23,7 +23,10 @@ struct Game_Hooks {
     const char* (*Label)(int liLevel);
 
     // Whether a question cycle starts with the pause to the next second
-    // before its clock starts. Null: it does.
+    // before its clock starts. Null: it does. A cycle without it starts its
+    // clock in the middle of a second, and its whole seconds are counted
+    // from that start (Clock_Count_Seconds_From): the timer reads 0 until a
+    // whole second has passed.
     bool (*Opening_Pause)();
 
     // The question's clock has started.
@@ -52,6 +55,15 @@ struct Game_Hooks {
     // comment is drawn and before the game moves on: the moment from which
     // the answer counts, however the program ends while its comment shows.
     void (*Answer_Right)();
+
+    // A right answer that came within the praise threshold: whether it
+    // earns the praise too ("おみごと！！最短記録です"); false gives it the
+    // other comment. Asked after Answer_Right. Null: it does.
+    bool (*Praise)();
+
+    // Whether the timer shows the digit 0 in the question's first second.
+    // Null: it does not; the count's two columns stay blank until 1.
+    bool (*Timer_Shows_Zero)();
 };
 
 // Uses hooks (null: none) from now on. The table must stay valid.

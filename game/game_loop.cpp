@@ -30,8 +30,13 @@ void Show_Elapsed() {
     int liSecs = static_cast<int>(gdElapsed);
     Cursor_Off();
     Move_Cursor(ELAPSED_COLUMN, ELAPSED_ROW);
-    // Precision 0: no digit at all for 0 seconds, just the two columns.
-    Out_Printf(SJIS("%2.0d秒経過"), liSecs);
+    // Precision 0: no digit at all for 0 seconds, just the two columns,
+    // unless an embedder wants the 0 shown.
+    if (liSecs == 0 && Hooks().Timer_Shows_Zero != nullptr && Hooks().Timer_Shows_Zero()) {
+        Out_Printf(SJIS("%2d秒経過"), liSecs);
+    } else {
+        Out_Printf(SJIS("%2.0d秒経過"), liSecs);
+    }
     Move_To_Cursor_Slot();
     Cursor_On();
 }
@@ -53,7 +58,14 @@ int Rumpo_Main() {
     for (;;) {
         // Keys pressed during this pause wait and are read by the first
         // passes; the question's clock starts after it.
-        if (lsHooks.Opening_Pause == nullptr || lsHooks.Opening_Pause()) Wait_One_Second();
+        if (lsHooks.Opening_Pause == nullptr || lsHooks.Opening_Pause()) {
+            Wait_One_Second();
+        } else {
+            // No pause to put the start on a second: the seconds are
+            // counted from the start itself, or the timer would turn to 1
+            // at the next second of the clock, however soon that comes.
+            Clock_Count_Seconds_From(Clock_Now_Ms());
+        }
         Move_To_Cursor_Slot();
         Clock_Time(&gtStartTime);
         if (lsHooks.Question_Start != nullptr) lsHooks.Question_Start(lsEdit);

@@ -37,9 +37,9 @@ int64_t Elapsed_Millionths() {
 }
 
 void Show_Comment(int64_t liPraiseSeconds) {
-    const char* lcComment = Elapsed_Millionths() <= liPraiseSeconds * giScaleMillionths
-                                ? SJIS("おみごと！！最短記録です")
-                                : SJIS("せいか～い！次行ってみよ");
+    bool lbPraised = Elapsed_Millionths() <= liPraiseSeconds * giScaleMillionths &&
+                     (Hooks().Praise == nullptr || Hooks().Praise());
+    const char* lcComment = lbPraised ? SJIS("おみごと！！最短記録です") : SJIS("せいか～い！次行ってみよ");
     Clear_Screen();
     Move_Cursor(COMMENT_COLUMN, COMMENT_ROW);
     Out_Printf("%s", lcComment);

@@ -37,6 +37,18 @@ bool Untimed() {
     return false;
 }
 
+// "最短記録" is the record of the fewest presses: a quick answer earns it
+// only when it took no press more than the fewest, which practice counts.
+bool Praise_Fewest_Presses() {
+    return Run_Fewest_Presses(Practice_State_Of_Program().lsQuestion);
+}
+
+// Practice's questions start at once, and its seconds are the player's own
+// time: 0 reads as 0 until the first whole second is over.
+bool Shows_Zero() {
+    return true;
+}
+
 const Game_Hooks kPracticeHooks = {
     Practice_Question,
     Practice_Label,
@@ -48,6 +60,8 @@ const Game_Hooks kPracticeHooks = {
     Practice_Question_End,
     Untimed,
     Practice_Answer_Right,
+    Praise_Fewest_Presses,
+    Shows_Zero,
 };
 
 }  // namespace

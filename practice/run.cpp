@@ -74,6 +74,10 @@ bool Run_Charge_Key(Question_Cost& lsCost, const Edit_State& state) {
     return state.lcKey == KEY_ENTER && First_Difference(lcLine, lcQuestion) < 0;
 }
 
+bool Run_Fewest_Presses(const Question_Cost& lsCost) {
+    return Sum(lsCost.liPresses, lsCost.liChars) <= Shortest_Of_Question(lsCost);
+}
+
 void Run_Show_Answer_Figures(const Question_Cost& lsCost) {
     Show_Answer_Figures(Sum(lsCost.liPresses, lsCost.liChars), Shortest_Of_Question(lsCost),
                         lsCost.ltLastPressMs - lsCost.ltStartMs);

@@ -15,6 +15,10 @@ void Run_Start_Question(Question_Cost& lsCost, const char* lcText);
 // whether it is the Enter of a right answer.
 bool Run_Charge_Key(Question_Cost& lsCost, const Edit_State& state);
 
+// Whether the answer so far took no more presses than the fewest that type
+// the question: what earns the praise of the comment.
+bool Run_Fewest_Presses(const Question_Cost& lsCost);
+
 // On the comment screen: the answer's presses and seconds.
 void Run_Show_Answer_Figures(const Question_Cost& lsCost);
 

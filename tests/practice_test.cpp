@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -535,6 +536,98 @@ TEST_F(Practice_Run_Test, NoTimeLimit) {
     EXPECT_NE(output.find(texts::kSlowComment.sjis + "\x1b[05;03H" + SJIS("押した数 ")),
               std::string::npos);
     EXPECT_NE(output.find(SJIS("）　25.0秒")), std::string::npos);
+}
+
+// "最短記録" is the fewest presses' praise: within the game's 6 seconds
+// it comes only for an answer that took no press more than the fewest;
+// one that took more gets the other comment, however quick it was.
+TEST_F(Practice_Run_Test, PraiseComesOnlyForTheFewestPresses) {
+    const struct {
+        const char* extra;  // typed before the fewest presses of the first answer
+        int64_t think_ms;
+        bool praised;
+    } kCases[] = {
+        {"", 1500, true},
+        // Two presses more (a wrong kana and its deletion), still quick.
+        {"0-", 1500, false},
+        {"1-1-1-1-1-", 1500, false},
+        // The game's threshold still holds: 6 s is within it, 7 s is not.
+        {"", 6000, true},
+        {"", 7000, false},
+        {"0-", 7000, false},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::string(c.extra) + " " + std::to_string(c.think_ms));
+        SetUp();
+        Scripted_Player player;
+        player.esc_at = 2;
+        player.extra = c.extra;
+        player.think_ms = c.think_ms;
+        ASSERT_EQ(Run(std::ref(player)), 0);
+        const std::string& shown = c.praised ? texts::kFastComment.sjis : texts::kSlowComment.sjis;
+        const std::string& not_shown = c.praised ? texts::kSlowComment.sjis : texts::kFastComment.sjis;
+        size_t presses = player.presses;
+        size_t shortest = presses - std::string(c.extra).size();
+        EXPECT_NE(output.find(shown + "\x1b[05;03H" + SJIS("押した数 ") + std::to_string(presses) +
+                              SJIS("（最短 ") + std::to_string(shortest) + SJIS("）")),
+                  std::string::npos);
+        EXPECT_EQ(Count(output, not_shown), 0u);
+    }
+}
+
+// The timer's count as last drawn in output: the two columns before
+// "秒経過".
+std::string Last_Timer(const std::string& output) {
+    const std::string elapsed = SJIS("秒経過");
+    size_t at = output.rfind(elapsed);
+    if (at == std::string::npos || at < 2) return "";
+    return output.substr(at - 2, 2 + elapsed.size());
+}
+
+// A question after a comment starts where the player dismissed it, in the
+// middle of a second of the clock: its seconds still count from its own
+// start, and read 0, not a blank, until a whole second is over.
+TEST_F(Practice_Run_Test, SecondsReadZeroUntilAWholeSecondHasPassed) {
+    const struct {
+        int64_t at_ms;  // into the question
+        int seconds;
+    } kCases[] = {{0, 0}, {500, 0}, {990, 0}, {1000, 1}};
+    Scripted_Player player;
+    // The first question starts on a second, after the countdown; 950 ms
+    // to answer and 300 to dismiss the comment start the second one 250 ms
+    // into a second.
+    player.think_ms = 950;
+    int64_t start_ms = -1;
+    std::map<int64_t, std::string> shown;  // the timer at each wait, by ms into the question
+    fake::On_Wait([&] {
+        if (start_ms >= 0) shown[fake::Now_Ms() - start_ms] = Last_Timer(fake::Output());
+    });
+    int status = Run([&] {
+        if (giQuestionNo < 2) return player();
+        if (start_ms >= 0) return fake::Type(" ", 300);  // the summary
+        start_ms = fake::Now_Ms();
+        // A key the game ignores wakes a pass at each time of the table.
+        int64_t last_ms = 0;
+        for (const auto& c : kCases) {
+            if (c.at_ms > 0) fake::Type("x", c.at_ms - last_ms);
+            last_ms = c.at_ms;
+        }
+        fake::Type("\x1b", 500);
+    });
+    EXPECT_EQ(status, 0);
+    ASSERT_GE(start_ms, 0);
+    EXPECT_NE(start_ms % 1000, 0) << "the question should start in the middle of a second";
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.at_ms);
+        ASSERT_EQ(shown.count(c.at_ms), 1u);
+        EXPECT_EQ(shown[c.at_ms], " " + std::to_string(c.seconds) + SJIS("秒経過"));
+    }
+    // Nothing drawn in between says otherwise: no 1 before a whole second.
+    for (const auto& [at_ms, timer] : shown) {
+        if (at_ms < 1000) {
+            EXPECT_EQ(timer, SJIS(" 0秒経過")) << at_ms;
+        }
+    }
 }
 
 TEST_F(Practice_Run_Test, ThirtiethAnswerEndsWithTheSummaryInsteadOfTheEnding) {
