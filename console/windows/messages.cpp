@@ -12,6 +12,7 @@
 
 #include "console/message.h"
 #include "console/utf8.h"
+#include "console/windows/wine.h"
 
 namespace {
 
@@ -32,13 +33,6 @@ bool Write_Wide(HANDLE h, const char* text, size_t len) {
     return true;
 }
 
-// wine gives every program a console of its own, its only process, even
-// one started from a shell; it is known by the function its ntdll exports.
-bool Running_Under_Wine() {
-    HMODULE lhNtdll = GetModuleHandleW(L"ntdll.dll");
-    return lhNtdll != nullptr && GetProcAddress(lhNtdll, "wine_get_version") != nullptr;
-}
-
 // A console window that the game's own start opened (a double-click on
 // rumpo.exe, a shortcut) closes the moment the game ends, with whatever was
 // printed on the way out. The game is then the console's only process; from
@@ -46,6 +40,8 @@ bool Running_Under_Wine() {
 // console, such a window waits for a key first.
 void Keep_Window_For_The_Message() {
     DWORD ldwProcesses[2];
+    // wine gives every program a console of its own, its only process, even
+    // one started from a shell.
     if (GetConsoleProcessList(ldwProcesses, 2) != 1 || Running_Under_Wine()) return;
     HANDLE lhIn = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                               nullptr, OPEN_EXISTING, 0, nullptr);

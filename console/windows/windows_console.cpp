@@ -25,6 +25,7 @@
 #include "console/windows/console_events.h"
 #include "console/windows/key_events.h"
 #include "console/windows/messages.h"
+#include "console/windows/wine.h"
 
 namespace {
 
@@ -100,13 +101,6 @@ void Convert_Records(const INPUT_RECORD* records, DWORD count) {
         }
         Push_Pending(lUnits, n);
     }
-}
-
-// wine's console, fed by a terminal, marks no key as enhanced
-// (Key_Event_State). wine is known by the function its ntdll exports.
-bool Running_Under_Wine() {
-    HMODULE lhNtdll = GetModuleHandleW(L"ntdll.dll");
-    return lhNtdll != nullptr && GetProcAddress(lhNtdll, "wine_get_version") != nullptr;
 }
 
 // Reads every record waiting (at least one: the handle was signalled) and
@@ -509,6 +503,8 @@ void Open(Output_Encoding& encoding, const Codeset_Encoder*& encoder) {
     gdwRawInMode = ENABLE_PROCESSED_INPUT | ENABLE_EXTENDED_FLAGS |
                    (gdwSavedInMode & ENABLE_INSERT_MODE);
     gbStarted = true;
+    // wine's console, fed by a terminal, marks no key as enhanced
+    // (Key_Event_State).
     gKeyState.bNothingEnhanced = Running_Under_Wine();
     gWindowsBackend.Reply_May_Echo = Running_Under_Wine();
     SetConsoleCtrlHandler(Console_Events_Handler, TRUE);
