@@ -20,8 +20,7 @@ file(MAKE_DIRECTORY ${SITE_DIR}/xterm)
 set(cached)
 
 # The files that name no other: copied under their content's name.
-foreach(file xterm/xterm.js xterm/xterm.css rumpo.js rumpo.wasm rumpo.css rumpo-a11y.css rumpo-a11y.js
-             icon.svg)
+foreach(file xterm/xterm.js xterm/xterm.css rumpo.js rumpo.wasm rumpo.css rumpo-a11y.css icon.svg)
   content_name(${FILES_DIR} ${file} named)
   file(COPY_FILE ${FILES_DIR}/${file} ${SITE_DIR}/${named})
   set(name_${file} ${named})
@@ -38,18 +37,31 @@ file(COPY_FILE ${WORD_BANK} ${SITE_DIR}/${name_words})
 file(COPY_FILE ${WORD_BANK_NOTICE} ${SITE_DIR}/COPYING.mecab-ipadic.txt)
 list(APPEND cached ${name_words})
 
-# The page's script names the widget's module and its accessibility
-# module.
-file(READ ${FILES_DIR}/rumpo-page.js text)
-string(REPLACE "'./xterm/xterm.js'" "'./${name_xterm/xterm.js}'" text "${text}")
-string(REPLACE "'./rumpo-a11y.js'" "'./${name_rumpo-a11y.js}'" text "${text}")
-string(REPLACE "'@RUMPO_WORD_BANK_FILE@'" "'${name_words}'" text "${text}")
-file(WRITE ${FILES_DIR}/rumpo-page.named.js "${text}")
-content_name(${FILES_DIR} rumpo-page.named.js named)
-string(REPLACE ".named." "." named ${named})
-file(COPY_FILE ${FILES_DIR}/rumpo-page.named.js ${SITE_DIR}/${named})
-set(name_rumpo-page.js ${named})
-list(APPEND cached ${named})
+# The page's modules, each after the ones it imports: a module's name is
+# its content's with the names of those in it, so that a change of one
+# renames every module that leads to it. A module that names one still to
+# come would load it under a name the site does not have.
+set(modules rumpo-constants.js rumpo-a11y.js rumpo-host.js rumpo-instance.js rumpo-messages.js
+            rumpo-keypad.js rumpo-layout.js rumpo-stats.js rumpo-session.js rumpo-page.js)
+set(named_modules)
+file(MAKE_DIRECTORY ${FILES_DIR}/named)
+foreach(module IN LISTS modules)
+  file(READ ${FILES_DIR}/${module} text)
+  string(REPLACE "'./xterm/xterm.js'" "'./${name_xterm/xterm.js}'" text "${text}")
+  foreach(before IN LISTS named_modules)
+    string(REPLACE "'./${before}'" "'./${name_${before}}'" text "${text}")
+  endforeach()
+  string(REPLACE "'@RUMPO_WORD_BANK_FILE@'" "'${name_words}'" text "${text}")
+  if(text MATCHES "from '[.]/(rumpo-[a-z0-9-]+[.]js)'")
+    message(FATAL_ERROR "${module} imports ${CMAKE_MATCH_1}, which is not named before it")
+  endif()
+  file(WRITE ${FILES_DIR}/named/${module} "${text}")
+  content_name(${FILES_DIR}/named ${module} named)
+  file(COPY_FILE ${FILES_DIR}/named/${module} ${SITE_DIR}/${named})
+  set(name_${module} ${named})
+  list(APPEND named_modules ${module})
+  list(APPEND cached ${named})
+endforeach()
 
 # The manifest names the icon; it keeps its own name, which the page gives.
 file(READ ${FILES_DIR}/manifest.webmanifest text)
@@ -58,8 +70,8 @@ file(WRITE ${SITE_DIR}/manifest.webmanifest "${text}")
 list(APPEND cached manifest.webmanifest)
 
 file(READ ${FILES_DIR}/index.html text)
-foreach(file xterm/xterm.js xterm/xterm.css rumpo.css rumpo-a11y.css rumpo-a11y.js rumpo.js rumpo.wasm
-             rumpo-page.js icon.svg)
+foreach(file xterm/xterm.js xterm/xterm.css rumpo.css rumpo-a11y.css rumpo.js rumpo.wasm icon.svg
+             ${modules})
   string(REPLACE "\"${file}\"" "\"${name_${file}}\"" text "${text}")
 endforeach()
 file(WRITE ${SITE_DIR}/index.html "${text}")
