@@ -17,15 +17,16 @@ namespace {
 // so on the terminal handed back when the history refused it.
 void Save_Practice_Run() {
     Practice_Save_Run();
-    Backend_Stop();
+    Session_Stop();
     Practice_Report(0);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    Storage_Attach(&Backend_Store());
-    Messages_Attach(Backend_Messages());
+    const Console_Backend& lBackend = Build_Backend();
+    Storage_Attach(&lBackend.Store());
+    Messages_Attach(lBackend.Messages != nullptr ? lBackend.Messages() : nullptr);
     int liStatus = Handle_Options(argc, argv);
     if (liStatus == OPTIONS_STATS) {
         // A practice run cut off shows with the others.
@@ -45,19 +46,19 @@ int main(int argc, char** argv) {
         }
         Keypad_Panel_Layout(Options_For_Practice().lbPcKeypad);
         Game_Attach_Hooks(&Practice_Hooks());
-        Backend_On_Interrupt(Save_Practice_Run);
+        Session_On_Interrupt(Save_Practice_Run);
     } else {
         // Practice has no limit to lengthen.
         Set_Time_Scale(giOptionTimeScale);
     }
     Session_Set_No_Color(gbOptionNoColor);
-    Backend_Start();
+    Session_Start(lBackend);
     bool lbPractice = liStatus == OPTIONS_PRACTICE;
     // Only once the terminal is there: a run that cannot start makes no
     // directory and no lock, and touches no record.
     if (lbPractice) Practice_Recover_Run(true);
     liStatus = Rumpo_Main();
-    Backend_Stop();
+    Session_Stop();
     if (lbPractice) Practice_Let_Go();
     // Only now, on the terminal handed back, can a message be read.
     return Practice_Report(liStatus);

@@ -5,7 +5,8 @@
 // and a character beyond ASCII is written as the C library's locale writes
 // it (a terminal in Shift_JIS or EUC-JP gets those). A platform whose
 // console speaks neither (the Windows console, whose code page is not the
-// user's choice) attaches its own way of writing (Backend_Messages).
+// user's choice) attaches its own way of writing (Console_Backend's
+// Messages, console/backend.h).
 #pragma once
 
 #include <cstddef>
@@ -55,7 +56,3 @@ constexpr bool Message_Is_Control(char32_t code_point) {
 // Flushes what the messages left in stdio; false when any message to
 // standard output was refused since the start or the flush fails (a full disk, a closed pipe).
 bool Message_Flush();
-
-// The messages of this build's platform, for main to attach; null where the
-// default is right. Defined by the backend.
-const Console_Messages* Backend_Messages();

@@ -1,7 +1,10 @@
 #include "console/session.h"
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
+#include "console/message.h"
 #include "console/shadow.h"
 #include "console/width_probe.h"
 
@@ -10,7 +13,7 @@ static_assert(OUTPUT_COLUMNS == SHADOW_COLUMNS, "one width of the game's screen"
 
 namespace {
 
-const Session_Backend* gpBackend = nullptr;
+const Console_Backend* gpBackend = nullptr;
 
 // The translator and its output buffer live on the heap and are never
 // freed: a flush during exit, after static destructors, must still find
@@ -21,7 +24,18 @@ struct Output_State {
 };
 Output_State* gpOutput = nullptr;
 
-bool gbScreenTaken = false;
+// Whether the screen is the game's now: the one flag of it, read by the
+// emergency ways out (a signal handler) as well.
+volatile sig_atomic_t gbScreenTaken = 0;
+// From the start of Session_Start to the end of Session_Stop, and within
+// Session_Stop.
+bool gbStarted = false;
+bool gbStopping = false;
+bool gbAtexitRegistered = false;
+// Output that failed once is not tried again: the way out writes nothing.
+bool gbOutputDead = false;
+// What an interrupted run keeps (Session_On_Interrupt).
+void (*gpOnInterrupt)() = nullptr;
 bool gbNoColor = false;
 bool gbAlternate = false;
 // Whether the terminal delivers Ctrl+C as a key now.
@@ -40,9 +54,14 @@ bool gbRepaintOwed = false;
 // from under its pointer), so it waits until they are out and is sent
 // after them. It draws everything the shadow holds, this write's bytes
 // included (the shadow takes them first), so the screen ends up whole.
+// The backend's Write, but for output already dead.
+bool Backend_Write(const char* bytes, size_t len) {
+    return gbOutputDead || gpBackend->Write(bytes, len);
+}
+
 bool Send_Buffer() {
     gbSending = true;
-    bool lbSent = gpBackend->Write(gpOutput->buffer.data(), gpOutput->buffer.size());
+    bool lbSent = Backend_Write(gpOutput->buffer.data(), gpOutput->buffer.size());
     gbSending = false;
     if (lbSent && gbRepaintOwed) {
         gbRepaintOwed = false;
@@ -62,7 +81,7 @@ bool Translate_And_Write(const char* bytes, size_t len) {
 void Session_Write(const char* bytes, size_t len) {
     if (gpOutput == nullptr) return;
     Shadow_Feed(bytes, len);
-    if (!Translate_And_Write(bytes, len)) gpBackend->Write_Failed();
+    if (!Translate_And_Write(bytes, len)) Session_Fail(gpBackend->lcWriteFault, true);
 }
 
 long Session_Read(Console_Unit* units, size_t cap, int timeout_ms) {
@@ -75,10 +94,6 @@ int64_t Session_Now_Ms() {
 
 int64_t Session_Calendar_Ms() {
     return gpBackend->Calendar_Ms();
-}
-
-void Session_Input_Gone() {
-    gpBackend->Input_Gone();
 }
 
 // Ctrl+C is a key where the game reads one (the title, the rules, the
@@ -94,7 +109,7 @@ void Set_Ctrl_C_Is_Key(bool lbKey) {
 
 void Session_Unclaimed_Report(int row, int column) {
     if (gpOutput == nullptr || !Width_Probe_Reply(gpOutput->translator, row, column)) return;
-    if (gpBackend->Reply_May_Echo && !Session_Repaint()) gpBackend->Write_Failed();
+    if (gpBackend->Reply_May_Echo && !Session_Repaint()) Session_Fail(gpBackend->lcWriteFault, true);
 }
 
 void Session_Notice(const Console_Notice& notice) {
@@ -125,9 +140,123 @@ void Drain_Probe_Reply() {
     }
 }
 
+bool Window_Too_Small(int& columns, int& rows) {
+    return gpBackend->Window_Size != nullptr && gpBackend->Window_Size(columns, rows) &&
+           (columns < SESSION_MIN_COLUMNS || rows < SESSION_MIN_ROWS);
+}
+
+void Send_Or_Fail(const std::string& bytes) {
+    if (!Session_Send(bytes)) Session_Fail(gpBackend->lcWriteFault, true);
+}
+
+// Until the window is large enough for the game's screens, says how large
+// it must be and how large it is, and sleeps until it changes. The message
+// is written again when the size changes, or when the screen was drawn
+// over meanwhile; keys typed meanwhile are dropped (the backend's wait).
+// With a saver attached an interrupt only wakes the wait, as it wakes
+// every other.
+void Wait_For_Room() {
+    int liColumns = 0;
+    int liRows = 0;
+    if (!Window_Too_Small(liColumns, liRows)) return;
+    if (gpBackend->Watch_Window != nullptr) gpBackend->Watch_Window(true);
+    int liShownColumns = -1;
+    int liShownRows = -1;
+    while (Window_Too_Small(liColumns, liRows)) {
+        if (liColumns != liShownColumns || liRows != liShownRows) {
+            Send_Or_Fail(Session_Too_Small_Text(gpBackend->lcWindowWord, liColumns, liRows));
+            liShownColumns = liColumns;
+            liShownRows = liRows;
+        }
+        int liWoke = gpBackend->Wait_For_Change();
+        // A wait that cannot be had leaves the window as it is.
+        if (liWoke < 0) break;
+        if (liWoke > 0) liShownColumns = -1;
+    }
+    if (gpBackend->Watch_Window != nullptr) gpBackend->Watch_Window(false);
+    Send_Or_Fail("\x1b[H\x1b[2J");
+}
+
+void Stop_At_Exit() {
+    Session_Stop();
+}
+
 }  // namespace
 
-void Session_Open(const Session_Backend* backend, Output_Encoding encoding,
+void Session_Start(const Console_Backend& backend) {
+    if (gbStarted) return;
+    // Started before the backend opens: a failure on its way (a mode the
+    // terminal refuses) hands back what was taken so far; the backend's
+    // Close undoes only that.
+    gbStarted = true;
+    gbOutputDead = false;
+    gpBackend = &backend;
+    if (!gbAtexitRegistered) {
+        std::atexit(Stop_At_Exit);
+        gbAtexitRegistered = true;
+    }
+    Output_Encoding lEncoding = OUTPUT_UTF8;
+    const Codeset_Encoder* lpEncoder = nullptr;
+    backend.Open(lEncoding, lpEncoder);
+    Session_Open(&backend, lEncoding, lpEncoder);
+    if (!Session_Take_Screen(backend.bAlternateScreen)) Session_Fail(backend.lcWriteFault, true);
+    Wait_For_Room();
+    // A Shift_JIS terminal draws every two-byte character two columns wide;
+    // anything else is asked (console/width_probe.h).
+    if (lEncoding == OUTPUT_SHIFT_JIS) return;
+    if (!Session_Probe_Width()) Session_Fail(backend.lcWriteFault, true);
+    if (backend.Probe_Sent != nullptr) backend.Probe_Sent();
+}
+
+void Session_Stop() {
+    if (!gbStarted || gbStopping) return;
+    gbStopping = true;
+    Console_Backend::Drain eDrain = gpBackend->eDrain;
+    Session_Hand_Back(eDrain == Console_Backend::DRAIN_ALWAYS ||
+                      (eDrain == Console_Backend::DRAIN_WHILE_OUTPUT_LIVES && !gbOutputDead));
+    gpBackend->Close();
+    gbStarted = false;
+    gbStopping = false;
+}
+
+bool Session_Stopping() {
+    return gbStopping;
+}
+
+void Session_On_Interrupt(void (*save)()) {
+    gpOnInterrupt = save;
+}
+
+bool Session_Saves_Interrupts() {
+    return gpOnInterrupt != nullptr;
+}
+
+void Session_Interrupted() {
+    if (gpOnInterrupt != nullptr) gpOnInterrupt();
+    Session_Stop();
+}
+
+void Session_Fail(const char* what, bool lbOutputDead) {
+    std::string lsWhy = gpBackend->Fault_Text();
+    if (lbOutputDead) gbOutputDead = true;
+    Session_Stop();
+    Message_Printf(true, "rumpo: %s: %s\n", what, lsWhy.c_str());
+    if (gpBackend->Exit_For_Fault != nullptr) gpBackend->Exit_For_Fault();
+    std::exit(1);
+}
+
+void Session_Input_Gone() {
+    gbOutputDead = true;
+    Session_Stop();
+    if (gpBackend->Exit_Input_Gone != nullptr) gpBackend->Exit_Input_Gone();
+    std::exit(1);
+}
+
+bool Session_Screen_Taken() {
+    return gbScreenTaken != 0;
+}
+
+void Session_Open(const Console_Backend* backend, Output_Encoding encoding,
                   const Codeset_Encoder* encoder) {
     gpBackend = backend;
     if (gpOutput == nullptr) {
@@ -146,11 +275,11 @@ void Session_Set_No_Color(bool lbNoColor) {
 }
 
 bool Session_Send(const std::string& bytes) {
-    return bytes.empty() || gpBackend->Write(bytes.data(), bytes.size());
+    return bytes.empty() || Backend_Write(bytes.data(), bytes.size());
 }
 
 bool Session_Take_Screen(bool lbAlternate) {
-    gbScreenTaken = true;
+    gbScreenTaken = 1;
     gbAlternate = lbAlternate;
     return !lbAlternate || Session_Send("\x1b[?1049h");
 }
@@ -163,10 +292,10 @@ bool Session_Probe_Width() {
 
 void Session_Hand_Back(bool lbDrain) {
     if (!gbScreenTaken) return;
-    gbScreenTaken = false;
+    gbScreenTaken = 0;
     // Without the alternate screen the game's last screen stays, under
     // the attributes and cursor put right.
-    gpBackend->Write(kSessionRestore, gbAlternate ? sizeof kSessionRestore - 1 : kRestoreWithoutScreen);
+    Backend_Write(kSessionRestore, gbAlternate ? sizeof kSessionRestore - 1 : kRestoreWithoutScreen);
     if (lbDrain && Width_Probe_Outstanding()) Drain_Probe_Reply();
 }
 

@@ -5,6 +5,12 @@
 // Practice is a client of the game: it fills in the game's hooks
 // (game/game_hooks.h), and the game runs as a practice run once they are
 // attached (Game_Attach_Hooks(&Practice_Hooks())).
+//
+// This is practice's face for the program. Behind it each job has a file
+// of its own, over one state (practice/state.h): the hooks
+// (practice/hooks.cpp), the tutor (practice/tutor.h), the run's accounting
+// (practice/run.h), the record kept of the run whatever cuts it off
+// (practice/record.h) and the drill's set-up (practice/drill_setup.h).
 #pragma once
 
 #include <string>
@@ -14,6 +20,7 @@
 #include "game/game_hooks.h"
 #include "practice/drill.h"
 #include "practice/history.h"
+#include "practice/tutor.h"
 #include "screens/summary.h"
 
 // The hooks that make the game a practice run.
@@ -75,17 +82,7 @@ void Practice_Let_Go();
 // exit status (1 then, else liStatus).
 int Practice_Report(int liStatus);
 
-// What the tutor shows: the next press that brings the line closer to
-// lcQuestion, worked out from the editor's state. liHint is one of the
-// panel's PANEL_* codes; liChar the character of the question it is for,
-// or -1.
-struct Next_Press {
-    int liHint;
-    char lcKey;
-    int liCount;
-    int liChar;
-};
-Next_Press Next_Press_For(const Edit_State& state, const char* lcQuestion);
+// The tutor's Next_Press_For comes with this header (practice/tutor.h).
 
 // What the summary shows of a run.
 Summary_Figures Practice_Summary_Figures(const History_Record& lsRun);

@@ -31,6 +31,7 @@
 #include "console/output.h"
 #include "console/screen.h"
 #include "console/backend.h"
+#include "console/session.h"
 #include "console/sjis.h"
 
 namespace {
@@ -126,7 +127,7 @@ void Clock_Keys() {
 
 int main(int argc, char** argv) {
     bool lbClock = argc > 1 && std::strcmp(argv[1], "clock") == 0;
-    Backend_Start();
+    Session_Start(Build_Backend());
     Cursor_Off();
     Draw_Screen();
     if (lbClock)
@@ -135,6 +136,6 @@ int main(int argc, char** argv) {
         Blocking_Keys();
     // Left hidden on purpose: handing the terminal back has to show it.
     Cursor_Off();
-    Backend_Stop();
+    Session_Stop();
     return 0;
 }

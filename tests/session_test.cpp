@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "console/keyboard.h"
 #include "console/output.h"
@@ -32,9 +34,6 @@ bool Write(const char* bytes, size_t len) {
     gsWritten.append(bytes, len);
     return true;
 }
-void Write_Failed() {
-    std::abort();
-}
 long Read(Console_Unit* units, size_t cap, int) {
     size_t n = 0;
     for (; n < cap && n < gsInput.size(); ++n) units[n] = Unit_Byte(static_cast<unsigned char>(gsInput[n]));
@@ -44,16 +43,30 @@ long Read(Console_Unit* units, size_t cap, int) {
 int64_t Now_Ms() {
     return 0;
 }
-void Input_Gone() {
+void Ctrl_C_Is_Key(bool) {}
+std::string Fault_Text() {
     std::abort();
 }
-void Ctrl_C_Is_Key(bool) {}
+
+// A terminal of the script, which writes everything it is given.
+Console_Backend Scripted_Backend(bool lbMayEcho) {
+    Console_Backend lBackend{};
+    lBackend.lcName = "script";
+    lBackend.Write = Write;
+    lBackend.Read = Read;
+    lBackend.Now_Ms = Now_Ms;
+    lBackend.Calendar_Ms = Now_Ms;
+    lBackend.Ctrl_C_Is_Key = Ctrl_C_Is_Key;
+    lBackend.Reply_May_Echo = lbMayEcho;
+    lBackend.Fault_Text = Fault_Text;
+    lBackend.lcWriteFault = "cannot write to the script";
+    return lBackend;
+}
 
 TEST(SessionTest, ProbeReplyReadAfterDrawingRepaintsOnlyWhereItMayHaveEchoed) {
     for (bool lbMayEcho : {false, true}) {
         SCOPED_TRACE(lbMayEcho ? "may echo" : "no echo");
-        const Session_Backend lBackend = {Write,        Write_Failed,  Read,    Now_Ms, Now_Ms,
-                                          Input_Gone,   Ctrl_C_Is_Key, nullptr, lbMayEcho};
+        const Console_Backend lBackend = Scripted_Backend(lbMayEcho);
         Session_Open(&lBackend, OUTPUT_UTF8);
         ASSERT_TRUE(Session_Take_Screen(false));
         ASSERT_TRUE(Session_Probe_Width());
@@ -87,8 +100,7 @@ TEST(SessionTest, ProbeReplyReadAfterDrawingRepaintsOnlyWhereItMayHaveEchoed) {
 // small screen, once with one whose repaint is larger than anything written
 // so far.
 TEST(SessionTest, RepaintAskedForInTheMiddleOfAWriteComesAfterIt) {
-    const Session_Backend lBackend = {Write,      Write_Failed,  Read,    Now_Ms, Now_Ms,
-                                      Input_Gone, Ctrl_C_Is_Key, nullptr, false};
+    const Console_Backend lBackend = Scripted_Backend(false);
     Session_Open(&lBackend, OUTPUT_UTF8);
     Shadow_Reset();
     ASSERT_TRUE(Session_Take_Screen(false));
@@ -128,8 +140,7 @@ TEST(SessionTest, RepaintAskedForInTheMiddleOfAWriteComesAfterIt) {
 // A repaint between two writes of the game, the first of which ended in the
 // middle of a sequence: the sequence is still whole when its rest comes.
 TEST(SessionTest, RepaintBetweenWritesLeavesAHalfWrittenSequenceWhole) {
-    const Session_Backend lBackend = {Write,      Write_Failed,  Read,    Now_Ms, Now_Ms,
-                                      Input_Gone, Ctrl_C_Is_Key, nullptr, false};
+    const Console_Backend lBackend = Scripted_Backend(false);
     Session_Open(&lBackend, OUTPUT_UTF8);
     Shadow_Reset();
     ASSERT_TRUE(Session_Take_Screen(false));
@@ -144,6 +155,101 @@ TEST(SessionTest, RepaintBetweenWritesLeavesAHalfWrittenSequenceWhole) {
     Out_Flush();
     EXPECT_EQ(gsWritten, "\x1b[31mc");
     Session_Hand_Back(false);
+}
+
+// --- the start-up order ------------------------------------------------
+
+// A platform of the script for Session_Start: each of its steps leaves a
+// mark among the bytes written, the window has the sizes of the script,
+// one at each look, and its waits return the script's answers.
+struct Start_Script {
+    Output_Encoding eEncoding;
+    std::vector<std::pair<int, int>> sizes;
+    std::vector<int> waits;
+};
+Start_Script gScript;
+
+void Open(Output_Encoding& encoding, const Codeset_Encoder*& encoder) {
+    gsWritten += "<open>";
+    encoding = gScript.eEncoding;
+    encoder = nullptr;
+}
+bool Window_Size(int& columns, int& rows) {
+    if (gScript.sizes.empty()) return false;
+    columns = gScript.sizes.front().first;
+    rows = gScript.sizes.front().second;
+    if (gScript.sizes.size() > 1) gScript.sizes.erase(gScript.sizes.begin());
+    return true;
+}
+void Watch_Window(bool lbOn) {
+    gsWritten += lbOn ? "<watch>" : "<unwatch>";
+}
+int Wait_For_Change() {
+    gsWritten += "<wait>";
+    if (gScript.waits.empty()) return -1;
+    int liWoke = gScript.waits.front();
+    gScript.waits.erase(gScript.waits.begin());
+    return liWoke;
+}
+void Probe_Sent() {
+    gsWritten += "<probed>";
+}
+void Close() {
+    gsWritten += "<close>";
+}
+
+// The session starts every platform in one order: open, take the screen,
+// wait in a window too small until it is large enough (the message written
+// again only when the size changed or the screen was drawn over), probe
+// the width but on a Shift_JIS terminal; and it stops in the reverse
+// order, the screen first, the platform's modes last.
+TEST(SessionTest, StartOpensTakesTheScreenWaitsForRoomAndProbesInThatOrder) {
+    const std::string kTooSmall40x10 = Session_Too_Small_Text("widget", 40, 10);
+    const std::string kTooSmall60x10 = Session_Too_Small_Text("widget", 60, 10);
+    const std::string kProbe = "\x1b[2;1H\xe2\x94\x81\x1b[6n\x1b[2;1H\x1b[2K";
+    const std::string kRestore(kSessionRestore, sizeof kSessionRestore - 1);
+    struct Case {
+        const char* name;
+        Start_Script script;
+        std::string written;
+    } cases[] = {
+        {"a window large enough", {OUTPUT_UTF8, {{80, 20}}, {}},
+         "<open>\x1b[?1049h" + kProbe + "<probed>" + kRestore + "<close>"},
+        {"a window of unknown size", {OUTPUT_UTF8, {}, {}},
+         "<open>\x1b[?1049h" + kProbe + "<probed>" + kRestore + "<close>"},
+        {"a Shift_JIS terminal is not asked", {OUTPUT_SHIFT_JIS, {{80, 20}}, {}},
+         "<open>\x1b[?1049h" + kRestore + "<close>"},
+        {"a window too small, then drawn over, then larger, then large enough",
+         {OUTPUT_UTF8, {{40, 10}, {40, 10}, {40, 10}, {40, 10}, {60, 10}, {80, 20}}, {0, 1, 0, 0}},
+         "<open>\x1b[?1049h<watch>" + kTooSmall40x10 + "<wait><wait>" + kTooSmall40x10 + "<wait>" +
+             kTooSmall60x10 + "<wait><unwatch>\x1b[H\x1b[2J" + kProbe + "<probed>" + kRestore + "<close>"},
+        {"a window too small whose change cannot be waited for",
+         {OUTPUT_UTF8, {{40, 10}}, {}},
+         "<open>\x1b[?1049h<watch>" + kTooSmall40x10 + "<wait><unwatch>\x1b[H\x1b[2J" + kProbe + "<probed>" +
+             kRestore + "<close>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        static Console_Backend lBackend;
+        lBackend = Scripted_Backend(false);
+        lBackend.Window_Size = Window_Size;
+        lBackend.lcWindowWord = "widget";
+        lBackend.Watch_Window = Watch_Window;
+        lBackend.Wait_For_Change = Wait_For_Change;
+        lBackend.Open = Open;
+        lBackend.Probe_Sent = Probe_Sent;
+        lBackend.bAlternateScreen = true;
+        lBackend.eDrain = Console_Backend::DRAIN_NEVER;
+        lBackend.Close = Close;
+        gScript = c.script;
+        gsWritten.clear();
+        Session_Start(lBackend);
+        Session_Stop();
+        EXPECT_EQ(gsWritten, c.written);
+        // Stopped, the session hands back nothing more.
+        Session_Stop();
+        EXPECT_EQ(gsWritten, c.written);
+    }
 }
 
 }  // namespace

@@ -37,12 +37,10 @@ namespace {
 int giTtyFd = -1;
 struct termios gSavedMode;
 struct termios gRawMode;
+// Set while the terminal is in the game's mode: only then is there a mode
+// to put back. Whether the screen is taken is the session's
+// (Session_Screen_Taken).
 volatile sig_atomic_t gbStarted = 0;
-// Set once the alternate screen has been asked for: only then is there a
-// screen to hand back.
-volatile sig_atomic_t gbScreenTaken = 0;
-bool gbAtexitRegistered = false;
-bool gbOutputDead = false;
 
 // A stop and a continue: the shell that took the terminal back meanwhile
 // put its own settings on it and drew over the screen. The handler of
@@ -110,16 +108,15 @@ void Die_Of(int sig) {
     raise(sig);
 }
 
-// With a saver attached (Backend_On_Interrupt), INT, TERM and HUP only
+// With a saver attached (Session_On_Interrupt), INT, TERM and HUP only
 // wake the main loop, which saves, hands the terminal back and dies of the
 // signal (Act_On_Interrupt). A second one while the first waits, or a loop
 // that never comes round to it, still ends the game here at once.
-void (*gpOnInterrupt)() = nullptr;
 volatile sig_atomic_t giPendingSignal = 0;
 
 void On_Fatal_Signal(int sig) {
     int liSavedErrno = errno;
-    if (gpOnInterrupt != nullptr && giPendingSignal == 0 && giContPipe[1] >= 0 &&
+    if (Session_Saves_Interrupts() && giPendingSignal == 0 && giContPipe[1] >= 0 &&
         (sig == SIGINT || sig == SIGTERM || sig == SIGHUP)) {
         giPendingSignal = sig;
         if (write(giContPipe[1], "i", 1) < 0) {
@@ -129,7 +126,7 @@ void On_Fatal_Signal(int sig) {
         return;
     }
     if (gbStarted) {
-        if (gbScreenTaken && write(STDOUT_FILENO, kSessionRestore, sizeof kSessionRestore - 1) < 0) {
+        if (Session_Screen_Taken() && write(STDOUT_FILENO, kSessionRestore, sizeof kSessionRestore - 1) < 0) {
             // Nothing more can be done for the screen; the mode still can.
         }
         tcsetattr(giTtyFd, TCSANOW, &gSavedMode);
@@ -177,22 +174,12 @@ void On_Continue(int) {
     errno = liSavedErrno;
 }
 
-// Ends the game for a fault of the system's, not the terminal's: the
-// terminal is handed back whole, then the reason is said below the shell's
-// last lines.
-[[noreturn]] void Exit_For_Want_Of(const char* what) {
-    int liErrno = errno;
-    Backend_Stop();
-    std::fprintf(stderr, "rumpo: %s: %s\n", what, std::strerror(liErrno));
-    std::exit(1);
-}
-
 // The pipe that wakes the waits for a continue and for an interrupt. A game
 // without it would neither draw its screen again after a stop nor save a
 // practice run on Ctrl+C, so it does not start (nothing is taken yet).
 void Install_Signals() {
     if (giContPipe[0] < 0) {
-        if (pipe(giContPipe) != 0) Exit_For_Want_Of("cannot wait for signals");
+        if (pipe(giContPipe) != 0) Session_Fail("cannot wait for signals", false);
         for (int fd : giContPipe) {
             fcntl(fd, F_SETFD, FD_CLOEXEC);
             fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
@@ -255,12 +242,18 @@ void Install_Signals() {
     std::exit(1);
 }
 
-[[noreturn]] void Exit_Failed(const char* what) {
-    int liErrno = errno;
-    gbOutputDead = true;
-    Backend_Stop();
-    std::fprintf(stderr, "rumpo: %s: %s\n", what, std::strerror(liErrno));
-    if (liErrno == EIO) Exit_Hung_Up();
+// The errno of the last fault the session is told of (Fault_Text), for the
+// way it ends (Exit_For_Fault).
+int giFaultErrno = 0;
+
+std::string Fault_Text() {
+    giFaultErrno = errno;
+    return std::strerror(giFaultErrno);
+}
+
+// A write refused with EIO: the terminal hung up.
+[[noreturn]] void Exit_For_Fault() {
+    if (giFaultErrno == EIO) Exit_Hung_Up();
     std::exit(1);
 }
 
@@ -272,31 +265,21 @@ void Install_Signals() {
 // found at start go back as far as the terminal lets them.
 [[noreturn]] void Exit_Mode_Refused() {
     int liErrno = errno;
-    if (Terminal_Hung_Up()) {
-        gbOutputDead = true;
-        Backend_Stop();
-        Exit_Hung_Up();
-    }
-    Backend_Stop();
+    if (Terminal_Hung_Up()) Session_Input_Gone();
+    Session_Stop();
     std::fprintf(stderr, "rumpo: the terminal refused a change of its settings: %s\n",
                  std::strerror(liErrno));
     std::exit(1);
 }
 
-// Output that failed once is not tried again: the way out writes nothing.
 // In the background nothing is drawn (it would go over the shell); the
 // screen is drawn whole again when the game is back in the foreground.
 bool Platform_Write(const char* bytes, size_t len) {
-    if (gbOutputDead) return true;
     if (gbContinued || gbBackground) {
         Resume();
         if (gbBackground) return true;
     }
     return Write_All(STDOUT_FILENO, bytes, len);
-}
-
-void Platform_Write_Failed() {
-    Exit_Failed("cannot write to the terminal");
 }
 
 int64_t Platform_Calendar_Ms() {
@@ -349,8 +332,7 @@ bool Arm_Timer(int) { return false; }
 // the signal, so that the shell sees the usual status.
 [[noreturn]] void Act_On_Interrupt() {
     int liSignal = giPendingSignal;
-    gpOnInterrupt();
-    Backend_Stop();
+    Session_Interrupted();
     Die_Of(liSignal);
     std::exit(128 + liSignal);
 }
@@ -437,13 +419,6 @@ long Platform_Read(Console_Unit* units, size_t cap, int timeout_ms) {
     return n;
 }
 
-// Raw input without a time-out ends only when the terminal hangs up.
-[[noreturn]] void Platform_Input_Gone() {
-    gbOutputDead = true;
-    Backend_Stop();
-    Exit_Hung_Up();
-}
-
 // ISIG: the terminal's interrupt character raises SIGINT, or comes as a
 // byte.
 // In the background the change waits for Resume: setting it there would
@@ -467,14 +442,8 @@ void Resume() {
     }
     gbBackground = false;
     if (!Set_Mode(gRawMode)) Exit_Mode_Refused();
-    if (gbScreenTaken && !Session_Repaint()) Exit_Failed("cannot write to the terminal");
+    if (!Session_Repaint()) Session_Fail("cannot write to the terminal", true);
 }
-
-const Session_Backend kTerminalBackend = {
-    Platform_Write, Platform_Write_Failed, Platform_Read,          Platform_Now_Ms,
-    Platform_Calendar_Ms, Platform_Input_Gone, Platform_Ctrl_C_Is_Key, nullptr,
-    false,  // in raw input before the probe goes out
-};
 
 // The locale's codeset, read without leaving the program in that locale.
 std::string Locale_Codeset() {
@@ -561,72 +530,63 @@ bool Window_Size(int& columns, int& rows) {
     return true;
 }
 
-bool Window_Too_Small(int& columns, int& rows) {
-    return Window_Size(columns, rows) && (columns < SESSION_MIN_COLUMNS || rows < SESSION_MIN_ROWS);
-}
+// A window too small for the game: SIGWINCH is watched while the session
+// waits for a larger one. Without a way to wait for the change the game
+// would go on in a window too small for its screens: it ends, and says
+// why, instead.
+struct sigaction gOldWinch;
 
-void Write_Or_Exit(const std::string& bytes) {
-    if (!Write_All(STDOUT_FILENO, bytes.data(), bytes.size())) {
-        Exit_Failed("cannot write to the terminal");
+void Watch_Window(bool lbOn) {
+    if (!lbOn) {
+        sigaction(SIGWINCH, &gOldWinch, nullptr);
+        for (int& fd : giWinchPipe) {
+            close(fd);
+            fd = -1;
+        }
+        return;
     }
-}
-
-// Until the window is large enough for the game's screens, says how large it
-// must be and how large it is, and sleeps until it changes. Keys typed
-// meanwhile are dropped; Ctrl+C interrupts (ISIG is on), and a terminal that
-// goes away ends it as a hang-up. With a saver attached an interrupt only
-// wakes the wait, as it wakes every other (Act_On_Interrupt), and a
-// continue after a stop takes the game's mode back here too.
-void Wait_For_Room() {
-    int liColumns = 0;
-    int liRows = 0;
-    if (!Window_Too_Small(liColumns, liRows)) return;
-    // Without a way to wait for the change the game would go on in a window
-    // too small for its screens: it ends, and says why, instead.
-    if (pipe(giWinchPipe) != 0) Exit_For_Want_Of("cannot wait for the window to change");
+    if (pipe(giWinchPipe) != 0) Session_Fail("cannot wait for the window to change", false);
     for (int fd : giWinchPipe) {
         fcntl(fd, F_SETFD, FD_CLOEXEC);
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     }
     struct sigaction lAction;
-    struct sigaction lOld;
     std::memset(&lAction, 0, sizeof lAction);
     lAction.sa_handler = On_Window_Change;
     sigemptyset(&lAction.sa_mask);
     lAction.sa_flags = SA_RESTART;
-    sigaction(SIGWINCH, &lAction, &lOld);
+    sigaction(SIGWINCH, &lAction, &gOldWinch);
+}
 
-    while (Window_Too_Small(liColumns, liRows)) {
-        Write_Or_Exit(Session_Too_Small_Text("terminal", liColumns, liRows));
-        struct pollfd p[3] = {{giTtyFd, POLLIN, 0}, {giWinchPipe[0], POLLIN, 0}, {giContPipe[0], POLLIN, 0}};
-        if (poll(p, 3, -1) < 0) {
-            if (errno == EINTR) continue;
-            break;
+// Sleeps until the window changes. Keys typed meanwhile are dropped; Ctrl+C
+// interrupts (ISIG is on), and a terminal that goes away ends it as a
+// hang-up. With a saver attached an interrupt only wakes the wait, as it
+// wakes every other (Act_On_Interrupt), and a continue after a stop takes
+// the game's mode back here too, the message then written again.
+int Wait_For_Change() {
+    struct pollfd p[3] = {{giTtyFd, POLLIN, 0}, {giWinchPipe[0], POLLIN, 0}, {giContPipe[0], POLLIN, 0}};
+    if (poll(p, 3, -1) < 0) return errno == EINTR ? 0 : -1;
+    int liRedraw = 0;
+    if (p[2].revents != 0) {
+        char lcDrain[16];
+        while (read(giContPipe[0], lcDrain, sizeof lcDrain) > 0) {
         }
-        if (p[2].revents != 0) {
-            char lcDrain[16];
-            while (read(giContPipe[0], lcDrain, sizeof lcDrain) > 0) {
-            }
-            if (giPendingSignal != 0) Act_On_Interrupt();
-            if (gbContinued) Resume();
-        }
-        if (p[1].revents != 0) {
-            char lcDrain[64];
-            while (read(giWinchPipe[0], lcDrain, sizeof lcDrain) > 0) {
-            }
-        }
-        if (p[0].revents != 0) {
-            unsigned char lcKeys[256];
-            if (Read_Tty(lcKeys, sizeof lcKeys, 0) < 0) Platform_Input_Gone();
+        if (giPendingSignal != 0) Act_On_Interrupt();
+        if (gbContinued) {
+            Resume();
+            liRedraw = 1;
         }
     }
-
-    sigaction(SIGWINCH, &lOld, nullptr);
-    for (int& fd : giWinchPipe) {
-        close(fd);
-        fd = -1;
+    if (p[1].revents != 0) {
+        char lcDrain[64];
+        while (read(giWinchPipe[0], lcDrain, sizeof lcDrain) > 0) {
+        }
     }
-    Write_Or_Exit("\x1b[H\x1b[2J");
+    if (p[0].revents != 0) {
+        unsigned char lcKeys[256];
+        if (Read_Tty(lcKeys, sizeof lcKeys, 0) < 0) Session_Input_Gone();
+    }
+    return liRedraw;
 }
 
 // Raw input without echo from the settings found: Enter arrives as CR,
@@ -696,65 +656,61 @@ void Open_Terminal() {
     }
 }
 
-// From here on every way out restores: the signals, the exit handler, then
-// raw input, and the console layer gets its platform.
-void Take_Over_Input() {
+// The terminal, its encoding, and raw input; from here on every way out
+// restores (the signals first).
+void Open(Output_Encoding& encoding, const Codeset_Encoder*& encoder) {
+    Open_Terminal();
+    encoder = Choose_Encoding();
+    encoding = gEncoding;
+    Make_Raw_Mode();
     Install_Signals();
     gbStarted = 1;
-    if (!gbAtexitRegistered) {
-        std::atexit(Backend_Stop);
-        gbAtexitRegistered = true;
-    }
     if (!Set_Mode(gRawMode)) Exit_Mode_Refused();
 }
 
-// The alternate screen, a window large enough for the game, and the
-// question of how wide ambiguous characters come out.
-void Take_Over_Screen() {
-    gbScreenTaken = 1;
-    if (!Session_Take_Screen(true)) Exit_Failed("cannot write to the terminal");
-    Wait_For_Room();
-    // A Shift_JIS terminal draws every two-byte character two columns wide;
-    // anything else is asked (console/width_probe.h).
-    if (gEncoding != OUTPUT_SHIFT_JIS && !Session_Probe_Width()) {
-        Exit_Failed("cannot write to the terminal");
-    }
-}
-
-}  // namespace
-
-void Backend_Start() {
-    if (gbStarted) return;
-    Open_Terminal();
-    const Codeset_Encoder* lpEncoder = Choose_Encoding();
-    Make_Raw_Mode();
-    Take_Over_Input();
-    Session_Open(&kTerminalBackend, gEncoding, lpEncoder);
-    Take_Over_Screen();
-}
-
-// The locale's codeset is the terminal's: stdio and the C library's
-// conversion are right for messages.
-const Console_Messages* Backend_Messages() {
-    return nullptr;
-}
-
-void Backend_On_Interrupt(void (*save)()) {
-    gpOnInterrupt = save;
-}
-
-void Backend_Stop() {
-    static bool lbStopping = false;
-    if (!gbStarted || lbStopping) return;
-    lbStopping = true;
-    if (gbScreenTaken) Session_Hand_Back(true);
-    // Keys typed ahead and late replies belong to the game, not to the shell
-    // that reads this terminal next.
+// Keys typed ahead and late replies belong to the game, not to the shell
+// that reads this terminal next (Restore_Mode).
+void Close() {
+    if (!gbStarted) return;
     Restore_Mode();
     // Only now: a signal arriving while this runs must still restore.
     gbStarted = 0;
-    gbScreenTaken = 0;
     close(giTtyFd);
     giTtyFd = -1;
-    lbStopping = false;
+}
+
+const Console_Backend kTerminalBackend = {
+    "posix",
+    Platform_Write,
+    Platform_Read,
+    Platform_Now_Ms,
+    Platform_Calendar_Ms,
+    Platform_Ctrl_C_Is_Key,
+    nullptr,
+    false,  // in raw input before the probe goes out
+    Window_Size,
+    "terminal",
+    Watch_Window,
+    Wait_For_Change,
+    Open,
+    nullptr,
+    true,
+    // The probe's reply comes on /dev/tty, apart from the output that
+    // failed.
+    Console_Backend::DRAIN_ALWAYS,
+    Close,
+    Fault_Text,
+    Exit_For_Fault,
+    Exit_Hung_Up,
+    "cannot write to the terminal",
+    Backend_Store,
+    // The locale's codeset is the terminal's: stdio and the C library's
+    // conversion are right for messages.
+    nullptr,
+};
+
+}  // namespace
+
+const Console_Backend& Build_Backend() {
+    return kTerminalBackend;
 }

@@ -78,12 +78,12 @@ EM_JS(void, Web_Host_Notice, (int kind, int value, const char* text, int key, in
 
 namespace {
 
-bool gbStarted = false;
-
 // Ctrl+C outside a blocked read ends the program, as the terminal's
 // interrupt does: hand the widget back and leave with the status of SIGINT.
+// A page is not interrupted from outside (its tab closes with it): there is
+// no run to save here.
 [[noreturn]] void Interrupted() {
-    Backend_Stop();
+    Session_Stop();
     std::exit(kInterruptedStatus);
 }
 
@@ -91,9 +91,6 @@ bool Web_Write(const char* bytes, size_t len) {
     if (len > 0) Web_Host_Write(bytes, len);
     return true;
 }
-
-// The widget takes whatever it is given.
-void Web_Write_Failed() {}
 
 long Units_From(const unsigned char* buf, int n, Console_Unit* units) {
     for (int i = 0; i < n; ++i) units[i] = Unit_Byte(buf[i]);
@@ -129,13 +126,6 @@ int64_t Web_Now_Ms() {
     return static_cast<int64_t>(Web_Host_Now_Ms());
 }
 
-// The page lives as long as its tab: its input is never gone while the game
-// runs. Should it be, the game cannot go on.
-[[noreturn]] void Web_Input_Gone() {
-    Backend_Stop();
-    std::exit(1);
-}
-
 // The page keeps the Ctrl+C rule's state: its on-screen and typed Ctrl+C
 // interrupt only while the game is not blocked for a key.
 void Web_Ctrl_C_Is_Key(bool lbKey) {
@@ -146,12 +136,55 @@ void Web_Notice(const Console_Notice& notice) {
     Web_Page_Notice(notice);
 }
 
-const Session_Backend kWebBackend = {
+// The widget writes UTF-8, and is the game's alone: no alternate screen.
+// xterm.js answers cursor position requests, so the widget's width for
+// ambiguous characters is asked like any terminal's.
+void Web_Open(Output_Encoding& encoding, const Codeset_Encoder*& encoder) {
+    encoding = OUTPUT_UTF8;
+    encoder = nullptr;
+}
+
+void Web_Close() {
+    Web_Host_Set_Blocked(0);
+}
+
+// The widget takes whatever it is given: no write fails.
+std::string Web_Fault_Text() {
+    return "";
+}
+
+const Console_Backend kWebBackend = {
+    "web",
+    Web_Write,
+    Web_Read,
     // The page's clock runs on performance.now() from the calendar's time
     // at the start: monotonic, and near enough the calendar for a date.
-    Web_Write,  Web_Write_Failed, Web_Read,          Web_Now_Ms,
-    Web_Now_Ms, Web_Input_Gone,   Web_Ctrl_C_Is_Key, Web_Notice,
+    Web_Now_Ms,
+    Web_Now_Ms,
+    Web_Ctrl_C_Is_Key,
+    Web_Notice,
     false,  // the widget echoes nothing
+    // The widget is sized for the game by the page.
+    nullptr,
+    "page",
+    nullptr,
+    nullptr,
+    Web_Open,
+    nullptr,
+    false,
+    // A late reply of the probe goes nowhere on a page: nothing to drain.
+    Console_Backend::DRAIN_NEVER,
+    Web_Close,
+    Web_Fault_Text,
+    nullptr,
+    // The page lives as long as its tab: its input is never gone while the
+    // game runs. Should it be, the game cannot go on.
+    nullptr,
+    "cannot write to the page",
+    Backend_Store,
+    // stdio and the C library's conversion, as they were: the page takes
+    // stdout line by line (Module.print).
+    nullptr,
 };
 
 }  // namespace
@@ -163,30 +196,6 @@ void Web_Page_Notice(const Console_Notice& notice) {
                     static_cast<unsigned char>(notice.lcKey), notice.liCount, notice.liPage);
 }
 
-void Backend_Start() {
-    if (gbStarted) return;
-    gbStarted = true;
-    Session_Open(&kWebBackend, OUTPUT_UTF8);
-    // The widget is the game's alone: no alternate screen. xterm.js answers
-    // cursor position requests, so the widget's width for ambiguous
-    // characters is asked like any terminal's.
-    Session_Take_Screen(false);
-    Session_Probe_Width();
-}
-
-// A page is not interrupted from outside: its tab closes with it.
-void Backend_On_Interrupt(void (*)()) {}
-
-// stdio and the C library's conversion, as they were: the page takes
-// stdout line by line (Module.print).
-const Console_Messages* Backend_Messages() {
-    return nullptr;
-}
-
-void Backend_Stop() {
-    if (!gbStarted) return;
-    gbStarted = false;
-    Web_Host_Set_Blocked(0);
-    // A late reply of the probe goes nowhere on a page: nothing to drain.
-    Session_Hand_Back(false);
+const Console_Backend& Build_Backend() {
+    return kWebBackend;
 }

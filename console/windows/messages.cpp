@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/windows/messages.h"
+
 #include "console/message.h"
 #include "console/utf8.h"
 
@@ -92,6 +94,6 @@ const Console_Messages kWindowsMessages = {Windows_Message_Write, Windows_Char_T
 
 }  // namespace
 
-const Console_Messages* Backend_Messages() {
+const Console_Messages* Windows_Messages() {
     return &kWindowsMessages;
 }

@@ -24,6 +24,7 @@
 #include "console/width_probe.h"
 #include "console/windows/console_events.h"
 #include "console/windows/key_events.h"
+#include "console/windows/messages.h"
 
 namespace {
 
@@ -36,15 +37,9 @@ DWORD gdwSavedOutMode = 0;
 CONSOLE_CURSOR_INFO gSavedCursor = {};
 bool gbCursorSaved = false;
 DWORD gdwRawInMode = 0;
+// Set while the console is in the game's modes: only then are there modes
+// to put back.
 bool gbStarted = false;
-bool gbAtexitRegistered = false;
-bool gbOutputDead = false;
-// Between the start of Backend_Stop and its end: a control event that
-// comes then is left for the way out already under way.
-bool gbStopping = false;
-// What a practice run keeps when a control event ends it
-// (Backend_On_Interrupt).
-void (*gpOnInterrupt)() = nullptr;
 
 // Input units converted from records and not handed out yet: one record
 // gives several (the bytes of a character, a repeated key), and a read may
@@ -181,20 +176,13 @@ std::string Error_Text(DWORD ldwError) {
     return lsText;
 }
 
-// Hands the console back (drawing nothing more when its output is dead),
-// then says what failed and why, and ends with status 1.
-[[noreturn]] void Exit_Saying(const char* what, bool lbOutputDead) {
+// The words of the last failed call, and its code, for the failure exit
+// (Session_Fail).
+std::string Fault_Text() {
     DWORD ldwError = GetLastError();
-    if (lbOutputDead) gbOutputDead = true;
-    Backend_Stop();
     std::string lsText = Error_Text(ldwError);
-    Message_Printf(true, "rumpo: %s: %s (error %lu)\n", what, lsText.empty() ? "failed" : lsText.c_str(),
-                   static_cast<unsigned long>(ldwError));
-    std::exit(1);
-}
-
-[[noreturn]] void Exit_Failed(const char* what) {
-    Exit_Saying(what, true);
+    if (lsText.empty()) lsText = "failed";
+    return lsText + " (error " + std::to_string(static_cast<unsigned long>(ldwError)) + ")";
 }
 
 // The console refused a change of its input mode: a game that went on would
@@ -202,7 +190,7 @@ std::string Error_Text(DWORD ldwError) {
 // as the terminal's refusal ends it on POSIX, with the modes found at start
 // put back as far as the console lets them.
 void Set_Input_Mode(DWORD ldwMode) {
-    if (!SetConsoleMode(ghIn, ldwMode)) Exit_Saying("the console refused a change of its settings", false);
+    if (!SetConsoleMode(ghIn, ldwMode)) Session_Fail("the console refused a change of its settings", false);
 }
 
 // A console that prints the game's sequences as text has shown them from
@@ -227,7 +215,7 @@ void Blank_Printed_Sequences() {
 // processing, and one that takes it and still prints the sequences as text
 // (wine's windowed console), known by a width probe never answered.
 [[noreturn]] void Exit_Without_Vt() {
-    Backend_Stop();
+    Session_Stop();
     Blank_Printed_Sequences();
     Message_Printf(true,
                    "rumpo: this console does not understand escape sequences "
@@ -236,9 +224,8 @@ void Blank_Printed_Sequences() {
     std::exit(1);
 }
 
-// Output that failed once is not tried again: the way out writes nothing.
 bool Platform_Write(const char* bytes, size_t len) {
-    return gbOutputDead || Write_Utf8(bytes, len);
+    return Write_Utf8(bytes, len);
 }
 
 // Ctrl+C during play, Ctrl+Break anywhere, the window's close, a log-off or
@@ -247,8 +234,7 @@ bool Platform_Write(const char* bytes, size_t len) {
 // with the status Windows gives a program that Ctrl+C ended
 // (STATUS_CONTROL_C_EXIT, 0xC000013A).
 [[noreturn]] void End_By_Control_Event() {
-    if (gpOnInterrupt != nullptr) gpOnInterrupt();
-    Backend_Stop();
+    Session_Interrupted();
     std::fflush(nullptr);
     Console_Events_Ending();
     ExitProcess(STATUS_CONTROL_C_EXIT);
@@ -262,11 +248,7 @@ void Take_Control_Events() {
         Console_Unit lKey = Unit_Key(3);
         Push_Pending(&lKey, 1);
     }
-    if (t.bEnd && !gbStopping) End_By_Control_Event();
-}
-
-void Platform_Write_Failed() {
-    Exit_Failed("cannot write to the console");
+    if (t.bEnd && !Session_Stopping()) End_By_Control_Event();
 }
 
 // Every wait of the game is one of these: on the control events and, with
@@ -317,12 +299,6 @@ int64_t Platform_Calendar_Ms() {
     return static_cast<int64_t>((lTicks.QuadPart - kTicksTo1970) / 10000);
 }
 
-[[noreturn]] void Platform_Input_Gone() {
-    gbOutputDead = true;
-    Backend_Stop();
-    std::exit(1);
-}
-
 // Without processed input the console hands Ctrl+C over as the
 // character 3 instead of raising the event; an event that comes all the
 // same is taken for the key (console/windows/console_events.h).
@@ -331,18 +307,10 @@ void Platform_Ctrl_C_Is_Key(bool lbKey) {
     Set_Input_Mode(lbKey ? gdwRawInMode & ~static_cast<DWORD>(ENABLE_PROCESSED_INPUT) : gdwRawInMode);
 }
 
-// Under wine the console's terminal is a Unix one, which may echo the width
-// probe's reply before wine's console has put it in raw input
-// (Reply_May_Echo, set at the start).
-Session_Backend gWindowsBackend = {
-    Platform_Write,       Platform_Write_Failed, Platform_Read,          Platform_Now_Ms,
-    Platform_Calendar_Ms, Platform_Input_Gone,   Platform_Ctrl_C_Is_Key, nullptr,
-    false,
-};
-
 // The hand-back of the modes; the screen is the session's
-// (Session_Hand_Back), before this.
-void Restore_Console() {
+// (Session_Hand_Back), before this. From here on Ctrl+C is the console's
+// own again: it ends whatever runs after the game at once.
+void Close() {
     if (!gbStarted) return;
     gbStarted = false;
     if (gbOutIsConsole) {
@@ -353,6 +321,7 @@ void Restore_Console() {
     // shell that reads this console next.
     FlushConsoleInputBuffer(ghIn);
     SetConsoleMode(ghIn, gdwSavedInMode);
+    SetConsoleCtrlHandler(Console_Events_Handler, FALSE);
 }
 
 HANDLE Console_Input() {
@@ -398,48 +367,36 @@ bool Window_Size(int& columns, int& rows) {
     return columns > 0 && rows > 0;
 }
 
-bool Window_Too_Small(int& columns, int& rows) {
-    return Window_Size(columns, rows) && (columns < SESSION_MIN_COLUMNS || rows < SESSION_MIN_ROWS);
-}
-
-// Until the window is large enough for the game's screens, says how large
-// it must be and how large it is, and waits for it to change: window
-// events wake the wait (the console sends one when its buffer changes,
-// which in Windows Terminal is the window), and a look every half second
-// catches a conhost window resized within a taller buffer, which sends
-// none. Keys typed meanwhile are dropped; Ctrl+C (processed input is on)
-// and Ctrl+Break end the game as during play. Plain ASCII, in lines of at
-// most 24 characters, so that even a very narrow window shows them apart.
-void Wait_For_Room() {
-    int liColumns = 0;
-    int liRows = 0;
-    if (!Window_Too_Small(liColumns, liRows)) return;
-    Set_Input_Mode(gdwRawInMode | ENABLE_WINDOW_INPUT);
-    HANDLE lhWaits[2] = {Console_Events_Signal(), ghIn};
-    int liShownColumns = -1;
-    int liShownRows = -1;
-    while (Window_Too_Small(liColumns, liRows)) {
-        if (liColumns != liShownColumns || liRows != liShownRows) {
-            std::string lsText = Session_Too_Small_Text("window", liColumns, liRows);
-            if (!Platform_Write(lsText.data(), lsText.size())) Exit_Failed("cannot write to the console");
-            liShownColumns = liColumns;
-            liShownRows = liRows;
-        }
-        DWORD ldwResult = WaitForMultipleObjects(2, lhWaits, FALSE, 500);
-        if (ldwResult == WAIT_OBJECT_0) {
-            Take_Control_Events();
-        } else if (ldwResult == WAIT_OBJECT_0 + 1) {
-            INPUT_RECORD lRecords[64];
-            DWORD ldwRead = 0;
-            if (!ReadConsoleInputW(ghIn, lRecords, 64, &ldwRead)) Platform_Input_Gone();
-        } else if (ldwResult != WAIT_TIMEOUT) {
-            Platform_Input_Gone();
-        }
+// While the session waits for a larger window: window events wake the
+// wait (the console sends one when its buffer changes, which in Windows
+// Terminal is the window). Ctrl+C (processed input is on) and Ctrl+Break
+// end the game as during play.
+void Watch_Window(bool lbOn) {
+    if (lbOn) {
+        Set_Input_Mode(gdwRawInMode | ENABLE_WINDOW_INPUT);
+        return;
     }
     // The keys typed while waiting were not meant for the title.
     giPendingCount = 0;
     Set_Input_Mode(gdwRawInMode);
-    if (!Platform_Write("\x1b[H\x1b[2J", 7)) Exit_Failed("cannot write to the console");
+}
+
+// A window event, a control event, or a look after half a second, which
+// catches a conhost window resized within a taller buffer, which sends
+// none. Keys typed meanwhile are dropped.
+int Wait_For_Change() {
+    HANDLE lhWaits[2] = {Console_Events_Signal(), ghIn};
+    DWORD ldwResult = WaitForMultipleObjects(2, lhWaits, FALSE, 500);
+    if (ldwResult == WAIT_OBJECT_0) {
+        Take_Control_Events();
+    } else if (ldwResult == WAIT_OBJECT_0 + 1) {
+        INPUT_RECORD lRecords[64];
+        DWORD ldwRead = 0;
+        if (!ReadConsoleInputW(ghIn, lRecords, 64, &ldwRead)) Session_Input_Gone();
+    } else if (ldwResult != WAIT_TIMEOUT) {
+        Session_Input_Gone();
+    }
+    return 0;
 }
 
 // Whether the input waiting holds a cursor position report, without taking
@@ -467,17 +424,53 @@ bool Await_Probe_Answer() {
         DWORD ldwResult = WaitForMultipleObjects(2, lhWaits, FALSE, static_cast<DWORD>(ltDeadline - ltNow));
         if (ldwResult == WAIT_TIMEOUT) return false;
         if (ldwResult == WAIT_OBJECT_0 + 1) {
-            if (!Read_Records()) Platform_Input_Gone();
+            if (!Read_Records()) Session_Input_Gone();
         } else if (ldwResult != WAIT_OBJECT_0) {
-            Platform_Input_Gone();
+            Session_Input_Gone();
         }
     }
 }
 
-}  // namespace
+// A console that takes the virtual terminal mode and still prints the
+// sequences as text is known by the probe it never answers.
+void Probe_Sent() {
+    if (gbOutIsConsole && !Await_Probe_Answer()) Exit_Without_Vt();
+}
 
-void Backend_Start() {
-    if (gbStarted) return;
+void Open(Output_Encoding& encoding, const Codeset_Encoder*& encoder);
+
+// Under wine the console's terminal is a Unix one, which may echo the width
+// probe's reply before wine's console has put it in raw input
+// (Reply_May_Echo, set at the start).
+Console_Backend gWindowsBackend = {
+    "windows",
+    Platform_Write,
+    Platform_Read,
+    Platform_Now_Ms,
+    Platform_Calendar_Ms,
+    Platform_Ctrl_C_Is_Key,
+    nullptr,
+    false,
+    Window_Size,
+    "window",
+    Watch_Window,
+    Wait_For_Change,
+    Open,
+    Probe_Sent,
+    true,
+    Console_Backend::DRAIN_WHILE_OUTPUT_LIVES,
+    Close,
+    Fault_Text,
+    nullptr,
+    nullptr,
+    "cannot write to the console",
+    Backend_Store,
+    Windows_Messages,
+};
+
+void Open(Output_Encoding& encoding, const Codeset_Encoder*& encoder) {
+    encoding = OUTPUT_UTF8;
+    encoder = nullptr;
     ghIn = Console_Input();
     if (ghIn == INVALID_HANDLE_VALUE || !GetConsoleMode(ghIn, &gdwSavedInMode)) {
         Message_Printf(true, "rumpo: no console to read keys from\n");
@@ -507,7 +500,7 @@ void Backend_Start() {
         gwStartAttributes = lInfo.wAttributes;
     }
 
-    if (!Console_Events_Open()) Exit_Failed("cannot wait for Ctrl+C");
+    if (!Console_Events_Open()) Session_Fail("cannot wait for Ctrl+C", true);
 
     // Key events one by one, without echo or line editing; no mouse or
     // window events; Quick Edit off, since a click would freeze the game's
@@ -516,34 +509,15 @@ void Backend_Start() {
     gdwRawInMode = ENABLE_PROCESSED_INPUT | ENABLE_EXTENDED_FLAGS |
                    (gdwSavedInMode & ENABLE_INSERT_MODE);
     gbStarted = true;
-    gbOutputDead = false;
-    if (!gbAtexitRegistered) {
-        std::atexit(Backend_Stop);
-        gbAtexitRegistered = true;
-    }
     gKeyState.bNothingEnhanced = Running_Under_Wine();
     gWindowsBackend.Reply_May_Echo = Running_Under_Wine();
     SetConsoleCtrlHandler(Console_Events_Handler, TRUE);
     Set_Input_Mode(gdwRawInMode);
     Wake_Console_Input();
-    Session_Open(&gWindowsBackend, OUTPUT_UTF8);
-    if (!Session_Take_Screen(true)) Exit_Failed("cannot write to the console");
-    Wait_For_Room();
-    if (!Session_Probe_Width()) Exit_Failed("cannot write to the console");
-    if (gbOutIsConsole && !Await_Probe_Answer()) Exit_Without_Vt();
 }
 
-void Backend_On_Interrupt(void (*save)()) {
-    gpOnInterrupt = save;
-}
+}  // namespace
 
-void Backend_Stop() {
-    if (!gbStarted || gbStopping) return;
-    gbStopping = true;
-    Session_Hand_Back(!gbOutputDead);
-    Restore_Console();
-    // From here on Ctrl+C is the console's own again: it ends whatever
-    // runs after the game at once.
-    SetConsoleCtrlHandler(Console_Events_Handler, FALSE);
-    gbStopping = false;
+const Console_Backend& Build_Backend() {
+    return gWindowsBackend;
 }

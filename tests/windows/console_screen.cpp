@@ -14,21 +14,9 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+#include "tests/windows/command_line.h"
 
-// The command line after this program's own name, as it was given.
-wchar_t* Rest_Of_Command_Line() {
-    wchar_t* p = GetCommandLineW();
-    if (*p == L'"') {
-        ++p;
-        while (*p != 0 && *p != L'"') ++p;
-        if (*p == L'"') ++p;
-    } else {
-        while (*p != 0 && *p != L' ' && *p != L'\t') ++p;
-    }
-    while (*p == L' ' || *p == L'\t') ++p;
-    return p;
-}
+namespace {
 
 std::string Utf8(const std::wstring& text) {
     int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,

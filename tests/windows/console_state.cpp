@@ -18,6 +18,8 @@
 #include <cwchar>
 #include <string>
 
+#include "tests/windows/command_line.h"
+
 namespace {
 
 void Print_State(const char* when) {
@@ -42,20 +44,6 @@ void Print_State(const char* when) {
 
 BOOL WINAPI Ignore_Console_Event(DWORD) {
     return TRUE;
-}
-
-// The command line after this program's own name, as it was given.
-wchar_t* Rest_Of_Command_Line() {
-    wchar_t* p = GetCommandLineW();
-    if (*p == L'"') {
-        ++p;
-        while (*p != 0 && *p != L'"') ++p;
-        if (*p == L'"') ++p;
-    } else {
-        while (*p != 0 && *p != L' ' && *p != L'\t') ++p;
-    }
-    while (*p == L' ' || *p == L'\t') ++p;
-    return p;
 }
 
 // The next word of the command line, which it skips.

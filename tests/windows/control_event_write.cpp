@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "console/backend.h"
+#include "console/session.h"
 #include "console/platform.h"
 #include "console/windows/console_events.h"
 
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
     DWORD ldwEvent = std::strcmp(argv[1], "c") == 0 ? CTRL_C_EVENT
                      : std::strcmp(argv[1], "b") == 0 ? CTRL_BREAK_EVENT
                                                      : CTRL_CLOSE_EVENT;
-    Backend_Start();
+    Session_Start(Build_Backend());
     std::thread lHandler([ldwEvent] {
         Sleep(20);
         Console_Events_Handler(ldwEvent);
@@ -37,6 +38,6 @@ int main(int argc, char** argv) {
     Sleep(500);
     Console_Unit lUnits[16];
     Console().Read(lUnits, 16, 0);
-    Backend_Stop();
+    Session_Stop();
     return 3;
 }

@@ -2,12 +2,13 @@
 // through the Windows backend, as the game reads keys (_getch), each
 // followed by a space; q ends it.
 #include "console/backend.h"
+#include "console/session.h"
 #include "console/keyboard.h"
 #include "console/output.h"
 #include "console/screen.h"
 
 int main() {
-    Backend_Start();
+    Session_Start(Build_Backend());
     Move_Cursor(0, 0);
     Out_Printf("keys: ");
     for (;;) {
@@ -18,6 +19,6 @@ int main() {
     Out_Printf("end");
     Out_Flush();
     Wait_Key();
-    Backend_Stop();
+    Session_Stop();
     return 0;
 }

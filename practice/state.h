@@ -1,0 +1,80 @@
+// The state of practice: the question being answered, the run so far, the
+// keeping of its record and the drill, in one struct that the program holds
+// once (Practice_State_Of_Program) and Practice_Reset makes fresh. The game
+// calls practice through a table of hooks without a user pointer, so the
+// hooks (practice/hooks.cpp) and practice.h's functions reach the state
+// through that one accessor; the jobs below them are given the part of it
+// they work on: the run's accounting (practice/run.h) the question's cost
+// and the run, the record (practice/record.h) its keeping and the run, the
+// drill's set-up (practice/drill_setup.h) the set-up. The tutor
+// (practice/tutor.h) needs none of it.
+//
+// Inside practice/ only: app/ and the web backend see practice.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "practice/drill.h"
+#include "practice/history_v2.h"
+#include "practice/presses.h"
+
+// The question being answered, and what it has cost so far, character by
+// character.
+struct Question_Cost {
+    // A copy: the question hook's text is valid only until its next call,
+    // and the editor asks for the next question before this one's end is
+    // counted.
+    std::string lsText;
+    int liChars = 0;
+    int liShortest[PRESSES_MAX_CHARS] = {};
+    int64_t liPresses[PRESSES_MAX_CHARS] = {};
+    int64_t ltMs[PRESSES_MAX_CHARS] = {};
+    int64_t ltStartMs = 0;
+    int64_t ltLastPressMs = 0;
+};
+
+// How far the run's record has come: in the history, in the pending
+// record, or in neither, and what went wrong on the way.
+struct Practice_Keeping {
+    bool lbRecorded = false;
+    // The run may write the pending record: this program holds it, and no
+    // line of another run is left in it. And the record holds this run's
+    // line.
+    bool lbKeepsPending = false;
+    bool lbPendingWritten = false;
+    std::string lsHistoryError;
+    // Why a run cut off earlier could not be recorded, or this run keeps no
+    // record, for Practice_Report; and what was found and taken care of,
+    // which is only told.
+    std::string lsRecoverError;
+    std::string lsRecoverNote;
+};
+
+// The drill and where its words come from: the bank unless the player gave
+// a list of their own.
+struct Practice_Setup {
+    std::vector<std::string> lsOwnWords;
+    bool lbOwnWords = false;
+    Drill lsDrill = {};
+    bool lbReady = false;
+    // The word asked last, which the game reads until it asks the next.
+    std::string lsAsked;
+    int liFocus = -1;
+    // Each run reseeds rand() for the drill's picks (Practice_Seed_Each_Run);
+    // off for tests that replay a run.
+    bool lbSeedEachRun = true;
+};
+
+struct Practice_State {
+    Question_Cost lsQuestion;
+    // The answered questions of the run, and how often each character came
+    // up in them.
+    History_Run lsRun = {};
+    Practice_Keeping lsKeeping;
+    Practice_Setup lsSetup;
+};
+
+// The program's practice state.
+Practice_State& Practice_State_Of_Program();
