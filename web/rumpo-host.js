@@ -3,7 +3,7 @@
 import { WAIT_INPUT, WAIT_INTERRUPTED, WAIT_TIMED_OUT } from './rumpo-constants.js';
 
 const CTRL_C = 3;
-const encoder = new TextEncoder();
+const outputEncoder = new TextEncoder();
 
 /**
  * The page's clock.
@@ -141,7 +141,7 @@ export function makeHost(widget, clock, onNotice) {
     },
     write(bytes) {
       if (output === null) {
-        output = first ? [encoder.encode('\x1b[?47l')] : [];
+        output = first ? [outputEncoder.encode('\x1b[?47l')] : [];
         queueMicrotask(flush);
       }
       output.push(bytes);

@@ -22,7 +22,7 @@ const clock = makeClock(params);
 const practice = params.get('practice') === '1';
 // ?nocolor and ?timescale (rumpo-a11y.js) are asked again for each game.
 const options = pageOptions(params);
-const encoder = new TextEncoder();
+const typedEncoder = new TextEncoder();
 const coarsePointer = window.matchMedia('(pointer: coarse)').matches;
 
 const scroller = document.getElementById('screen-scroller');
@@ -107,7 +107,7 @@ layout.fitTo(opening);
 layout.fitOnceFontsLoad();
 
 const session = createSession({ term, typeKey, clock, practice, options, screens, keypad, a11y, focusTerminal });
-term.onData((data) => { if (data !== '') session.send(encoder.encode(data)); });
+term.onData((data) => { if (data !== '') session.send(typedEncoder.encode(data)); });
 term.onBinary((data) => session.send(Uint8Array.from(data, (c) => c.charCodeAt(0) & 0xff)));
 
 againButton.addEventListener('click', () => session.again());

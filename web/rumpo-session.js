@@ -30,7 +30,7 @@ const NEXT_STATES = Object.freeze({
   [STATE.FAILED]: [],
 });
 
-const encoder = new TextEncoder();
+const keyEncoder = new TextEncoder();
 
 // What the page shows of the game's screens: keypad, layout: the page's
 // (rumpo-keypad.js, rumpo-layout.js).
@@ -245,7 +245,7 @@ export function createSession({ term, typeKey, clock, practice, options, screens
       start();
     } else if (state === STATE.RUNNING && !restartWanted) {
       restartWanted = true;
-      send(encoder.encode(' '));
+      send(keyEncoder.encode(' '));
     }
   }
 
