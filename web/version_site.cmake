@@ -43,11 +43,14 @@ list(APPEND cached ${name_words})
 # The page's modules, each after the ones it imports. The site serves them
 # as one script, rumpo-page.js (the page's own module joined with all it
 # imports), so that the title waits for one request of the page's and not
-# one a module; those in SEPARATE stay modules of their own, which the
-# script imports. The modules are joined in this order into one scope:
-# their imports of one another dropped, their exports plain declarations,
-# their imports of a separate module or of the widget gathered at the top.
-# That takes modules written so: imports by name without "as", exports on
+# one a module: in the benchmark each module of its own cost the title
+# time, the accessibility module's too. One in `separate` would stay a
+# module of its own, which the script imports. The modules are joined in
+# this order into one scope: their imports of one another dropped, their
+# imports of a separate module or of the widget gathered at the top, their
+# exports kept, so that the script exports all that its modules do (the
+# browser tests take composeKana and the constants from it). That takes
+# modules written so: imports by name without "as", exports on
 # declarations, and no top-level name declared in two of them (checked
 # here, since the joined script would not run).
 #
@@ -57,7 +60,7 @@ list(APPEND cached ${name_words})
 # not have.
 set(modules rumpo-constants.js rumpo-a11y.js rumpo-host.js rumpo-instance.js rumpo-messages.js
             rumpo-keypad.js rumpo-layout.js rumpo-stats.js rumpo-session.js rumpo-page.js)
-set(separate rumpo-constants.js rumpo-a11y.js)
+set(separate)
 set(joined_into rumpo-page.js)
 
 # text with the names of the widget, the word bank and the separate modules
@@ -131,14 +134,13 @@ foreach(module IN LISTS modules)
   if(text MATCHES "\n(import[^\n]*)")
     message(FATAL_ERROR "${module}: the site's one script takes no import of this form: ${CMAKE_MATCH_1}")
   endif()
-  string(REGEX REPLACE "\nexport (async |function|const|let|var|class)" "\n\\1" text "${text}")
-  if(text MATCHES "\n(export[^\n]*)")
+  if(text MATCHES "\n(export[ \t]*([{*]|default)[^\n]*)")
     message(FATAL_ERROR "${module}: the site's one script takes exports on declarations only: ${CMAKE_MATCH_1}")
   endif()
 
   # Its top-level names (the modules are formatted: a top-level declaration
   # starts its line), each declared in one module only.
-  string(REGEX MATCHALL "\n(async )?(function[*]?|const|let|var|class)[ \t]+[A-Za-z_$][A-Za-z0-9_$]*"
+  string(REGEX MATCHALL "\n(export )?(async )?(function[*]?|const|let|var|class)[ \t]+[A-Za-z_$][A-Za-z0-9_$]*"
          declarations "${text}")
   foreach(declaration IN LISTS declarations)
     string(REGEX REPLACE ".*[ \t]" "" name "${declaration}")
@@ -147,7 +149,7 @@ foreach(module IN LISTS modules)
     endif()
     set(declared_${name} ${module})
   endforeach()
-  if(text MATCHES "\n(const|let|var)[ \t]*[[{]")
+  if(text MATCHES "\n(export )?(const|let|var)[ \t]*[[{]")
     message(FATAL_ERROR "${module}: a top-level destructuring declaration, whose names are not checked against the other modules'")
   endif()
 

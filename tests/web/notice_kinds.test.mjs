@@ -29,9 +29,10 @@ function enumerators(header, name) {
 
 test('the page numbers every notice kind, screen and store fault as console/notice.h does', () => {
   const header = fs.readFileSync(path.join(REPO, 'console', 'notice.h'), 'utf8');
-  // The module as the site has it, named after its content.
-  const named = fs.readdirSync(SITE).filter((name) => /^rumpo-constants\.[0-9a-f]+\.js$/.test(name));
-  assert.equal(named.length, 1, `one rumpo-constants module in ${SITE}: ${named.join(', ')}`);
+  // The constants as the site has them: joined with the page's other
+  // modules into its one script, named after its content.
+  const named = fs.readdirSync(SITE).filter((name) => /^rumpo-page\.[0-9a-f]+\.js$/.test(name));
+  assert.equal(named.length, 1, `one rumpo-page script in ${SITE}: ${named.join(', ')}`);
   const script = fs.readFileSync(path.join(SITE, named[0]), 'utf8');
   const page = new Map([...script.matchAll(/^export const ((?:NOTICE|SCREEN|STORAGE)_[A-Z0-9_]+) = (\d+);$/gm)]
     .map((m) => [m[1], Number(m[2])]));
