@@ -6,29 +6,10 @@
 // read back off the screen; and, where the browser has a Japanese voice, a
 // switch that speaks each question's word.
 
-// The notices' kinds and screens, as console/notice.h numbers them; the
-// page's keypad reads them from here too.
-export const NOTICE_SCREEN = 0;
-export const NOTICE_QUESTION = 1;
-export const NOTICE_NEXT_PRESS = 2;
-export const NOTICE_WRONG = 3;
-export const NOTICE_KANA = 4;
-export const NOTICE_STORAGE = 5;
-
-// The faults of a store that NOTICE_STORAGE tells (its value).
-export const STORAGE_READ_REFUSED = 0;
-export const STORAGE_WRITE_REFUSED = 1;
-export const STORAGE_FULL = 2;
-
-export const SCREEN_TITLE = 0;
-export const SCREEN_RULES = 1;
-export const SCREEN_COUNTDOWN = 2;
-export const SCREEN_QUESTION = 3;
-export const SCREEN_COMMENT = 4;
-export const SCREEN_TIME_UP = 5;
-export const SCREEN_ALL_CLEAR = 6;
-export const SCREEN_GAME_OVER = 7;
-export const SCREEN_SUMMARY = 8;
+import {
+  NOTICE_KANA, NOTICE_NEXT_PRESS, NOTICE_QUESTION, NOTICE_SCREEN, NOTICE_WRONG, SCREEN_ALL_CLEAR, SCREEN_COMMENT,
+  SCREEN_COUNTDOWN, SCREEN_GAME_OVER, SCREEN_QUESTION, SCREEN_RULES, SCREEN_SUMMARY, SCREEN_TIME_UP, SCREEN_TITLE,
+} from './rumpo-constants.js';
 
 // What each screen is called when it comes up. The question screen has
 // none: its word follows in a notice of its own.

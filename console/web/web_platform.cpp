@@ -25,8 +25,10 @@
 #include "console/translate.h"
 #include "console/web/web_notice.h"
 
-// Results of the page's waits (rumpoHost.wait and rumpoHost.sleep), beside
-// 0 for a wait whose time ran out.
+// Results of the page's waits (rumpoHost.wait and rumpoHost.sleep), and the
+// status below: the page reads them from rumpo-constants.js, which the build
+// writes from these lines (tools/web-constants.cmake).
+constexpr int kWaitTimedOut = 0;
 constexpr int kWaitInput = 1;
 constexpr int kWaitInterrupted = -2;
 
@@ -108,9 +110,15 @@ long Web_Read(Console_Unit* units, size_t cap, int timeout_ms) {
         int n = Web_Host_Take(lcBuf, liCap);
         if (n == kWaitInterrupted) Interrupted();
         if (n > 0 || timeout_ms == 0) return Units_From(lcBuf, n, units);
-        int liWoke = Web_Host_Wait(timeout_ms);
-        if (liWoke == kWaitInterrupted) Interrupted();
-        if (liWoke != kWaitInput) return 0;
+        switch (Web_Host_Wait(timeout_ms)) {
+            case kWaitInput:
+                break;  // take what came
+            case kWaitInterrupted:
+                Interrupted();
+            case kWaitTimedOut:
+            default:
+                return 0;
+        }
     }
 }
 

@@ -183,11 +183,12 @@ describe('the spoken word', () => {
       await page.click('#repeat-word');
       assert.deepEqual((await page.evaluate(() => window.spoken)).map((s) => s.text), [composed(word), composed(word)]);
       // The composition itself: the sign after a kana makes the voiced kana.
-      // The module as the page loaded it: the site names its files by their
-      // content (rumpo-a11y.HASH.js).
+      // The function as the page loaded it: the site serves the page's
+      // modules joined into one script, which exports what they export,
+      // named by its content (rumpo-page.HASH.js).
       const module = await page.evaluate(() => performance.getEntriesByType('resource').map((e) => e.name)
-        .filter((name) => /\/rumpo-a11y\.[0-9a-f]+\.js$/.test(new URL(name).pathname)));
-      assert.equal(module.length, 1, `the page loaded one rumpo-a11y module: ${module.join(', ')}`);
+        .filter((name) => /\/rumpo-page\.[0-9a-f]+\.js$/.test(new URL(name).pathname)));
+      assert.equal(module.length, 1, `the page loaded one rumpo-page script: ${module.join(', ')}`);
       const forms = await page.evaluate(async (url) => {
         const { composeKana } = await import(url);
         return ['か゛っこう', 'は゜んた゛', 'う゛', 'あ゛'].map(composeKana);

@@ -1,0 +1,163 @@
+// The on-screen keypad, and what the page does on each of the game's
+// screens (console/notice.h): which keys act there and where they go, the
+// view of the terminal it takes, whether the stats view may open.
+import {
+  SCREEN_ALL_CLEAR, SCREEN_COMMENT, SCREEN_COUNTDOWN, SCREEN_GAME_OVER, SCREEN_QUESTION, SCREEN_RULES,
+  SCREEN_SUMMARY, SCREEN_TIME_UP, SCREEN_TITLE,
+} from './rumpo-constants.js';
+
+// What each key of the on-screen keypad sends: the same bytes the keyboard
+// sends through the widget (the arrows as a terminal's cursor keys), and
+// where it sits on the keypad's four rows of four (row / column / row end /
+// column end).
+const KEYPAD = [
+  { label: '1', sub: 'あ', send: '1', area: 'k1', at: '1 / 1' },
+  { label: '2', sub: 'か', send: '2', area: 'k2', at: '1 / 2' },
+  { label: '3', sub: 'さ', send: '3', area: 'k3', at: '1 / 3' },
+  { label: '4', sub: 'た', send: '4', area: 'k4', at: '2 / 1' },
+  { label: '5', sub: 'な', send: '5', area: 'k5', at: '2 / 2' },
+  { label: '6', sub: 'は', send: '6', area: 'k6', at: '2 / 3' },
+  { label: '7', sub: 'ま', send: '7', area: 'k7', at: '3 / 1' },
+  { label: '8', sub: 'や', send: '8', area: 'k8', at: '3 / 2' },
+  { label: '9', sub: 'ら', send: '9', area: 'k9', at: '3 / 3' },
+  { label: '*', sub: '゛゜', send: '*', area: 'kstar', at: '4 / 1' },
+  { label: '0', sub: 'わ', send: '0', area: 'k0', at: '4 / 2' },
+  { label: '-', sub: '削除', send: '-', area: 'kminus', at: '4 / 3' },
+  { label: '←', sub: '左へ', send: '\x1b[D', area: 'left', at: '1 / 4' },
+  { label: '→', sub: '右へ', send: '\x1b[C', area: 'right', at: '2 / 4' },
+  { label: 'Enter', sub: '確定', send: '\r', area: 'enter', at: '3 / 4' },
+  { label: 'a', sub: 'はじめる', send: 'a', area: 'a' },
+  { label: 'b', sub: 'ルール', send: 'b', area: 'b' },
+  { label: '次へ', sub: 'どれかのキー', send: ' ', area: 'next' },
+];
+
+// The way out of a game, in the fourth column's last row: in practice Esc,
+// which ends the run with its summary (the key decoder takes a lone ESC
+// for the Esc key once its escape time has passed with nothing after it);
+// in the game やめる, which is Ctrl+C.
+const ESC_KEY = { label: 'Esc', sub: '練習を\n終える', send: '\x1b', area: 'esc', at: '4 / 4' };
+const QUIT_KEY = { label: 'やめる', sub: 'Ctrl+C', send: '\x03', area: 'quit', at: '4 / 4' };
+const ALL_KEYS = [...KEYPAD, ESC_KEY, QUIT_KEY];
+
+const EDIT_KEYS = KEYPAD.filter((key) => key.at).map((key) => key.area);
+
+// The tutor's next press as the game gives it (its key code) and the key
+// of the page's keypad that makes it.
+const KEY_OF_CODE = {
+  42: 'kstar', 45: 'kminus', 75: 'left', 77: 'right', 13: 'enter',
+  48: 'k0', 49: 'k1', 50: 'k2', 51: 'k3', 52: 'k4', 53: 'k5', 54: 'k6', 55: 'k7', 56: 'k8', 57: 'k9',
+};
+
+// Each screen the game tells of, in a game or in practice:
+// - name: the page's name for it (the body's data-screen);
+// - play: whether its text is the play area (a question, its comment or
+//   time-up, the countdown before and the ending after), which a small
+//   screen shows alone;
+// - oneRow: whether the keypad has one row of keys (the title and the rules
+//   pages, which leaves the terminal the more room for their 25 rows);
+// - stats: whether the stats view may open (the history's dialog would stop
+//   no clock: not offered while a timed question runs);
+// - keys(page): the keys that act there and where they go (null: in their
+//   places), the others hidden (page: the rules page's number). The edit
+//   keys only act on a question; the title takes a and b, the rules pages
+//   any key (a on the second starts the game), the comment and the time-up
+//   any key. During play the way out stays.
+const NO_KEYS = () => ({});
+const OTHER_SCREEN = Object.freeze({ name: 'other', play: false, oneRow: false, stats: true, keys: NO_KEYS });
+function screenTable(practice) {
+  const out = practice ? 'esc' : 'quit';
+  const editing = Object.fromEntries([...EDIT_KEYS, out].map((k) => [k, null]));
+  const anyKey = practice ? { next: '1 / 1 / 5 / 5' } : { next: '1 / 1 / 4 / 5', [out]: '4 / 4' };
+  const timed = { name: 'play', play: true, oneRow: false, stats: practice };
+  const ending = { name: 'ending', play: true, oneRow: false, stats: true, keys: NO_KEYS };
+  return Object.freeze({
+    [SCREEN_TITLE]: { name: 'title', play: false, oneRow: true, stats: true,
+      keys: () => ({ a: '1 / 1 / 2 / 3', b: '1 / 3 / 2 / 5' }) },
+    [SCREEN_RULES]: { name: 'rules', play: false, oneRow: true, stats: true,
+      keys: (page) => (page === 2 ? { a: '1 / 1 / 2 / 3', next: '1 / 3 / 2 / 5' } : { next: '1 / 1 / 2 / 5' }) },
+    [SCREEN_COUNTDOWN]: { ...timed, keys: () => (practice ? {} : { [out]: '4 / 4' }) },
+    [SCREEN_QUESTION]: { ...timed, keys: () => editing },
+    [SCREEN_COMMENT]: { ...timed, keys: () => anyKey },
+    [SCREEN_TIME_UP]: { ...timed, keys: () => anyKey },
+    [SCREEN_ALL_CLEAR]: ending,
+    [SCREEN_GAME_OVER]: ending,
+    [SCREEN_SUMMARY]: { ...ending, play: false },
+  });
+}
+
+// press(key): a key of the keypad pressed, to send key.send.
+export function createKeypad({ practice, press }) {
+  const keypad = document.getElementById('keypad');
+  const keyButtons = new Map();  // area -> button
+  const screens = screenTable(practice);
+
+  // What the page does on screen (its entry in the table).
+  const screenOf = (screen) => screens[screen] || OTHER_SCREEN;
+
+  function build() {
+    for (const key of [...KEYPAD, practice ? ESC_KEY : QUIT_KEY]) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.className = 'key';
+      button.dataset.key = key.area;
+      if (key.at) button.style.gridArea = key.at;
+      button.setAttribute('aria-label', `${key.label} ${key.sub.replace('\n', '')}`);
+      const main = document.createElement('span');
+      main.className = 'key-main';
+      main.textContent = key.label;
+      const sub = document.createElement('span');
+      sub.className = 'key-sub';
+      sub.textContent = key.sub;
+      button.append(main, sub);
+      // The keyboard stays with the terminal: a press on the keypad does not
+      // take the focus (press gives it back to the terminal with a mouse).
+      button.addEventListener('mousedown', (event) => event.preventDefault());
+      button.addEventListener('click', () => press(key));
+      keypad.append(button);
+      keyButtons.set(key.area, button);
+    }
+  }
+
+  // The keys of one screen; the tutor's light goes out with any change.
+  function show(screen, page) {
+    const shown = screenOf(screen).keys(page);
+    for (const [area, button] of keyButtons) {
+      const home = ALL_KEYS.find((k) => k.area === area).at;
+      const at = shown[area];
+      button.hidden = at === undefined;
+      button.style.gridArea = at || home || '';
+      button.classList.remove('lit');
+      delete button.dataset.count;
+    }
+  }
+
+  // The keypad of the screen the game has up (the keypad's own
+  // data-screen, for its style).
+  function showScreen(screen, page) {
+    keypad.dataset.screen = String(screen);
+    show(screen, page);
+  }
+
+  // The keypad once the game has ended: every key hidden.
+  function hide() {
+    show(SCREEN_ALL_CLEAR);
+  }
+
+  // The tutor's next press, lit on the keypad: the key and, for a kana, how
+  // many presses of it select the kana.
+  function light(notice) {
+    for (const button of keyButtons.values()) {
+      button.classList.remove('lit');
+      delete button.dataset.count;
+    }
+    const button = keyButtons.get(KEY_OF_CODE[notice.key]);
+    if (!button) return;
+    button.classList.add('lit');
+    if (/^k[0-9]$|^kstar$/.test(button.dataset.key)) button.dataset.count = String(notice.count);
+    const label = button.getAttribute('aria-label').split(' ')[0];
+    keypad.setAttribute('aria-description',
+      `次: ${label}${button.dataset.count ? ` を ${notice.count}回` : ''}${notice.text ? `（${notice.text}）` : ''}`);
+  }
+
+  return { build, showScreen, hide, light, screenOf };
+}

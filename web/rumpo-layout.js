@@ -1,0 +1,223 @@
+// The terminal's size: the largest font (in half pixels) at which the
+// part of its cells in view fits the room the page's grid leaves it, with
+// the keypad beside the terminal or below it, whichever gives the larger
+// font. Where all 80x25 cells fit at a legible size they are all in view,
+// on every screen. Where they do not (a phone), the screens of play show
+// the play area only, at a legible size: its first columns and rows, the
+// rest clipped; in practice the tutor's columns too where they fit
+// legibly. The title, the rules and the summary are shown whole, smaller,
+// or on a phone held upright with their first columns in view and the rest
+// a sideways scroll away.
+import { SCREEN_QUESTION } from './rumpo-constants.js';
+
+// The terminal the game was written for.
+export const COLUMNS = 80;
+export const ROWS = 25;
+
+// The widget's font list is the page's CSS (--terminal-font in rumpo.css).
+export const FONT_FAMILY = getComputedStyle(document.documentElement)
+  .getPropertyValue('--terminal-font').trim() || 'monospace';
+
+const MAX_FONT_PX = 20;
+const MIN_FONT_PX = 6;
+const LEGIBLE_FONT_PX = 12;
+// The play area: a level-3 question and its answer end by column 30, the
+// countdown's digits by column 33 and row 13, the practice tutor's hint
+// on row 8, the endings by row 5.
+const PLAY_COLUMNS = 34;
+const PLAY_ROWS = 14;
+// The cells each view shows, from the top left.
+const VIEWS = {
+  whole: { columns: COLUMNS, rows: ROWS },
+  part: { columns: PLAY_COLUMNS, rows: ROWS },
+  play: { columns: PLAY_COLUMNS, rows: PLAY_ROWS },
+  tutor: { columns: COLUMNS, rows: PLAY_ROWS },
+};
+// The terminal's own padding and the scroller's border, on each side.
+const FRAME_PX = 4 + 1;
+
+// The largest size from px down, in half pixels, that fits as fits says.
+function largestFitting(px, fits) {
+  while (px > MIN_FONT_PX && !fits(px)) px -= 0.5;
+  return px;
+}
+
+function screenBox() {
+  return document.querySelector('.xterm-screen').getBoundingClientRect();
+}
+
+// term: the widget, not yet open; the layout is the page's from the first
+// fit on (opening).
+export function createLayout({ term, practice, coarsePointer }) {
+  const scroller = document.getElementById('screen-scroller');
+  const turnHint = document.getElementById('turn-hint');
+
+  // The font's cell at 1 px, measured as the widget measures it (a run of
+  // W at a large size, the line box of the font list); measured once per
+  // set of loaded fonts, since the widget's own measure is slow to redo at
+  // every size tried.
+  let fontMetrics = null;
+  function cellPerPx() {
+    if (fontMetrics === null) {
+      const probe = document.createElement('span');
+      probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;font-size:100px;line-height:normal';
+      probe.style.fontFamily = FONT_FAMILY;
+      probe.textContent = 'W'.repeat(32);
+      document.body.append(probe);
+      const box = probe.getBoundingClientRect();
+      probe.remove();
+      fontMetrics = { width: box.width / 32 / 100, height: box.height / 100 };
+    }
+    return fontMetrics;
+  }
+
+  // The largest font in half pixels whose cells, as estimated, fit.
+  function estimatedFont(width, height, { columns, rows }) {
+    const cell = cellPerPx();
+    const size = Math.min(width / (columns * cell.width), height / (rows * cell.height), MAX_FONT_PX);
+    return Math.max(MIN_FONT_PX, Math.floor(size * 2) / 2);
+  }
+
+  // Whether the widget's cells at px may fit, from what the widget's own
+  // measure will find (a W on a canvas, the font's ascent and descent, its
+  // cells in whole device pixels), without changing its font: each change
+  // costs the widget a new measure and a redraw of its rows. Where the
+  // browser cannot say (no OffscreenCanvas), they may.
+  let measureContext;
+  function widgetMayFit(px, width, height, { columns, rows }) {
+    if (measureContext === undefined) {
+      measureContext = typeof OffscreenCanvas === 'function' ? new OffscreenCanvas(1, 1).getContext('2d') : null;
+    }
+    if (!measureContext) return true;
+    measureContext.font = `${px}px ${FONT_FAMILY}`;
+    const glyph = measureContext.measureText('W');
+    if (glyph.fontBoundingBoxAscent === undefined) return true;
+    const dpr = window.devicePixelRatio || 1;
+    const cellHeight = Math.ceil((glyph.fontBoundingBoxAscent + glyph.fontBoundingBoxDescent) * dpr);
+    const screenWidth = Math.round(glyph.width * dpr * COLUMNS) / dpr;
+    const screenHeight = Math.round(cellHeight * ROWS) / dpr;
+    return (screenWidth / COLUMNS) * columns <= width && (screenHeight / ROWS) * rows <= height;
+  }
+
+  // The widget's cells are rounded to whole device pixels: the estimate is
+  // checked on the widget itself, and a half pixel down until it fits (a
+  // half pixel up where that still fits); sizes that cannot fit are passed
+  // over without a change of the widget's font.
+  function settleFont(size, width, height, { columns, rows }) {
+    const fits = (px) => {
+      if (!widgetMayFit(px, width, height, { columns, rows })) return false;
+      if (term.options.fontSize !== px) term.options.fontSize = px;
+      const box = screenBox();
+      return (box.width / COLUMNS) * columns <= width && (box.height / ROWS) * rows <= height;
+    };
+    if (size < MAX_FONT_PX && fits(size + 0.5)) return size + 0.5;
+    return largestFitting(size, fits);
+  }
+
+  function arrange({ layout, view }) {
+    document.body.dataset.layout = layout;
+    document.body.dataset.view = view;
+    turnHint.hidden = view !== 'part';
+  }
+
+  function tryArrangement(layout, view) {
+    arrange({ layout, view });
+    // The room the grid gives, not the clip of the view fitted last.
+    document.body.style.setProperty('--view-width', 'none');
+    document.body.style.setProperty('--view-height', 'none');
+    const box = scroller.getBoundingClientRect();
+    const width = box.width - 2 * FRAME_PX;
+    // A sideways scroll bar takes room below the rows where scroll bars are
+    // not drawn over the content.
+    const bar = view === 'part' && !coarsePointer ? 16 : 0;
+    const height = box.height - 2 * FRAME_PX - bar;
+    return { layout, view, width, height, size: estimatedFont(width, height, VIEWS[view]) };
+  }
+
+  // The view beside or below with the larger font, as estimated (beside
+  // where the two are equal).
+  function bestLayout(view) {
+    const beside = tryArrangement('beside', view);
+    const below = tryArrangement('below', view);
+    return beside.size >= below.size ? beside : below;
+  }
+
+  // What of the screen up the layout depends on (rumpo-keypad.js's table):
+  // whether it is the play area, and the keypad's rows.
+  let shown = { play: false, oneRow: false };
+
+  // The arrangement with the largest font, as estimated, for the screen up.
+  function bestArrangement() {
+    let best = bestLayout('whole');
+    if (best.size >= LEGIBLE_FONT_PX) {
+      // Found at once: the view a desktop keeps on every screen.
+    } else if (shown.play) {
+      const tutor = practice ? bestLayout('tutor') : null;
+      best = tutor !== null && tutor.size >= LEGIBLE_FONT_PX ? tutor : bestLayout('play');
+    } else {
+      const part = tryArrangement('below', 'part');
+      if (part.size > best.size * 1.15) best = part;
+    }
+    arrange(best);
+    return best;
+  }
+
+  // The widget's font settled for an arrangement, and the play views' clip.
+  function fitTo(best) {
+    const view = VIEWS[best.view];
+    term.options.fontSize = settleFont(best.size, best.width, best.height, view);
+    const box = screenBox();
+    // The play views clip the scroller to the cells they show.
+    document.body.style.setProperty('--view-width', `${(box.width / COLUMNS) * view.columns + 2 * FRAME_PX}px`);
+    document.body.style.setProperty('--view-height', `${(box.height / ROWS) * view.rows + 2 * FRAME_PX}px`);
+  }
+
+  let fitPending = false;
+  function fitSoon() {
+    if (fitPending) return;
+    fitPending = true;
+    requestAnimationFrame(() => { fitPending = false; fitTo(bestArrangement()); });
+  }
+
+  // The widget opens in the arrangement that the fit picks and at the size
+  // it will settle on, as far as widgetMayFit can tell, so that the fit on
+  // the way to the title's first frame need not change the widget's font.
+  // Returns the arrangement, for fitTo once the widget is open: the same
+  // page, measured a moment before.
+  function opening() {
+    const best = bestArrangement();
+    term.options.fontSize = largestFitting(Math.min(best.size + 0.5, MAX_FONT_PX),
+      (px) => widgetMayFit(px, best.width, best.height, VIEWS[best.view]));
+    return best;
+  }
+
+  // The widget measures its cells with the font it has; once the web fonts
+  // are all there, measure again, and fit again where the font's cell has
+  // changed (a fit costs the widget a new measure and a redraw or two, on
+  // the way to the title's first frame).
+  function fitOnceFontsLoad() {
+    document.fonts?.ready.then(() => {
+      const fitted = fontMetrics;
+      fontMetrics = null;
+      const now = cellPerPx();
+      if (fitted === null || now.width !== fitted.width || now.height !== fitted.height) fitSoon();
+    });
+  }
+
+  // The screen the game has up (its entry in the keypad's table): a change
+  // between the play area and the whole screen fits the terminal anew.
+  // So does a change of the keypad's rows: one on the title and the rules
+  // pages, four elsewhere.
+  function showScreen(screen, entry) {
+    const was = shown;
+    shown = entry;
+    // (Before the widget is open, its opening fit is still to come.)
+    if ((shown.play !== was.play || shown.oneRow !== was.oneRow) && term.element) fitSoon();
+    if (screen === SCREEN_QUESTION) scroller.scrollLeft = 0;
+  }
+
+  window.addEventListener('resize', fitSoon);
+  window.addEventListener('orientationchange', fitSoon);
+  document.querySelector('.help').addEventListener('toggle', fitSoon);
+  return { opening, fitTo, fitOnceFontsLoad, showScreen };
+}
