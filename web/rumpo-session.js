@@ -2,7 +2,7 @@
 // instance of the game (rumpo-instance.js) with a host of its own
 // (rumpo-host.js), and the page around it following the game's notices.
 import {
-  NOTICE_NEXT_PRESS, NOTICE_SCREEN, NOTICE_STORAGE, SCREEN_ALL_CLEAR, SCREEN_GAME_OVER, SCREEN_SUMMARY,
+  NOTICE_NEXT_PRESS, NOTICE_SCREEN, NOTICE_STORAGE, NOTICE_WRONG, SCREEN_ALL_CLEAR, SCREEN_GAME_OVER, SCREEN_SUMMARY,
   SCREEN_TITLE, STATUS_INTERRUPTED,
 } from './rumpo-constants.js';
 import { makeHost } from './rumpo-host.js';
@@ -32,6 +32,12 @@ const NEXT_STATES = Object.freeze({
 
 const keyEncoder = new TextEncoder();
 
+// How long a wrong answer's mark stays on the terminal's frame, and the
+// phone's buzz with it: long enough to be seen or felt, short enough to be
+// gone before the next tap.
+const WRONG_MARK_MS = 300;
+const WRONG_BUZZ_MS = 40;
+
 // What the page shows of the game's screens: keypad, layout: the page's
 // (rumpo-keypad.js, rumpo-layout.js).
 export function createScreens({ keypad, layout }) {
@@ -39,6 +45,24 @@ export function createScreens({ keypad, layout }) {
   const endedText = document.getElementById('ended-text');
   const endedMessages = document.getElementById('ended-messages');
   const statsOpenButton = document.getElementById('stats-open');
+  const scroller = document.getElementById('screen-scroller');
+  const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
+
+  // A wrong answer: the game writes nothing (the player goes on editing the
+  // same line), which on a touch screen looks like a tap that did not
+  // land. The page marks the terminal's frame for a moment (rumpo.css) and
+  // buzzes a phone briefly, unless the player has asked for less motion;
+  // the terminal itself gets nothing.
+  let wrongTimer = 0;
+  function markWrong() {
+    clearTimeout(wrongTimer);
+    scroller.classList.remove('wrong');
+    // A second wrong answer within the mark starts it again.
+    void scroller.offsetWidth;
+    scroller.classList.add('wrong');
+    wrongTimer = setTimeout(() => scroller.classList.remove('wrong'), WRONG_MARK_MS);
+    if (!reducedMotion.matches && typeof navigator.vibrate === 'function') navigator.vibrate(WRONG_BUZZ_MS);
+  }
 
   // The ending screen waits for one key and then the game ends: its
   // new-game button is that key and the new game at once.
@@ -69,7 +93,7 @@ export function createScreens({ keypad, layout }) {
     show(SCREEN_TITLE, 0);
   }
 
-  return { show, expectTitle };
+  return { show, expectTitle, markWrong };
 }
 
 // term: the open widget; typeKey(text): text as if typed into it; screens:
@@ -105,6 +129,8 @@ export function createSession({ term, typeKey, clock, practice, options, screens
       screens.show(notice.value, notice.page);
     } else if (notice.kind === NOTICE_NEXT_PRESS) {
       keypad.light(notice);
+    } else if (notice.kind === NOTICE_WRONG) {
+      screens.markWrong();
     } else if (notice.kind === NOTICE_STORAGE) {
       storageFaults.push(notice);
     }
