@@ -39,6 +39,12 @@ const ESC_KEY = { label: 'Esc', sub: '練習を\n終える', send: '\x1b', area:
 const QUIT_KEY = { label: 'やめる', sub: 'Ctrl+C', send: '\x03', area: 'quit', at: '4 / 4' };
 const ALL_KEYS = [...KEYPAD, ESC_KEY, QUIT_KEY];
 
+// やめる sits under Enter and ends the game for good, so its first tap only
+// asks: the key says so for this long, and a second tap meanwhile quits.
+// Ctrl+C typed on a keyboard is meant and quits at once.
+const QUIT_CONFIRM = { label: 'もう一度', sub: 'でやめる', name: 'もう一度でやめる' };
+const QUIT_CONFIRM_MS = 3000;
+
 const EDIT_KEYS = KEYPAD.filter((key) => key.at).map((key) => key.area);
 
 // The tutor's next press as the game gives it (its key code) and the key
@@ -90,6 +96,7 @@ export function createKeypad({ practice, press }) {
   const keypad = document.getElementById('keypad');
   const keyButtons = new Map();  // area -> button
   const screens = screenTable(practice);
+  let quitTimer = 0;   // while やめる asks for its second tap
 
   // What the page does on screen (its entry in the table).
   const screenOf = (screen) => screens[screen] || OTHER_SCREEN;
@@ -112,10 +119,37 @@ export function createKeypad({ practice, press }) {
       // The keyboard stays with the terminal: a press on the keypad does not
       // take the focus (press gives it back to the terminal with a mouse).
       button.addEventListener('mousedown', (event) => event.preventDefault());
-      button.addEventListener('click', () => press(key));
+      button.addEventListener('click', () => {
+        if (key === QUIT_KEY && quitTimer === 0) {
+          askToQuit(button);
+          return;
+        }
+        if (key === QUIT_KEY) stopAsking();
+        press(key);
+      });
       keypad.append(button);
       keyButtons.set(key.area, button);
     }
+  }
+
+  // やめる's question, on its key until its time is up or it is answered.
+  function labelQuit(button, { label, sub, name }) {
+    button.querySelector('.key-main').textContent = label;
+    button.querySelector('.key-sub').textContent = sub;
+    button.setAttribute('aria-label', name || `${label} ${sub}`);
+  }
+  function askToQuit(button) {
+    button.classList.add('confirming');
+    labelQuit(button, QUIT_CONFIRM);
+    quitTimer = setTimeout(stopAsking, QUIT_CONFIRM_MS);
+  }
+  function stopAsking() {
+    clearTimeout(quitTimer);
+    quitTimer = 0;
+    const button = keyButtons.get(QUIT_KEY.area);
+    if (!button) return;
+    button.classList.remove('confirming');
+    labelQuit(button, QUIT_KEY);
   }
 
   // The keys of one screen; the tutor's light goes out with any change.
@@ -129,6 +163,8 @@ export function createKeypad({ practice, press }) {
       button.classList.remove('lit');
       delete button.dataset.count;
     }
+    // A question asked of a key no longer there is dropped with it.
+    if (keyButtons.get(QUIT_KEY.area)?.hidden) stopAsking();
   }
 
   // The keypad of the screen the game has up (the keypad's own

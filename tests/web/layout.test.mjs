@@ -226,7 +226,9 @@ test('only the keys that act are shown: the title, the rules pages, a question, 
     assert.deepEqual(await visibleKeys(page), ['next', 'quit']);
     await tap(page, 'next');
     await waitForScreen(page, (r) => questionOf(r) !== null, 'the second question');
-    // やめる is Ctrl+C: the game ends, and a new one is a tap away.
+    // やめる is Ctrl+C, once its second tap says it is meant: the game
+    // ends, and a new one is a tap away.
+    await tap(page, 'quit');
     await tap(page, 'quit');
     await waitForText(page, '中断しました');
     assert.equal(await page.evaluate(() => window.RUMPO.state), 'ended');

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  PHONE, cellY, gameRow, questionOf, screenRows, serveAndLaunch, startPlay, waitForScreen, withGame,
+  PHONE, cellY, gameRow, questionOf, screenRows, serveAndLaunch, startPlay, waitForScreen, waitForText, withGame,
 } from './harness.mjs';
 
 const site = serveAndLaunch();
@@ -89,3 +89,38 @@ test('a wrong Enter marks the terminal\'s frame for a moment and buzzes, and wri
   });
 });
 
+// What the way out's key says (its name, its two lines) and the game's state.
+const quitKey = (page) => page.$eval('.key[data-key="quit"]', (e) => ({
+  name: e.getAttribute('aria-label'),
+  text: [...e.children].map((c) => c.textContent).join(' '),
+  state: window.RUMPO.state,
+}));
+const QUIT = { name: 'やめる Ctrl+C', text: 'やめる Ctrl+C', state: 'running' };
+const ASKING = { name: 'もう一度でやめる', text: 'もう一度 でやめる', state: 'running' };
+
+test('やめる asks once more: one tap changes its label and ends nothing, the label goes back, two taps end the game', async () => {
+  await withGame(site.browser, site.server.url, { viewport: PHONE }, async (page) => {
+    await startPlay(page);
+    assert.deepEqual(await quitKey(page), QUIT);
+    await tapKey(page, 'quit');
+    assert.deepEqual(await quitKey(page), ASKING, 'the first tap asks');
+    // Left alone, it asks no longer, and the game went on all the while.
+    await page.waitForFunction(
+      () => document.querySelector('.key[data-key="quit"]').getAttribute('aria-label') === 'やめる Ctrl+C',
+      { timeout: 6000 });
+    assert.deepEqual(await quitKey(page), QUIT);
+    const rows = await screenRows(page);
+    assert.ok(questionOf(rows) && !rows.some((r) => r.includes('中断しました')), rows.join('\n'));
+    // The next tap asks again; the one after it quits.
+    await tapKey(page, 'quit');
+    assert.deepEqual(await quitKey(page), ASKING);
+    await tapKey(page, 'quit');
+    await waitForText(page, '中断しました');
+    assert.equal(await page.evaluate(() => window.RUMPO.state), 'ended');
+    // The next game's key is as the first game's was.
+    await tap(page, '#again');
+    await waitForText(page, 'ＲＵＭＰＯ！！');
+    await startPlay(page);
+    assert.deepEqual(await quitKey(page), QUIT);
+  });
+});
