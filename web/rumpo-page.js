@@ -24,6 +24,9 @@ const practice = params.get('practice') === '1';
 const options = pageOptions(params);
 const typedEncoder = new TextEncoder();
 const coarsePointer = window.matchMedia('(pointer: coarse)').matches;
+// A touch screen with nothing to hover with: no keyboard to speak of
+// either. Asked when it matters, since a keyboard may be plugged in.
+const touchOnly = window.matchMedia('(hover: none) and (pointer: coarse)');
 
 const scroller = document.getElementById('screen-scroller');
 const againButton = document.getElementById('again');
@@ -159,11 +162,12 @@ document.addEventListener('keydown', (event) => {
 
 // Whether the keyboard reaches the game is shown: the terminal's frame
 // lights while it has the focus, and the history's dialog says so while it
-// has the keys during a game.
+// has the keys during a game, where there is a keyboard to type them (on a
+// touch screen alone the keys are the keypad's, behind the dialog).
 function showKeyboardState() {
   const focused = document.activeElement === helperTextarea();
   scroller.classList.toggle('has-keys', focused);
-  keysAway.hidden = !(statsDialog.open && session.state === 'running');
+  keysAway.hidden = !(statsDialog.open && session.state === 'running' && !touchOnly.matches);
 }
 document.addEventListener('focusin', showKeyboardState);
 document.addEventListener('focusout', () => setTimeout(showKeyboardState));

@@ -88,6 +88,17 @@ export function createStatsView(dialog) {
     }
   }
 
+  // A tap on the backdrop closes the view, as a tap beside a phone's sheet
+  // does. The backdrop's click comes to the dialog itself, from a point
+  // outside its box; a tap on its own padding is inside, and keeps it open.
+  dialog.addEventListener('click', (event) => {
+    if (event.target !== dialog) return;
+    const box = dialog.getBoundingClientRect();
+    const inside = event.clientX >= box.left && event.clientX <= box.right
+      && event.clientY >= box.top && event.clientY <= box.bottom;
+    if (!inside) dialog.close();
+  });
+
   window.addEventListener('resize', () => { if (dialog.open) fitStatsText(); });
   return { show };
 }

@@ -5,7 +5,8 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  PHONE, cellY, gameRow, questionOf, screenRows, serveAndLaunch, startPlay, waitForScreen, waitForText, withGame,
+  PHONE, cellY, gameRow, keysForAnswer, press, questionOf, screenRows, serveAndLaunch, startPlay, waitForScreen,
+  waitForText, withGame,
 } from './harness.mjs';
 
 const site = serveAndLaunch();
@@ -123,4 +124,74 @@ test('やめる asks once more: one tap changes its label and ends nothing, the 
     await startPlay(page);
     assert.deepEqual(await quitKey(page), QUIT);
   });
+});
+
+// Where an element is in the viewport, and whether a tap at its middle
+// lands on it.
+const reachable = (page, selector) => page.$eval(selector, (e) => {
+  const r = e.getBoundingClientRect();
+  const x = r.x + r.width / 2;
+  const y = r.y + r.height / 2;
+  return {
+    inView: r.top >= 0 && r.left >= 0 && r.bottom <= window.innerHeight && r.right <= window.innerWidth,
+    hit: e.contains(document.elementFromPoint(x, y)),
+  };
+});
+
+async function openStats(page) {
+  await tap(page, '#stats-open');
+  await page.waitForFunction(() => document.getElementById('stats').dataset.state === 'shown');
+}
+const statsOpen = (page) => page.$eval('#stats', (e) => e.open);
+
+test('on a phone the stats view keeps 閉じる in view, closes by it and by a tap on its backdrop, and has no keys banner', async () => {
+  // A browser context of its own: a history of its own, one run long.
+  const context = await site.browser.createBrowserContext();
+  try {
+    await withGame(context, site.server.url, { viewport: PHONE, query: 'practice=1' }, async (page) => {
+      const { word } = questionOf(await startPlay(page));
+      await press(page, ...keysForAnswer(word));
+      await waitForScreen(page, (r) => /おみごと|せいか/.test(gameRow(r, 3)), `the comment after ${word}`);
+      await press(page, 'Space');
+      await page.waitForFunction(() => document.body.dataset.screen === 'play'
+        && document.querySelector('.key[data-key="esc"]').checkVisibility());
+      await tapKey(page, 'esc');
+      await waitForText(page, '練習の結果');
+      await press(page, 'Space');
+      await waitForText(page, '練習終了');
+      // The next run, at its title: a run is going on behind the dialog.
+      await press(page, 'Enter');
+      await waitForText(page, 'ＲＵＭＰＯ！！');
+      assert.equal(await page.evaluate(() => window.RUMPO.state), 'running');
+
+      await openStats(page);
+      const sizes = await page.$eval('#stats', (e) => {
+        const body = e.querySelector('.stats-body');
+        return { body: body.scrollHeight, shown: body.clientHeight, dialog: e.getBoundingClientRect().height };
+      });
+      assert.ok(sizes.body > sizes.shown, `a history longer than the dialog: ${JSON.stringify(sizes)}`);
+      assert.ok(sizes.dialog <= PHONE.height, `the dialog within the screen: ${JSON.stringify(sizes)}`);
+      assert.equal(await page.$eval('#keys-away', (e) => e.checkVisibility()), false,
+        'no keys banner on a touch screen');
+      assert.deepEqual(await reachable(page, '#stats form button'), { inView: true, hit: true }, '閉じる at once');
+      // Scrolled to the end of the history, 閉じる has not moved off.
+      await page.$eval('#stats .stats-body', (e) => { e.scrollTop = e.scrollHeight; });
+      assert.deepEqual(await reachable(page, '#stats form button'), { inView: true, hit: true });
+      await tap(page, '#stats form button');
+      await page.waitForFunction(() => !document.getElementById('stats').open);
+
+      // The backdrop: above the dialog's top edge, and beside it. A tap on
+      // the history itself keeps it open.
+      await openStats(page);
+      await tap(page, '#stats-text');
+      assert.equal(await statsOpen(page), true, 'a tap on the history keeps the view');
+      const box = await page.$eval('#stats', (e) => e.getBoundingClientRect().toJSON());
+      assert.ok(box.top >= 4, `room above the dialog: ${JSON.stringify(box)}`);
+      await page.touchscreen.tap(PHONE.width / 2, box.top / 2);
+      await page.waitForFunction(() => !document.getElementById('stats').open, { timeout: 2000 });
+      assert.equal(await page.evaluate(() => window.RUMPO.state), 'running', 'the run goes on');
+    });
+  } finally {
+    await context.close();
+  }
 });
