@@ -195,3 +195,37 @@ test('on a phone the stats view keeps 閉じる in view, closes by it and by a t
     await context.close();
   }
 });
+
+// The box a key's ring covers when it is lit: its own box, or more for a
+// shadow drawn outside it.
+function ringBoxes() {
+  const side = document.querySelector('.side').getBoundingClientRect();
+  return [...document.querySelectorAll('.key')].filter((e) => e.checkVisibility()).map((key) => {
+    const wasLit = key.classList.contains('lit');
+    key.classList.add('lit');
+    const shadow = getComputedStyle(key).boxShadow;
+    const r = key.getBoundingClientRect();
+    if (!wasLit) key.classList.remove('lit');
+    const spread = /inset/.test(shadow) || shadow === 'none' ? 0 : Number(/(-?[\d.]+)px\s*$/.exec(shadow)?.[1] || 0);
+    return {
+      key: key.dataset.key,
+      wasLit,
+      outside: Math.max(side.left - (r.left - spread), side.top - (r.top - spread),
+        (r.right + spread) - side.right, (r.bottom + spread) - side.bottom),
+    };
+  });
+}
+
+test('on a phone on its side the lit key\'s ring is whole, at the keypad\'s edges too', async () => {
+  const viewport = { width: 844, height: 390, deviceScaleFactor: 2, isMobile: true, hasTouch: true };
+  await withGame(site.browser, site.server.url, { viewport, query: 'practice=1' }, async (page) => {
+    await startPlay(page);
+    assert.equal(await page.evaluate(() => document.body.dataset.layout), 'beside', 'the keypad beside the terminal');
+    assert.equal(await page.$eval('.side', (e) => getComputedStyle(e).overflowY), 'auto', 'a container that clips');
+    const rings = await page.evaluate(ringBoxes);
+    assert.equal(rings.length, 16, 'the keys of a question');
+    assert.equal(rings.filter((r) => r.wasLit).length, 1, 'the tutor lights a key');
+    const cut = rings.filter((r) => r.outside > 0);
+    assert.deepEqual(cut, [], 'rings out of the keypad\'s container');
+  });
+});
