@@ -229,3 +229,13 @@ test('on a phone on its side the lit key\'s ring is whole, at the keypad\'s edge
     assert.deepEqual(cut, [], 'rings out of the keypad\'s container');
   });
 });
+
+test('a pull down on a phone does not reload the page in the middle of a game', async () => {
+  await withGame(site.browser, site.server.url, { viewport: PHONE }, async (page) => {
+    await startPlay(page);
+    // The browser's pull-to-refresh is the overscroll of the page's root.
+    const overscroll = await page.evaluate(() => [document.documentElement, document.body]
+      .map((e) => getComputedStyle(e)).map((c) => [c.overscrollBehaviorX, c.overscrollBehaviorY]));
+    assert.deepEqual(overscroll, [['none', 'none'], ['none', 'none']]);
+  });
+});
