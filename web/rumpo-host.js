@@ -3,7 +3,8 @@
 import { WAIT_INPUT, WAIT_INTERRUPTED, WAIT_TIMED_OUT } from './rumpo-constants.js';
 
 const CTRL_C = 3;
-const outputEncoder = new TextEncoder();
+// The game reads its keys, and the widget its output, as UTF-8 bytes.
+export const textEncoder = new TextEncoder();
 
 /**
  * The page's clock.
@@ -141,7 +142,7 @@ export function makeHost(widget, clock, onNotice) {
     },
     write(bytes) {
       if (output === null) {
-        output = first ? [outputEncoder.encode('\x1b[?47l')] : [];
+        output = first ? [textEncoder.encode('\x1b[?47l')] : [];
         queueMicrotask(flush);
       }
       output.push(bytes);

@@ -11,7 +11,7 @@
 import { Terminal } from './xterm/xterm.js';
 
 import { pageOptions, setUpAccessibility } from './rumpo-a11y.js';
-import { makeClock } from './rumpo-host.js';
+import { makeClock, textEncoder } from './rumpo-host.js';
 import { createKeypad } from './rumpo-keypad.js';
 import { COLUMNS, FONT_FAMILY, ROWS, createLayout } from './rumpo-layout.js';
 import { createScreens, createSession } from './rumpo-session.js';
@@ -22,7 +22,6 @@ const clock = makeClock(params);
 const practice = params.get('practice') === '1';
 // ?nocolor and ?timescale (rumpo-a11y.js) are asked again for each game.
 const options = pageOptions(params);
-const typedEncoder = new TextEncoder();
 const coarsePointer = window.matchMedia('(pointer: coarse)').matches;
 // A touch screen with nothing to hover with: no keyboard to speak of
 // either. Asked when it matters, since a keyboard may be plugged in.
@@ -110,7 +109,7 @@ layout.fitTo(opening);
 layout.fitOnceFontsLoad();
 
 const session = createSession({ term, typeKey, clock, practice, options, screens, keypad, a11y, focusTerminal });
-term.onData((data) => { if (data !== '') session.send(typedEncoder.encode(data)); });
+term.onData((data) => { if (data !== '') session.send(textEncoder.encode(data)); });
 term.onBinary((data) => session.send(Uint8Array.from(data, (c) => c.charCodeAt(0) & 0xff)));
 
 againButton.addEventListener('click', () => session.again());

@@ -5,7 +5,7 @@ import {
   NOTICE_NEXT_PRESS, NOTICE_SCREEN, NOTICE_STORAGE, NOTICE_WRONG, SCREEN_ALL_CLEAR, SCREEN_GAME_OVER, SCREEN_SUMMARY,
   SCREEN_TITLE, STATUS_INTERRUPTED,
 } from './rumpo-constants.js';
-import { makeHost } from './rumpo-host.js';
+import { makeHost, textEncoder } from './rumpo-host.js';
 import { fetchWordBank, giveWordBank, makeInstance, runMain } from './rumpo-instance.js';
 import { ROWS } from './rumpo-layout.js';
 import { wordedMessages } from './rumpo-messages.js';
@@ -29,8 +29,6 @@ const NEXT_STATES = Object.freeze({
   [STATE.ENDED]: [STATE.STARTING],
   [STATE.FAILED]: [],
 });
-
-const keyEncoder = new TextEncoder();
 
 // How long a wrong answer's mark stays on the terminal's frame, and the
 // phone's buzz with it: long enough to be seen or felt, short enough to be
@@ -271,7 +269,7 @@ export function createSession({ term, typeKey, clock, practice, options, screens
       start();
     } else if (state === STATE.RUNNING && !restartWanted) {
       restartWanted = true;
-      send(keyEncoder.encode(' '));
+      send(textEncoder.encode(' '));
     }
   }
 
