@@ -123,8 +123,8 @@ const Key_Callbacks kKeyboardDecode = {Has_Code_Room, Take_Decided, nullptr};
 // came with it) a CR that ends the buffer stays for the next read: CR LF is
 // one Enter when the two came together, and our own room must not split
 // them. A tail gives no codes, so it is skipped even while the codes are
-// full.
-void Decode_Input(bool finish, bool more_waiting = false) {
+// full. Returns whether such a CR was kept.
+bool Decode_Input(bool finish, bool more_waiting = false) {
     int liWaitedMs = kSequenceTimeoutMs;
     if (!finish) {
         int64_t ltWaitedMs = Console().Now_Ms() - gtLastArrivalMs;
@@ -137,6 +137,7 @@ void Decode_Input(bool finish, bool more_waiting = false) {
     giInputLen -= lRun.consumed;
     std::memmove(gcInput, gcInput + lRun.consumed, giInputLen);
     if (finish && giInputLen == 0) gTail = TAIL_NONE;
+    return lRun.held_cr;
 }
 
 void Take_Unit(Console_Unit unit) {
@@ -190,8 +191,7 @@ void Take_Input(int timeout_ms) {
         for (long i = 0; i < n; ++i) Take_Unit(lUnits[i]);
         if (giInputLen > liBytes) gtLastArrivalMs = Console().Now_Ms();
         bool lbFull = n > 0 && static_cast<size_t>(n) == liRoom;
-        Decode_Input(false, lbFull);
-        if (!lbFull || giInputLen != 1 || gcInput[0] != '\r') return;
+        if (!Decode_Input(false, lbFull)) return;
         timeout_ms = 0;
     }
 }

@@ -513,7 +513,7 @@ Skipped_Tail Skip_Sequence_Tail(Sequence_Tail tail, const unsigned char* buf, si
 
 Decoded_Run Decode_Keys(Sequence_Tail* tail, const unsigned char* buf, size_t len, int waited_ms,
                         bool hold_final_cr, const Key_Callbacks& callbacks, void* user) {
-    Decoded_Run lRun{0, false, {}};
+    Decoded_Run lRun{0, false, {}, false};
     size_t& liDone = lRun.consumed;
     while (liDone < len) {
         const unsigned char* lpAt = buf + liDone;
@@ -527,7 +527,10 @@ Decoded_Run Decode_Keys(Sequence_Tail* tail, const unsigned char* buf, size_t le
             continue;
         }
         if (callbacks.has_room != nullptr && !callbacks.has_room(user)) break;
-        if (hold_final_cr && liLeft == 1 && *lpAt == '\r') break;
+        if (hold_final_cr && liLeft == 1 && *lpAt == '\r') {
+            lRun.held_cr = true;
+            break;
+        }
         Decoded_Key k = Decode_Key(lpAt, liLeft, waited_ms);
         if (k.result == DECODE_NEED_MORE) {
             lRun.waiting = true;

@@ -133,6 +133,8 @@ struct Decoded_Run {
     // Decode_Key's DECODE_NEED_MORE answer for buf[consumed..len).
     bool waiting;
     Decoded_Key pending;
+    // Stopped at a final CR kept for its LF (hold_final_cr).
+    bool held_cr;
 };
 
 // Decodes buf[0..len) key after key, all of it waited_ms old, as far as it

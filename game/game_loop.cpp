@@ -32,11 +32,8 @@ void Show_Elapsed() {
     Move_Cursor(ELAPSED_COLUMN, ELAPSED_ROW);
     // Precision 0: no digit at all for 0 seconds, just the two columns,
     // unless an embedder wants the 0 shown.
-    if (liSecs == 0 && Hooks().Timer_Shows_Zero != nullptr && Hooks().Timer_Shows_Zero()) {
-        Out_Printf(SJIS("%2d秒経過"), liSecs);
-    } else {
-        Out_Printf(SJIS("%2.0d秒経過"), liSecs);
-    }
+    bool lbZeroShown = Hooks().Timer_Shows_Zero != nullptr && Hooks().Timer_Shows_Zero();
+    Out_Printf(lbZeroShown ? SJIS("%2d秒経過") : SJIS("%2.0d秒経過"), liSecs);
     Move_To_Cursor_Slot();
     Cursor_On();
 }
