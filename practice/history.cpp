@@ -221,17 +221,18 @@ char32_t Kana_Code_Point(const char* lcKana) {
 
 namespace {
 
-// History_Add_Kana and History_Add_Occurrence: liOccurrences is what the
-// character's count grows by.
+// History_Add_Kana, History_Add_Occurrence and History_Add_Timed:
+// liOccurrences is what the character's count grows by, and lsTiming its
+// slip, timed presses and repeats (null: none).
 bool Add_To_Kana(History_Record& lsRecord, const char* lcKana, int64_t liPresses, int64_t liShortest,
-                 int64_t ltMs, int64_t liOccurrences) {
+                 int64_t ltMs, int64_t liOccurrences, const History_Occurrence* lsTiming = nullptr) {
     if (Kana_Code_Point(lcKana) == 0) return false;
     int i = 0;
     while (i < lsRecord.liKanaCount && !Same_Char(lsRecord.lsKana[i].lcKana, lcKana)) ++i;
     if (i == lsRecord.liKanaCount) {
         if (i == HISTORY_KANA_MAX) return false;
         History_Kana& lsNew = lsRecord.lsKana[i];
-        lsNew = {{lcKana[0], lcKana[1], '\0'}, 0, 0, 0, 0};
+        lsNew = {{lcKana[0], lcKana[1], '\0'}, 0, 0, 0, 0, 0, 0, 0};
         lsRecord.liKanaCount += 1;
     }
     History_Kana& lsKana = lsRecord.lsKana[i];
@@ -239,6 +240,11 @@ bool Add_To_Kana(History_Record& lsRecord, const char* lcKana, int64_t liPresses
     lsKana.liShortest += liShortest;
     lsKana.ltMs += ltMs;
     lsKana.liOccurrences += liOccurrences;
+    if (lsTiming != nullptr) {
+        lsKana.liSlips += lsTiming->lbSlipped ? 1 : 0;
+        lsKana.liTimed += lsTiming->liTimed;
+        lsKana.liRepeats += lsTiming->liRepeats;
+    }
     lsRecord.liPresses += liPresses;
     lsRecord.liShortest += liShortest;
     lsRecord.ltMs += ltMs;
@@ -270,18 +276,32 @@ bool History_Add_Occurrence(History_Record& lsRecord, const char* lcKana, int64_
     return Add_To_Kana(lsRecord, lcKana, liPresses, liShortest, ltMs, 1);
 }
 
+bool History_Add_Timed(History_Record& lsRecord, const char* lcKana, const History_Occurrence& o) {
+    return Add_To_Kana(lsRecord, lcKana, o.liPresses, o.liShortest, o.ltMs, 1, &o);
+}
+
 std::string History_Format(const History_Record& lsRecord) {
     bool lbOccurrences = true;
     for (int i = 0; i < lsRecord.liKanaCount; ++i) {
         if (lsRecord.lsKana[i].liOccurrences <= 0) lbOccurrences = false;
     }
+    bool lbTimed = lbOccurrences && lsRecord.lbTimed;
     std::string lsLine;
-    Append_Number(lbOccurrences ? HISTORY_VERSION : HISTORY_VERSION_WITHOUT_OCCURRENCES, lsLine);
+    Append_Number(lbTimed         ? HISTORY_VERSION
+                  : lbOccurrences ? HISTORY_VERSION_WITHOUT_TIMING
+                                  : HISTORY_VERSION_WITHOUT_OCCURRENCES,
+                  lsLine);
     lsLine += ' ';
     lsLine += Format_Utc(lsRecord.ltWhen);
     for (int64_t liFigure : {lsRecord.liQuestions, lsRecord.ltMs, lsRecord.liPresses, lsRecord.liShortest}) {
         lsLine += ' ';
         Append_Number(liFigure, lsLine);
+    }
+    if (lbTimed) {
+        for (int64_t liFigure : {lsRecord.ltReadMs, lsRecord.liTargetMs}) {
+            lsLine += ' ';
+            Append_Number(liFigure, lsLine);
+        }
     }
     for (int i = 0; i < lsRecord.liKanaCount; ++i) {
         const History_Kana& k = lsRecord.lsKana[i];
@@ -295,6 +315,12 @@ std::string History_Format(const History_Record& lsRecord) {
             lsLine += ':';
             Append_Number(k.liOccurrences, lsLine);
         }
+        if (lbTimed) {
+            for (int64_t liFigure : {k.liSlips, k.liTimed, k.liRepeats}) {
+                lsLine += ':';
+                Append_Number(liFigure, lsLine);
+            }
+        }
     }
     return lsLine;
 }
@@ -303,6 +329,7 @@ bool History_Parse(const std::string& lsLine, History_Record& lsRecord) {
     // Taken apart in place: --stats reads every line of a history, and a
     // copy of each field was much of its time.
     static const std::string kVersion = std::to_string(HISTORY_VERSION);
+    static const std::string kVersionUntimed = std::to_string(HISTORY_VERSION_WITHOUT_TIMING);
     static const std::string kVersionWithout = std::to_string(HISTORY_VERSION_WITHOUT_OCCURRENCES);
     Pieces lFields({lsLine.data(), lsLine.size()}, ' ');
     Text lVersion, lWhen, lQuestions, lMs, lPresses, lShortest;
@@ -310,13 +337,18 @@ bool History_Parse(const std::string& lsLine, History_Record& lsRecord) {
         !lFields.Next(lPresses) || !lFields.Next(lShortest)) {
         return false;
     }
-    // The current version has each character's occurrences as a fifth
-    // number; version 1 has none.
-    bool lbOccurrences = lVersion == kVersion.c_str();
+    // Versions 2 and 3 have each character's occurrences as a fifth
+    // number, version 1 none; version 3 the reading time and the target
+    // after the run's figures, and three more numbers a character.
+    bool lbTimed = lVersion == kVersion.c_str();
+    bool lbOccurrences = lbTimed || lVersion == kVersionUntimed.c_str();
     if (!lbOccurrences && !(lVersion == kVersionWithout.c_str())) return false;
     History_Record& r = lsRecord;
     r.liKanaCount = 0;
     r.ltMs = r.liPresses = r.liShortest = 0;
+    r.lbTimed = lbTimed;
+    r.ltReadMs = 0;
+    r.liTargetMs = 0;
     int64_t ltMs, liPresses, liShortest;
     if (!Parse_Utc(lWhen, r.ltWhen) ||
         !Parse_Number(lQuestions, HISTORY_QUESTIONS_MAX, r.liQuestions) || r.liQuestions < 1 ||
@@ -325,33 +357,48 @@ bool History_Parse(const std::string& lsLine, History_Record& lsRecord) {
         !Parse_Number(lShortest, HISTORY_NUMBER_MAX, liShortest)) {
         return false;
     }
+    if (lbTimed) {
+        Text lRead, lTarget;
+        if (!lFields.Next(lRead) || !lFields.Next(lTarget) || !Parse_Number(lRead, HISTORY_NUMBER_MAX, r.ltReadMs) ||
+            !Parse_Number(lTarget, HISTORY_TARGET_MS_MAX, r.liTargetMs) || r.liTargetMs < HISTORY_TARGET_MS_MIN) {
+            return false;
+        }
+        r.ltMs = r.ltReadMs;
+    }
     const Keypad_Table& lKeypad = Keypad();
     bool lbSeen[HISTORY_KANA_MAX] = {};
     Text lField;
     while (lFields.Next(lField)) {
         Pieces lParts(lField, ':');
-        Text lKana, lKanaPresses, lKanaShortest, lKanaMs, lKanaOccurrences, lMore;
+        Text lKana, lKanaPresses, lKanaShortest, lKanaMs, lKanaOccurrences, lSlips, lTimed, lRepeats, lMore;
         int liSlot;
         int64_t liKanaPresses, liKanaShortest, ltKanaMs, liKanaOccurrences = 0;
+        int64_t liSlips = 0, liTimed = 0, liRepeats = 0;
         if (!lParts.Next(lKana) || !lParts.Next(lKanaPresses) || !lParts.Next(lKanaShortest) ||
             !lParts.Next(lKanaMs) || (lbOccurrences && !lParts.Next(lKanaOccurrences)) ||
+            (lbTimed && (!lParts.Next(lSlips) || !lParts.Next(lTimed) || !lParts.Next(lRepeats))) ||
             lParts.Next(lMore) || (liSlot = Decode_Utf8_Kana(lKana)) < 0 ||
             !Parse_Number(lKanaPresses, HISTORY_NUMBER_MAX, liKanaPresses) ||
             !Parse_Number(lKanaShortest, HISTORY_NUMBER_MAX, liKanaShortest) ||
             !Parse_Number(lKanaMs, HISTORY_NUMBER_MAX, ltKanaMs) ||
-            (lbOccurrences && !Parse_Occurrences(lKanaOccurrences, liKanaOccurrences))) {
+            (lbOccurrences && !Parse_Occurrences(lKanaOccurrences, liKanaOccurrences)) ||
+            (lbTimed && (!Parse_Number(lSlips, HISTORY_NUMBER_MAX, liSlips) ||
+                         !Parse_Number(lTimed, HISTORY_NUMBER_MAX, liTimed) ||
+                         !Parse_Number(lRepeats, HISTORY_NUMBER_MAX, liRepeats)))) {
             return false;
         }
         // Every occurrence takes one press at least, so its share of the
-        // fewest is at least its count.
+        // fewest is at least its count. A slip is an occurrence, a timed
+        // press one of its presses, and a repeat one of those.
         if (liKanaOccurrences > liKanaShortest) return false;
+        if (liSlips > liKanaOccurrences || liTimed > liKanaPresses || liRepeats > liTimed) return false;
         // Each character once: a repeated one is no line this program wrote.
         // So each is a new entry, and there is room for every slot.
         if (lbSeen[liSlot]) return false;
         lbSeen[liSlot] = true;
         History_Kana& k = r.lsKana[r.liKanaCount++];
         k = {{lKeypad.lcSjis[liSlot][0], lKeypad.lcSjis[liSlot][1], '\0'},
-             liKanaPresses, liKanaShortest, ltKanaMs, liKanaOccurrences};
+             liKanaPresses, liKanaShortest, ltKanaMs, liKanaOccurrences, liSlips, liTimed, liRepeats};
         // At most 64 figures of 10^9 each: no sum overflows.
         r.liPresses += liKanaPresses;
         r.liShortest += liKanaShortest;

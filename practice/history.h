@@ -21,11 +21,28 @@
 //                         the run's answers, which the per-kana skills
 //                         (practice/skills.h) weigh occurrence by occurrence
 //
-// Version 1, which earlier runs wrote, is the same without the
-// occurrences (ひ:7:5:3200); it is read as it always was, its characters'
-// occurrences not known.
+// Version 3 says, besides, what the coach weighs apart: how long the
+// player read each question before the first press, the target of the
+// run, and for each character how many of its occurrences slipped (took
+// a press more than the fewest), how many of its presses were timed (each
+// from the press before: every press but a question's first) and how many
+// of those were a repeat (the key of the press before):
 //
-// The last three numbers of the run are the sums of the character fields,
+//   3 2026-12-20T00:15:02Z 5 41230 61 52 5200 500 ひ:7:5:3200:2:1:6:3 ...
+//
+//   5200                  milliseconds of reading, from each question's
+//                         start to its first press, charged to no
+//                         character; the run's milliseconds hold them
+//   500                   the run's target, milliseconds a press
+//   ひ:7:5:3200:2:1:6:3   as in version 2, then slips, timed presses and
+//                         repeats
+//
+// Versions 2 and 1, which earlier runs wrote, are read as they always
+// were, without these (version 1 without the occurrences too:
+// ひ:7:5:3200).
+//
+// The last three numbers of the run are the sums of the character fields
+// (the milliseconds with the reading's),
 // so a line cut short anywhere does not add up and is not taken for a
 // record. No run makes fewer presses than the fewest that type its words,
 // so a line whose presses are below its fewest is none either; and every
@@ -39,12 +56,17 @@
 
 // The version the program writes, and the one before it, which is still
 // read (and written for a record that does not know its occurrences).
-constexpr int HISTORY_VERSION = 2;
+constexpr int HISTORY_VERSION = 3;
+constexpr int HISTORY_VERSION_WITHOUT_TIMING = 2;
 constexpr int HISTORY_VERSION_WITHOUT_OCCURRENCES = 1;
 
-// No record's line is longer: 64 characters of at most four 10-digit
+// The bounds of a run's target, milliseconds a press.
+constexpr int64_t HISTORY_TARGET_MS_MIN = 200;
+constexpr int64_t HISTORY_TARGET_MS_MAX = 1500;
+
+// No record's line is longer: 64 characters of at most eight 10-digit
 // numbers each, and the run's own fields.
-constexpr size_t HISTORY_LINE_MAX = 4096;
+constexpr size_t HISTORY_LINE_MAX = 8192;
 
 // More than the keypad has kana, so every character of any run fits.
 constexpr int HISTORY_KANA_MAX = 64;
@@ -56,6 +78,12 @@ struct History_Kana {
     int64_t ltMs;        // milliseconds charged to it
     // The times it came up; 0 when not known (a line of version 1).
     int64_t liOccurrences;
+    // Known when the record's lbTimed is (a line of version 3): the
+    // occurrences that took a press more than the fewest, the presses
+    // timed from the press before, and the repeats among those.
+    int64_t liSlips;
+    int64_t liTimed;
+    int64_t liRepeats;
 };
 
 struct History_Record {
@@ -66,6 +94,22 @@ struct History_Record {
     int64_t liShortest;
     int liKanaCount;
     History_Kana lsKana[HISTORY_KANA_MAX];  // in order of first appearance
+    // The reading time (in ltMs too, in no character's), the target, and
+    // each character's slips, timed presses and repeats are known: a run
+    // of this program, or a line of version 3.
+    bool lbTimed;
+    int64_t ltReadMs;
+    int64_t liTargetMs;
+};
+
+// One occurrence of a character in an answer, as practice counts it.
+struct History_Occurrence {
+    int64_t liPresses;
+    int64_t liShortest;
+    int64_t ltMs;
+    bool lbSlipped;
+    int64_t liTimed;
+    int64_t liRepeats;
 };
 
 // Adds presses, shortest presses and time to the character's entry (and to
@@ -80,11 +124,15 @@ bool History_Add_Kana(History_Record& lsRecord, const char* lcKana, int64_t liPr
 bool History_Add_Occurrence(History_Record& lsRecord, const char* lcKana, int64_t liPresses,
                             int64_t liShortest, int64_t ltMs);
 
+// The same with what the coach weighs apart (lbTimed records): the
+// occurrence's slip, timed presses and repeats.
+bool History_Add_Timed(History_Record& lsRecord, const char* lcKana, const History_Occurrence& lsOccurrence);
+
 // The record as one line of the history, without its newline: the one
-// writer of the line. It is of the current version, unless a character's
-// occurrences are not known (a record read from a line of version 1, or
-// made by History_Add_Kana): the current version cannot say that, so such
-// a record is written as version 1, which is how it reads back the same.
+// writer of the line. It is of the current version, unless the record is
+// not lbTimed (read from an older line, or made without timing): then of
+// version 2, or of version 1 when a character's occurrences are not known
+// (made by History_Add_Kana), which is how it reads back the same.
 std::string History_Format(const History_Record& lsRecord);
 
 // Reads one line (without its newline) of either version. Returns false

@@ -98,7 +98,7 @@ void Practice_Comment() {
 
 void Practice_Answer_Right() {
     Practice_State& s = Practice_State_Of_Program();
-    Run_Add_Answer(s.lsQuestion, s.lsRun);
+    Run_Add_Answer(s.lsQuestion, s.lsSetup.liTargetMs, s.lsRun);
     Record_Keep_Pending(s.lsKeeping, s.lsRun);
 }
 

@@ -34,6 +34,7 @@ Summary_Figures Practice_Summary_Figures(const History_Record& lsRun) {
     f.liPresses = lsRun.liPresses;
     f.liShortest = lsRun.liShortest;
     f.liPercent = Efficiency_Percent(lsRun.liShortest, lsRun.liPresses);
+    f.ltReadMs = lsRun.ltReadMs;
     int liOrder[SUMMARY_KANA_MAX];
     f.liKanaCount = History_Costliest(lsRun, liOrder, SUMMARY_KANA_MAX);
     for (int i = 0; i < f.liKanaCount; ++i) {
@@ -52,24 +53,53 @@ void Run_Start_Question(Question_Cost& lsCost, const char* lcText) {
     for (int i = 0; i < PRESSES_MAX_CHARS; ++i) {
         lsCost.liPresses[i] = 0;
         lsCost.ltMs[i] = 0;
+        lsCost.liTimed[i] = 0;
+        lsCost.liRepeats[i] = 0;
     }
     lsCost.ltStartMs = Clock_Now_Ms();
     lsCost.ltLastPressMs = lsCost.ltStartMs;
+    lsCost.ltReadMs = 0;
+    lsCost.lbPressed = false;
+    lsCost.lcLastKey = 0;
 }
 
 bool Run_Charge_Key(Question_Cost& lsCost, const Edit_State& state) {
     const char* lcQuestion = lsCost.lsText.c_str();
     char lcLine[ANSWER_BYTES];
     Line_As_Judged(state, lcLine);
-    // A press made on a complete line (the Enter that confirms it, or one
-    // that only spoils it) or on characters beyond the question goes to the
+    // The line after the press, as an Enter then would judge it: the
+    // editor's own rule, asked from the point the press leaves.
+    Edit_Point lsAfter = Edit_Rule(Edit_Now(state), state.lcKey).lsAfter;
+    const char* lcAfter = Edit_Rule(lsAfter, KEY_ENTER).lsAfter.lsState.lcAnswer;
+    // Where the line parts from the question before the press and after
+    // it; a complete line parts nowhere, which counts as beyond its end. A
+    // press that takes the line further is the character's it worked on
+    // (the one where the line parted before it); any other goes to where
+    // the line parts after it: a press that spoils a character (one press
+    // too many steps it on), and every press that repairs it, are the
+    // spoilt character's, not the next one's. A press beyond the question
+    // (the Enter that confirms it, or one that only spoils it) goes to the
     // question's last character, which holds the Enter's share of the
     // fewest presses.
-    int liChar = First_Difference(lcLine, lcQuestion);
-    if (liChar < 0 || liChar >= lsCost.liChars) liChar = lsCost.liChars - 1;
+    int liBefore = First_Difference(lcLine, lcQuestion);
+    int liAfter = First_Difference(lcAfter, lcQuestion);
+    if (liBefore < 0) liBefore = lsCost.liChars;
+    if (liAfter < 0) liAfter = lsCost.liChars;
+    int liChar = liAfter > liBefore ? liBefore : liAfter;
+    if (liChar >= lsCost.liChars) liChar = lsCost.liChars - 1;
     int64_t ltNowMs = Clock_Now_Ms();
     lsCost.liPresses[liChar] += 1;
-    lsCost.ltMs[liChar] += ltNowMs - lsCost.ltLastPressMs;
+    // The pause before a question's first press is reading it: no
+    // character's time. Every later press is timed from the one before.
+    if (lsCost.lbPressed) {
+        lsCost.ltMs[liChar] += ltNowMs - lsCost.ltLastPressMs;
+        lsCost.liTimed[liChar] += 1;
+        if (state.lcKey == lsCost.lcLastKey) lsCost.liRepeats[liChar] += 1;
+    } else {
+        lsCost.ltReadMs = ltNowMs - lsCost.ltLastPressMs;
+        lsCost.lbPressed = true;
+    }
+    lsCost.lcLastKey = state.lcKey;
     lsCost.ltLastPressMs = ltNowMs;
     return state.lcKey == KEY_ENTER && First_Difference(lcLine, lcQuestion) < 0;
 }
@@ -83,10 +113,19 @@ void Run_Show_Answer_Figures(const Question_Cost& lsCost) {
                         lsCost.ltLastPressMs - lsCost.ltStartMs);
 }
 
-void Run_Add_Answer(const Question_Cost& lsCost, History_Run& lsRun) {
+History_Occurrence Run_Occurrence(const Question_Cost& lsCost, int i) {
+    return {lsCost.liPresses[i], lsCost.liShortest[i],          lsCost.ltMs[i],
+            lsCost.liPresses[i] > lsCost.liShortest[i], lsCost.liTimed[i], lsCost.liRepeats[i]};
+}
+
+void Run_Add_Answer(const Question_Cost& lsCost, int64_t liTargetMs, History_Run& lsRun) {
+    History_Record& r = lsRun.lsRecord;
     for (int i = 0; i < lsCost.liChars; ++i) {
-        const char* lcKana = lsCost.lsText.c_str() + 2 * i;
-        History_Add_Occurrence(lsRun, lcKana, lsCost.liPresses[i], lsCost.liShortest[i], lsCost.ltMs[i]);
+        History_Add_Timed(r, lsCost.lsText.c_str() + 2 * i, Run_Occurrence(lsCost, i));
     }
-    lsRun.lsRecord.liQuestions += 1;
+    r.lbTimed = true;
+    r.liTargetMs = liTargetMs;
+    r.ltReadMs += lsCost.ltReadMs;
+    r.ltMs += lsCost.ltReadMs;
+    r.liQuestions += 1;
 }

@@ -10,9 +10,12 @@
 // The question lcText has started: its cost starts at nothing, now.
 void Run_Start_Question(Question_Cost& lsCost, const char* lcText);
 
-// An accepted key read: charged, with the time since the one before, to
-// the first character where the line differs from the question. Returns
-// whether it is the Enter of a right answer.
+// An accepted key read: charged, with the time since the one before (for
+// the question's first press, reading time, which no character is
+// charged), to the character it worked on: where the line differs from
+// the question before it, for a press that takes the line further, and
+// else where it differs after it, so that a slip and its repair are the
+// slipped character's. Returns whether it is the Enter of a right answer.
 bool Run_Charge_Key(Question_Cost& lsCost, const Edit_State& state);
 
 // Whether the answer so far took no more presses than the fewest that type
@@ -22,5 +25,9 @@ bool Run_Fewest_Presses(const Question_Cost& lsCost);
 // On the comment screen: the answer's presses and seconds.
 void Run_Show_Answer_Figures(const Question_Cost& lsCost);
 
-// A right answer: its characters' occurrences and one question more.
-void Run_Add_Answer(const Question_Cost& lsCost, History_Run& lsRun);
+// Character i of the question as it was typed.
+History_Occurrence Run_Occurrence(const Question_Cost& lsCost, int i);
+
+// A right answer: its characters' occurrences, its reading time and one
+// question more, in a run of this target.
+void Run_Add_Answer(const Question_Cost& lsCost, int64_t liTargetMs, History_Run& lsRun);

@@ -17,6 +17,8 @@
 #include "practice/history_v2.h"
 
 constexpr double SKILL_WEIGHT = 0.1;
+// The target a press when the player sets none (--target-ms).
+constexpr int64_t SKILL_TARGET_MS_DEFAULT = 500;
 // Mastered: at least this often seen, at most this slow and this wasteful.
 constexpr int64_t SKILL_SEEN_MIN = 5;
 constexpr double SKILL_MS_PER_PRESS_MAX = 400.0;

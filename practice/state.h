@@ -31,8 +31,17 @@ struct Question_Cost {
     int liShortest[PRESSES_MAX_CHARS] = {};
     int64_t liPresses[PRESSES_MAX_CHARS] = {};
     int64_t ltMs[PRESSES_MAX_CHARS] = {};
+    // Presses timed from the press before, and those of them on the key
+    // of the press before (a repeat, which is quicker than a reach).
+    int64_t liTimed[PRESSES_MAX_CHARS] = {};
+    int64_t liRepeats[PRESSES_MAX_CHARS] = {};
     int64_t ltStartMs = 0;
     int64_t ltLastPressMs = 0;
+    // The pause before the first press: reading the question, charged to
+    // no character. Until that press, nothing has been pressed.
+    int64_t ltReadMs = 0;
+    bool lbPressed = false;
+    char lcLastKey = 0;
 };
 
 // How far the run's record has come: in the history, in the pending
@@ -62,6 +71,8 @@ struct Practice_Setup {
     // The word asked last, which the game reads until it asks the next.
     std::string lsAsked;
     int liFocus = -1;
+    // The player's target, milliseconds a press (--target-ms).
+    int64_t liTargetMs = SKILL_TARGET_MS_DEFAULT;
     // Each run reseeds rand() for the drill's picks (Practice_Seed_Each_Run);
     // off for tests that replay a run.
     bool lbSeedEachRun = true;

@@ -79,7 +79,7 @@ void Add_Run(Stats_Totals& t, const History_Record& r) {
         int& liEntry = t.liEntryOf[liSlot];
         if (liEntry == 0) {
             // One entry a slot: there is room for all of them.
-            a.lsKana[a.liKanaCount] = {{k.lcKana[0], k.lcKana[1], '\0'}, 0, 0, 0, 0};
+            a.lsKana[a.liKanaCount] = {{k.lcKana[0], k.lcKana[1], '\0'}, 0, 0, 0, 0, 0, 0, 0};
             liEntry = ++a.liKanaCount;
         }
         History_Kana& s = a.lsKana[liEntry - 1];

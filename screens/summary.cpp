@@ -43,6 +43,10 @@ void Summary_Screen(const Summary_Figures& f) {
         Move_Cursor(3, 6);
         Out_Printf(SJIS("効率　　　　　%lld%%（最短 %lld／押した数 %lld）"), static_cast<long long>(f.liPercent),
                    static_cast<long long>(f.liShortest), static_cast<long long>(f.liPresses));
+        Move_Cursor(3, 7);
+        Out_Printf("%s", SJIS("読む時間　　　"));
+        Print_Seconds(f.ltReadMs);
+        Out_Printf("%s", SJIS("（最初のキーまで。字の時間に入れません）"));
         Move_Cursor(3, 8);
         Out_Printf("%s", SJIS("手間のかかった字（余分に押した数、時間）"));
         for (int i = 0; i < f.liKanaCount; ++i) {

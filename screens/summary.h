@@ -18,6 +18,7 @@ struct Summary_Figures {
     int64_t liPresses;   // presses made on them
     int64_t liShortest;  // the fewest that would have done
     int64_t liPercent;   // efficiency: the fewest against those made, in percent
+    int64_t ltReadMs;    // of ltMs, the time before each question's first press
     int liKanaCount;     // entries of lsKana in use, the costliest first
     Summary_Kana lsKana[SUMMARY_KANA_MAX];
     // The coach's two lines under the characters, Shift_JIS: what mastering

@@ -64,7 +64,7 @@ TEST(HistoryV2, LinesThatAreNoRecordAreRefused) {
              "2 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100:1:1",
              "2 2026-12-20T00:00:05Z 1 100 3 2 か:2:2:100:1",     // presses do not add up
              "2 2026-12-20T00:00:05Z 1 100 2 2",                  // no character
-             "3 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100:1",     // a version to come
+             "4 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100:1",     // a version to come
              "1 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100:1",     // version 1 with a count
          }) {
         History_Run run;

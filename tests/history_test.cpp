@@ -171,6 +171,77 @@ TEST(HistoryRecord, LinesThatAreNoRecord) {
 
 // Every character the keypad gives has a code point of its own and goes
 // into a record and out again.
+// A run of this program: with its reading time and target, and each
+// character's slips, timed presses and repeats, which only version 3 says.
+TEST(HistoryRecord, TimedRunIsWrittenAsVersion3AndReadBack) {
+    History_Record r = {};
+    r.ltWhen = 1797724805;
+    r.liQuestions = 2;
+    r.lbTimed = true;
+    r.liTargetMs = 500;
+    r.ltReadMs = 1800;
+    r.ltMs = 1800;
+    // ひ twice, once slipped (two presses more); ゛ once.
+    EXPECT_TRUE(History_Add_Timed(r, SJIS("ひ"), {4, 2, 1500, true, 3, 2}));
+    EXPECT_TRUE(History_Add_Timed(r, SJIS("゛"), {1, 1, 200, false, 1, 0}));
+    EXPECT_TRUE(History_Add_Timed(r, SJIS("ひ"), {2, 2, 100, false, 1, 1}));
+    EXPECT_FALSE(History_Add_Timed(r, SJIS("カ"), {1, 1, 1, false, 1, 0}));
+    const std::string line = "3 2026-12-20T00:00:05Z 2 3600 7 5 1800 500 ひ:6:4:1600:2:1:4:3 ゛:1:1:200:1:0:1:0";
+    EXPECT_EQ(History_Format(r), line);
+    History_Record back;
+    ASSERT_TRUE(History_Parse(line, back));
+    EXPECT_TRUE(back.lbTimed);
+    EXPECT_EQ(back.ltMs, 3600);
+    EXPECT_EQ(back.ltReadMs, 1800);
+    EXPECT_EQ(back.liTargetMs, 500);
+    ASSERT_EQ(back.liKanaCount, 2);
+    EXPECT_EQ(back.lsKana[0].liSlips, 1);
+    EXPECT_EQ(back.lsKana[0].liTimed, 4);
+    EXPECT_EQ(back.lsKana[0].liRepeats, 3);
+    EXPECT_EQ(History_Format(back), line);
+    // Cut anywhere, it is no record.
+    for (size_t n = 0; n < line.size(); ++n) {
+        History_Record cut;
+        EXPECT_FALSE(History_Parse(line.substr(0, n), cut)) << line.substr(0, n);
+    }
+}
+
+// The lines earlier runs wrote read as they always did, with nothing of
+// the timing known, and are written back in their own version.
+TEST(HistoryRecord, OlderLinesStillReadWithoutTheTiming) {
+    for (const char* line : {"1 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100",
+                             "2 2026-12-20T00:00:05Z 2 5200 20 18 ひ:6:4:1600:2 ゛:1:1:200:1 ぁ:6:6:900:1 ー:7:7:2500:3"}) {
+        SCOPED_TRACE(line);
+        History_Record r;
+        ASSERT_TRUE(History_Parse(line, r));
+        EXPECT_FALSE(r.lbTimed);
+        EXPECT_EQ(r.ltReadMs, 0);
+        EXPECT_EQ(r.liTargetMs, 0);
+        EXPECT_EQ(History_Format(r), line);
+    }
+}
+
+TEST(HistoryRecord, Version3LinesThatAreNoRecord) {
+    for (const char* line : {
+             "3 2026-12-20T00:00:05Z 1 90 2 2 0 500 か:2:2:100:1:0:1:0",     // time does not add up
+             "3 2026-12-20T00:00:05Z 1 100 2 2 100 500 か:2:2:100:1:0:1:0",  // nor with the reading
+             "3 2026-12-20T00:00:05Z 1 100 2 2 0 500 か:2:2:100:1",          // a version 2 field
+             "3 2026-12-20T00:00:05Z 1 100 2 2 か:2:2:100:1:0:1:0",          // no reading, no target
+             "3 2026-12-20T00:00:05Z 1 100 2 2 0 199 か:2:2:100:1:0:1:0",    // a target below the least
+             "3 2026-12-20T00:00:05Z 1 100 2 2 0 1501 か:2:2:100:1:0:1:0",   // above the most
+             "3 2026-12-20T00:00:05Z 1 100 2 2 0 500 か:2:2:100:1:2:1:0",    // more slips than occurrences
+             "3 2026-12-20T00:00:05Z 1 100 2 2 0 500 か:2:2:100:1:0:3:0",    // more timed than presses
+             "3 2026-12-20T00:00:05Z 1 100 2 2 0 500 か:2:2:100:1:0:1:2",    // more repeats than timed
+             "3 2026-12-20T00:00:05Z 1 100 2 2 0 500 か:2:2:100:1:0:1:0:0",  // a field too many
+             "3 2026-12-20T00:00:05Z 1 100 2 2 0 500 か:2:2:100:1:-1:1:0",
+         }) {
+        History_Record r;
+        EXPECT_FALSE(History_Parse(line, r)) << line;
+    }
+    History_Record r;
+    EXPECT_TRUE(History_Parse("3 2026-12-20T00:00:05Z 1 150 2 2 50 1500 か:2:2:100:1:1:2:2", r));
+}
+
 TEST(HistoryRecord, EveryKanaOfTheKeypad) {
     std::set<char32_t> seen;
     std::set<std::string> kana_of_slot[HISTORY_KANA_MAX];

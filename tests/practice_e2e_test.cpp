@@ -114,7 +114,7 @@ TEST_F(Practice_E2E, RunOfTwoAnswersThenEscShowsTheSummaryAndStatsShowTheRun) {
     std::stringstream buffer;
     buffer << history.rdbuf();
     const std::string text = buffer.str();
-    EXPECT_EQ(text.rfind("2 ", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("3 ", 0), 0u) << text;
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
     EXPECT_FALSE(std::filesystem::exists(dir_ + "/rumpo/history.pending")) << "the run's record is its line now";
 

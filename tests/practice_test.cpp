@@ -27,6 +27,7 @@
 #include "practice/skills.h"
 #include "practice/practice.h"
 #include "practice/presses.h"
+#include "practice/run.h"
 #include "screens/keypad_panel.h"
 #include "tests/fake_console.h"
 #include "tests/game_driver.h"
@@ -338,9 +339,12 @@ TEST_F(TutorTest, PanelLightsTheKeyOfTheNextPress) {
     EXPECT_NE(out.find(std::string("\x1b[1m\x1b[7m[- ") + SJIS("削除") + "]"), std::string::npos);
 }
 
-// ひたち with slips and their corrections, each press charged to the first
-// character where the line (with the kana pending) differs from the
-// question; the n-th press comes 100 n ms after the one before.
+// ひたち with slips and their corrections: a press that takes the line
+// further is charged to the character it worked on, any other (a press too
+// many, and every press that repairs it) to where the line is wrong after
+// it, so that a slip's cost is the slipped character's. The n-th press
+// comes 100 n ms after the one before; the pause before the first is
+// reading, charged to no character.
 TEST_F(TutorTest, PressesAndTimesChargedToCharactersOfAnAnswerWithCorrections) {
     Question(1, 0);
     Practice_Question_Start(state);
@@ -349,24 +353,29 @@ TEST_F(TutorTest, PressesAndTimesChargedToCharactersOfAnAnswerWithCorrections) {
         int charged_to;  // 0 ひ, 1 た, 2 ち
     } kPresses[] = {
         {'6', 0}, {'6', 0},
-        {'6', 1},  // ひ pending: た is next (and this press overshoots to ふ)
-        {'-', 0},  // ふ pending where ひ goes: dropped
+        {'6', 0},  // ひ pending, stepped on to ふ: ひ's slip, not た's
+        {'-', 0},  // ふ dropped: the repair of ひ
         {'6', 0}, {'6', 0},
         {'4', 1},  // commits ひ
-        {'4', 2},  // ひた pending: ち next (but it steps た on to ち)
+        {'4', 1},  // steps た on to ち: た's slip
         {'K', 1},  // ひち: commits the wrong ち, goes back
-        {'M', 1}, {'-', 1}, {'4', 1},
-        {'M', 2},  // commits た
+        {'M', 1}, {'-', 1},
+        {'4', 1},  // た again
+        {'M', 2},  // commits た: the Right ち needs
         {'4', 2}, {'4', 2},
         {'\r', 2},  // complete: Enter is the last character's
     };
     int64_t gap = 0;
     int64_t expected_ms[3] = {0, 0, 0};
     int64_t expected_presses[3] = {0, 0, 0};
+    int64_t expected_repeats[3] = {0, 0, 0};
+    char last_key = 0;
     for (const auto& p : kPresses) {
         gap += 100;
         fake::Set_Now_Ms(fake::Now_Ms() + gap);
-        expected_ms[p.charged_to] += gap;
+        if (gap > 100) expected_ms[p.charged_to] += gap;
+        if (p.key == last_key) expected_repeats[p.charged_to] += 1;
+        last_key = p.key;
         expected_presses[p.charged_to] += 1;
         if (p.key == '\r') fake::Type(" ");  // dismisses the comment
         state.lcKey = p.key == '\r' ? 13 : p.key;
@@ -388,19 +397,109 @@ TEST_F(TutorTest, PressesAndTimesChargedToCharactersOfAnAnswerWithCorrections) {
     EXPECT_EQ(run.liPresses, 16);
     EXPECT_EQ(run.liShortest, 7);
     EXPECT_EQ(run.ltMs, 13600);
+    EXPECT_EQ(run.ltReadMs, 100);
     ASSERT_EQ(run.liKanaCount, 3);
     const char* kKana[3] = {SJIS("ひ"), SJIS("た"), SJIS("ち")};
     const int kShortest[3] = {2, 1, 4};
+    const bool kSlipped[3] = {true, true, false};
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_STREQ(run.lsKana[i].lcKana, kKana[i]);
         EXPECT_EQ(run.lsKana[i].liPresses, expected_presses[i]);
         EXPECT_EQ(run.lsKana[i].liShortest, kShortest[i]);
         EXPECT_EQ(run.lsKana[i].ltMs, expected_ms[i]);
+        EXPECT_EQ(run.lsKana[i].liSlips, kSlipped[i] ? 1 : 0);
+        EXPECT_EQ(run.lsKana[i].liTimed, expected_presses[i] - (i == 0 ? 1 : 0));
+        EXPECT_EQ(run.lsKana[i].liRepeats, expected_repeats[i]);
     }
-    EXPECT_EQ(expected_presses[0], 5);
+    EXPECT_EQ(expected_presses[0], 6);
     EXPECT_EQ(expected_presses[1], 6);
-    EXPECT_EQ(expected_presses[2], 5);
+    EXPECT_EQ(expected_presses[2], 4);
+}
+
+// One slip of each kind, typed into あい (1, Right, 1 1, Enter at the
+// fewest): its extra presses and the presses that repair it are the
+// slipped character's, whichever character the tutor's next press was for
+// when it came.
+TEST_F(TutorTest, SlipsAndTheirRepairsAreChargedToTheCharacterThatSlipped) {
+    const struct {
+        const char* keys;
+        std::vector<int> presses;  // あ, い
+        std::vector<bool> slipped;
+    } kCases[] = {
+        {"1M11\r", {1, 4}, {false, false}},
+        // あ stepped on to い, then round the row back to あ.
+        {"1111111111" "1M11\r", {11, 4}, {true, false}},
+        // い stepped on to う and back round the row: い's presses.
+        {"1M111111111111\r", {1, 14}, {false, true}},
+        // う for い, deleted and typed again.
+        {"1M111-11\r", {1, 8}, {false, true}},
+        // あう judged wrong: deleted and typed again.
+        {"1M111\r-11\r", {1, 9}, {false, true}},
+        // か for あ, then い typed before the slip was seen: all of it
+        // goes to あ, which went wrong, until it is mended (Left, '-' '-'
+        // and あ again); い's presses are those of its typing again.
+        {"2M11K--1M11\r", {8, 4}, {true, false}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.keys);
+        Question_Cost cost;
+        Run_Start_Question(cost, SJIS("あい"));
+        Edit_Point point = Edit_Now(Edit_State{});
+        point.liCursorSlot = 0;
+        for (const char* key = c.keys; *key != '\0'; ++key) {
+            point.lsState.lcKey = *key == '\r' ? 13 : *key;
+            giCursorSlot = point.liCursorSlot;
+            fake::Set_Now_Ms(fake::Now_Ms() + 100);
+            if (Run_Charge_Key(cost, point.lsState)) break;  // the right answer's Enter
+            Edit_Move move = Edit_Rule(point, point.lsState.lcKey);
+            point = move.liRule == EDIT_DID_ENTER ? Edit_Judged(move.lsAfter, JUDGE_WRONG) : move.lsAfter;
+        }
+        EXPECT_EQ(std::vector<int64_t>(cost.liPresses, cost.liPresses + 2),
+                  std::vector<int64_t>(c.presses.begin(), c.presses.end()));
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(Run_Occurrence(cost, i).lbSlipped, c.slipped[static_cast<size_t>(i)]) << i;
+        }
+    }
+}
+
+// The pause before a question's first press, from its start (the comment's
+// dismissal, after the first question), is reading: kept for the run and
+// shown in its summary, never a character's. A character's time is that
+// of its own presses, each from the press before.
+TEST_F(TutorTest, ReadingTimeIsChargedToNoCharacter) {
+    const struct {
+        int64_t read_ms;
+        int64_t gap_ms;
+    } kCases[] = {{1000, 250}, {0, 250}, {3000, 100}, {250, 1000}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.read_ms) + " " + std::to_string(c.gap_ms));
+        SetUp();
+        Question(1, 0);  // ひたち: 6 6 4 Right 4 4 Enter
+        Practice_Question_Start(state);
+        const std::string keys = "664M44\r";
+        for (size_t i = 0; i < keys.size(); ++i) {
+            fake::Set_Now_Ms(fake::Now_Ms() + (i == 0 ? c.read_ms : c.gap_ms));
+            if (keys[i] == '\r') fake::Type(" ");
+            state.lcKey = keys[i] == '\r' ? 13 : keys[i];
+            Practice_Key(state);
+            int result = 0;
+            Edit_Step(state, result);
+        }
+        const History_Record& run = Practice_Run();
+        EXPECT_EQ(run.ltReadMs, c.read_ms);
+        EXPECT_EQ(run.ltMs, c.read_ms + 6 * c.gap_ms);
+        ASSERT_EQ(run.liKanaCount, 3);
+        // ひ: its second press alone is timed; た: one press; ち: Right,
+        // 4 4 and Enter.
+        EXPECT_EQ(run.lsKana[0].ltMs, c.gap_ms);
+        EXPECT_EQ(run.lsKana[1].ltMs, c.gap_ms);
+        EXPECT_EQ(run.lsKana[2].ltMs, 4 * c.gap_ms);
+        EXPECT_EQ(run.lsKana[0].liTimed, 1);
+        EXPECT_EQ(run.lsKana[0].liRepeats, 1);
+        EXPECT_EQ(run.lsKana[2].liTimed, 4);
+        EXPECT_EQ(run.lsKana[2].liRepeats, 1);  // the second 4
+    }
 }
 
 // ---------------------------------------------------------------------
@@ -438,6 +537,9 @@ struct Practice_Run_Test : Practice_Fixture {
 struct Scripted_Player {
     int esc_at = 0;
     int64_t think_ms = 1500;
+    // The time from a press to the next one; 0: every press at once after
+    // think_ms.
+    int64_t press_ms = 0;
     std::string extra;
 
     int questions_seen = 0;
@@ -456,7 +558,12 @@ struct Scripted_Player {
             std::string keys = Keys_For_Answer(Question_On_Screen().c_str());
             if (questions_seen == 1) keys = extra + keys;
             presses += Keys_Pressed(keys);
-            fake::Type(keys, think_ms);
+            if (press_ms == 0) return fake::Type(keys, think_ms);
+            for (size_t i = 0; i < keys.size(); ++i) {
+                size_t n = keys.compare(i, 3, "\x1b[C") == 0 ? 3 : 1;
+                fake::Type(keys.substr(i, n), i == 0 ? think_ms : press_ms);
+                i += n - 1;
+            }
         } else {
             fake::Type(" ", 300);  // a comment or the summary
         }
@@ -677,6 +784,7 @@ bool Of_Rows(const std::string& text, int rows) {
 TEST_F(Practice_Run_Test, NewPlayersRunAsksWordsOfTheFirstTwoRowsOnlyEachOnce) {
     Scripted_Player player;
     player.think_ms = 700;
+    player.press_ms = 700;
     int status = Run(std::ref(player));
     EXPECT_EQ(status, 0);
     std::vector<std::string> labels;
@@ -693,8 +801,7 @@ TEST_F(Practice_Run_Test, NewPlayersRunAsksWordsOfTheFirstTwoRowsOnlyEachOnce) {
     EXPECT_EQ(output.find(SJIS("レベル")), std::string::npos);
     EXPECT_NE(output.find(std::string("\x1b[02;40H") + SJIS("ねらい ")), std::string::npos);
     // The summary says what mastering takes and what the さ row waits for:
-    // the kana that are not mastered yet (a word's first kana carries the
-    // 700 ms before its first press, too slow a press).
+    // the kana that are not mastered yet (700 ms a press is too slow).
     EXPECT_NE(output.find(std::string("\x1b[14;03H") +
                           SJIS("習得の目安：5回以上、1押し0.40秒以下、余分0.1回以下")),
               std::string::npos);
@@ -735,6 +842,30 @@ TEST_F(Practice_Run_Test, MasteredFirstRowsInTheHistoryLetTheSaRowIn) {
         EXPECT_TRUE(Of_Rows(questions[i], 3)) << i;
         EXPECT_FALSE(Of_Rows(questions[i], 2)) << i << ": no kana of the さ row";
     }    EXPECT_NE(output.find(std::string("\x1b[15;03H") + SJIS("次は た の行：")), std::string::npos);
+}
+
+// A player who reads each word for a second and then presses every 250 ms:
+// the second is reading, from the question's start, and after the first
+// question from the comment's dismissal; every character is at 250 ms a
+// timed press, and the summary shows the reading apart.
+TEST_F(Practice_Run_Test, ReadingBeforeTheFirstPressIsTheRunsAndNoCharacters) {
+    Scripted_Player player;
+    player.think_ms = 1000;
+    player.press_ms = 250;
+    player.esc_at = 4;
+    ASSERT_EQ(Run(std::ref(player)), 0);
+    std::string history = History();
+    History_Run run;
+    ASSERT_TRUE(History_Parse_Run(history.substr(0, history.size() - 1), run)) << history;
+    const History_Record& r = run.lsRecord;
+    EXPECT_EQ(r.liQuestions, 3);
+    EXPECT_EQ(r.ltReadMs, 3000);
+    for (int i = 0; i < r.liKanaCount; ++i) {
+        EXPECT_EQ(r.lsKana[i].ltMs, 250 * r.lsKana[i].liTimed) << i;
+    }
+    EXPECT_EQ(r.ltMs, 3000 + 250 * (r.liPresses - 3));
+    EXPECT_NE(output.find(std::string("\x1b[07;03H") + SJIS("読む時間　　　3.0秒")), std::string::npos)
+        << output.substr(output.rfind("\x1b[2J"));
 }
 
 // No dead first second in practice: from the answer's Enter through the
@@ -1098,7 +1229,7 @@ TEST_F(Practice_Run_Test, RecordThatCannotBeReadIsToldAndOnlyNothingIsReplaced) 
 // A record of a later rumpo (a format version above this one's) is that
 // version's run: left in place for it, told, and not written over.
 TEST_F(Practice_Run_Test, RecordOfALaterVersionIsLeftForIt) {
-    const std::string later = "3 2026-12-20T00:15:02Z 1 900 2 2 か:2:2:900:1:7\n";
+    const std::string later = "4 2026-12-20T00:15:02Z 1 900 2 2 か:2:2:900:1:7\n";
     for (bool run_follows : {true, false}) {
         SCOPED_TRACE(run_follows ? "--practice" : "--stats");
         Start_Fresh();
