@@ -19,7 +19,7 @@ uint64_t Kana_Bits(const std::string& lsText, int& liRow) {
 
 bool All_Mastered(const Drill& d, uint64_t liBits) {
     for (int k = 0; k < SKILL_KANA_COUNT; ++k) {
-        if ((liBits >> k & 1) != 0 && !Skill_Mastered(d.lsSkills.ls[k])) return false;
+        if ((liBits >> k & 1) != 0 && !Skill_Counts_Mastered(d.lsSkills.ls[k])) return false;
     }
     return true;
 }
@@ -70,7 +70,7 @@ int Drill_Focus(const Drill& d) {
     int liFocus = -1;
     for (int k = 0; k < SKILL_KANA_COUNT; ++k) {
         if ((liBits >> k & 1) == 0) continue;
-        if (liFocus < 0 || Skill_Weaker(d.lsSkills.ls[k], d.lsSkills.ls[liFocus])) liFocus = k;
+        if (liFocus < 0 || Skill_Weaker(d.lsSkills.ls[k], d.lsSkills.ls[liFocus], d.lsSkills.liTargetMs)) liFocus = k;
     }
     return liFocus;
 }
@@ -117,7 +117,7 @@ int Drill_Still_To_Master(const Drill& d, int* liKana, int liMax) {
     uint64_t liBits = d.liKanaOfRows[d.liRows];
     int liCount = 0;
     for (int k = 0; k < SKILL_KANA_COUNT; ++k) {
-        if ((liBits >> k & 1) == 0 || Skill_Mastered(d.lsSkills.ls[k])) continue;
+        if ((liBits >> k & 1) == 0 || Skill_Counts_Mastered(d.lsSkills.ls[k])) continue;
         if (liCount < liMax) liKana[liCount] = k;
         ++liCount;
     }

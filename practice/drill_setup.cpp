@@ -13,6 +13,7 @@
 #include "practice/bank.h"
 #include "practice/practice.h"
 #include "practice/record.h"
+#include "practice/run.h"
 #include "practice/skills.h"
 #include "screens/focus_line.h"
 
@@ -34,6 +35,16 @@ unsigned Run_Seed() {
     return static_cast<unsigned>(liSeed ^ liSeed >> 32);
 }
 
+}  // namespace
+
+void Setup_Add_Past_Run(Drill& lsDrill, const History_Run& lsRun) {
+    // Mastered, then, by the target the player had then.
+    if (lsRun.lsRecord.lbTimed) lsDrill.lsSkills.liTargetMs = lsRun.lsRecord.liTargetMs;
+    Skills_Add_Run(lsDrill.lsSkills, lsRun);
+}
+
+namespace {
+
 // The skills so far: every run of the history in order, rows let in after
 // each as they were then. A history that cannot be read only leaves them
 // unknown; recording the run will tell what is wrong with the file.
@@ -48,12 +59,13 @@ void Prepare_Drill(Practice_Setup& lsSetup) {
         [&](const std::string& lsLine) {
             History_Run lsRun;
             if (History_Parse_Run(lsLine, lsRun)) {
-                Skills_Add_Run(lsSetup.lsDrill.lsSkills, lsRun);
+                Setup_Add_Past_Run(lsSetup.lsDrill, lsRun);
                 Drill_Update_Rows(lsSetup.lsDrill);
             }
             return true;
         },
         nullptr, lsError);
+    lsSetup.lsDrill.lsSkills.liTargetMs = lsSetup.liTargetMs;
     Drill_Update_Rows(lsSetup.lsDrill);
 }
 
@@ -70,21 +82,25 @@ const char* Setup_Next_Word(Practice_Setup& lsSetup) {
 void Setup_Show_Focus(const Practice_Setup& lsSetup) {
     if (lsSetup.liFocus < 0) return;
     const Kana_Skill& k = lsSetup.lsDrill.lsSkills.ls[lsSetup.liFocus];
-    Focus_Line(Skill_Kana(lsSetup.liFocus), k.liSeen, k.lfMsPerPress, k.lfExtra);
+    Focus_Line(Skill_Kana(lsSetup.liFocus), k.liSeen, k.lfMsPerPress, k.lfSlips);
 }
 
 void Setup_Learn(Practice_Setup& lsSetup, const Question_Cost& lsCost) {
     for (int i = 0; i < lsCost.liChars; ++i) {
-        Skills_Add(lsSetup.lsDrill.lsSkills, lsCost.lsText.c_str() + 2 * i, 1, lsCost.liPresses[i],
-                   lsCost.liShortest[i], lsCost.ltMs[i]);
+        History_Record lsOne = {};
+        History_Add_Timed(lsOne, lsCost.lsText.c_str() + 2 * i, Run_Occurrence(lsCost, i));
+        if (lsOne.liKanaCount == 1) Skills_Add_Kana(lsSetup.lsDrill.lsSkills, lsOne.lsKana[0], true);
     }
     Drill_Update_Rows(lsSetup.lsDrill);
 }
 
 const char* Practice_Targets_Text() {
-    static char lcText[128];
-    std::snprintf(lcText, sizeof lcText, SJIS("習得の目安：%lld回以上、1押し%.2f秒以下、余分%.1f回以下"),
-                  static_cast<long long>(SKILL_SEEN_MIN), SKILL_MS_PER_PRESS_MAX / 1000.0, SKILL_EXTRA_MAX);
+    static char lcText[160];
+    int64_t liTarget = Practice_State_Of_Program().lsSetup.liTargetMs;
+    std::snprintf(lcText, sizeof lcText, SJIS("習得の目安：%lld回以上、1押し%.2f秒（同じキーの続き%.2f秒）、ミス%d割まで"),
+                  static_cast<long long>(SKILL_SEEN_MIN), static_cast<double>(liTarget) / 1000.0,
+                  static_cast<double>(liTarget) * SKILL_REPEAT_SHARE / 1000.0,
+                  static_cast<int>(SKILL_SLIPS_MAX * 10 + 0.5));
     return lcText;
 }
 

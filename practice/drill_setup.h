@@ -13,6 +13,10 @@ const char* Setup_Next_Word(Practice_Setup& lsSetup);
 // At a question's start: the line that names the focus.
 void Setup_Show_Focus(const Practice_Setup& lsSetup);
 
+// A run of the history, in its turn: its kana's figures, mastered by the
+// target of that run.
+void Setup_Add_Past_Run(Drill& lsDrill, const History_Run& lsRun);
+
 // The Enter of a right answer: the skills learn what each character of the
 // question cost, and further rows come in once earned.
 void Setup_Learn(Practice_Setup& lsSetup, const Question_Cost& lsCost);

@@ -49,22 +49,22 @@ const Kana_Table& Table() {
     return t;
 }
 
-// Moves an average towards liValue by n occurrences of weight SKILL_WEIGHT;
-// the first occurrence of all sets it.
-void Move_Average(double& lfAverage, int64_t liSeen, int64_t n, double lfValue) {
-    if (liSeen == 0) {
-        lfAverage = lfValue;
-        --n;
-    }
-    double lfKeep = std::pow(1.0 - SKILL_WEIGHT, static_cast<double>(n));
+// Moves an average towards lfValue by n occurrences of weight lfWeight.
+void Move_Average(double& lfAverage, int64_t n, double lfWeight, double lfValue) {
+    double lfKeep = std::pow(1.0 - lfWeight, static_cast<double>(n));
     lfAverage = lfAverage * lfKeep + lfValue * (1.0 - lfKeep);
 }
 
-// How far a kana is from its targets: 1 at a target, more beyond it.
-double Shortfall(const Kana_Skill& k) {
-    double lfTime = k.lfMsPerPress / SKILL_MS_PER_PRESS_MAX;
-    double lfExtra = k.lfExtra / SKILL_EXTRA_MAX;
-    return lfTime > lfExtra ? lfTime : lfExtra;
+// The speed's average, by n occurrences of lfValue after liSeen timed
+// ones: the mean of them all while an occurrence weighs more in it than
+// SKILL_SPEED_WEIGHT, the moving average after.
+void Move_Speed(double& lfAverage, int64_t liSeen, int64_t n, double lfValue) {
+    while (n > 0 && 1.0 / static_cast<double>(liSeen + 1) > SKILL_SPEED_WEIGHT) {
+        ++liSeen;
+        lfAverage += (lfValue - lfAverage) / static_cast<double>(liSeen);
+        --n;
+    }
+    if (n > 0) Move_Average(lfAverage, n, SKILL_SPEED_WEIGHT, lfValue);
 }
 
 }  // namespace
@@ -93,36 +93,59 @@ const char* Skill_Row_Name(int liRow) {
     return kNames[liRow];
 }
 
+void Skills_Add_Kana(Skills& lsSkills, const History_Kana& f, bool lbTimed) {
+    int i = Skill_Index(f.lcKana);
+    if (i < 0) return;
+    int64_t n = f.liOccurrences > 0 ? f.liOccurrences : 1;
+    Kana_Skill& k = lsSkills.ls[i];
+    int64_t liExtra = f.liPresses - f.liShortest;
+    int64_t liSlips = lbTimed ? f.liSlips : liExtra < 0 ? 0 : liExtra > n ? n : liExtra;
+    int64_t liTimed = lbTimed ? f.liTimed : f.liPresses;
+    int64_t liRepeats = lbTimed ? f.liRepeats : 0;
+    double lfPresses = static_cast<double>(liTimed) - static_cast<double>(liRepeats) * (1.0 - SKILL_REPEAT_SHARE);
+    if (liTimed > 0 && lfPresses > 0) {
+        double lfCap = SKILL_SPEED_CAP * static_cast<double>(lsSkills.liTargetMs);
+        double lfMs = static_cast<double>(f.ltMs) / lfPresses;
+        Move_Speed(k.lfMsPerPress, k.liTimedSeen, n, lfMs < lfCap ? lfMs : lfCap);
+        k.liTimedSeen += n;
+    }
+    Move_Average(k.lfSlips, n, SKILL_WEIGHT, static_cast<double>(liSlips) / static_cast<double>(n));
+    k.liSeen += n;
+    if (Skill_Mastered(k, lsSkills.liTargetMs)) k.lbMastered = true;
+}
+
 void Skills_Add(Skills& lsSkills, const char* lcKana, int64_t liOccurrences, int64_t liPresses,
                 int64_t liShortest, int64_t ltMs) {
-    int i = Skill_Index(lcKana);
-    if (i < 0) return;
-    int64_t n = liOccurrences > 0 ? liOccurrences : 1;
-    Kana_Skill& k = lsSkills.ls[i];
-    double lfMsPerPress = liPresses > 0 ? static_cast<double>(ltMs) / static_cast<double>(liPresses) : 0.0;
-    double lfExtra = static_cast<double>(liPresses - liShortest) / static_cast<double>(n);
-    Move_Average(k.lfMsPerPress, k.liSeen, n, lfMsPerPress);
-    Move_Average(k.lfExtra, k.liSeen, n, lfExtra);
-    k.liSeen += n;
+    History_Kana f = {{lcKana[0], lcKana[1], '\0'}, liPresses, liShortest, ltMs, liOccurrences, 0, 0, 0};
+    Skills_Add_Kana(lsSkills, f, false);
 }
 
 void Skills_Add_Run(Skills& lsSkills, const History_Run& lsRun) {
     const History_Record& r = lsRun.lsRecord;
-    for (int i = 0; i < r.liKanaCount; ++i) {
-        const History_Kana& k = r.lsKana[i];
-        Skills_Add(lsSkills, k.lcKana, k.liOccurrences, k.liPresses, k.liShortest, k.ltMs);
-    }
+    for (int i = 0; i < r.liKanaCount; ++i) Skills_Add_Kana(lsSkills, r.lsKana[i], r.lbTimed);
 }
 
-bool Skill_Mastered(const Kana_Skill& k) {
-    return k.liSeen >= SKILL_SEEN_MIN && k.lfMsPerPress <= SKILL_MS_PER_PRESS_MAX &&
-           k.lfExtra <= SKILL_EXTRA_MAX;
+bool Skill_Mastered(const Kana_Skill& k, int64_t liTargetMs) {
+    // A hair over the bar: one slip in ten is the most, and the average
+    // of exactly one in ten must not miss it by a rounding.
+    return k.liSeen >= SKILL_SEEN_MIN && k.liTimedSeen > 0 &&
+           k.lfMsPerPress <= static_cast<double>(liTargetMs) && k.lfSlips <= SKILL_SLIPS_MAX + 1e-9;
 }
 
-bool Skill_Weaker(const Kana_Skill& a, const Kana_Skill& b) {
+bool Skill_Counts_Mastered(const Kana_Skill& k) {
+    return k.lbMastered;
+}
+
+double Skill_Distance(const Kana_Skill& k, int64_t liTargetMs) {
+    double lfTime = k.lfMsPerPress / static_cast<double>(liTargetMs);
+    double lfSlips = k.lfSlips / SKILL_SLIPS_MAX;
+    return lfTime > lfSlips ? lfTime : lfSlips;
+}
+
+bool Skill_Weaker(const Kana_Skill& a, const Kana_Skill& b, int64_t liTargetMs) {
     bool lbAFew = a.liSeen < SKILL_SEEN_MIN;
     bool lbBFew = b.liSeen < SKILL_SEEN_MIN;
     if (lbAFew != lbBFew) return lbAFew;
-    if (lbAFew) return a.liSeen < b.liSeen;
-    return Shortfall(a) > Shortfall(b);
+    if (lbAFew && a.liSeen != b.liSeen) return a.liSeen < b.liSeen;
+    return Skill_Distance(a, liTargetMs) > Skill_Distance(b, liTargetMs);
 }

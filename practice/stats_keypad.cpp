@@ -8,6 +8,7 @@
 #include "game/kana_map.h"
 #include "practice/bank.h"
 #include "practice/drill.h"
+#include "practice/drill_setup.h"
 #include "practice/history.h"
 #include "practice/skills.h"
 #include "practice/stats_text.h"
@@ -70,7 +71,7 @@ std::vector<Stats_Text> Key_Lines(const Stats_Wording& w, const Drill& d, const 
         Key_For_Kana(Skill_Kana(i), &lcKey, &liPresses);
         if (lcKey != k.lcKey) continue;
         ++liKana;
-        liMastered += Skill_Mastered(d.lsSkills.ls[i]);
+        liMastered += Skill_Counts_Mastered(d.lsSkills.ls[i]);
     }
     int liFilled = (liMastered * kBarCells + liKana / 2) / liKana;
     if (liFilled == 0 && liMastered > 0) liFilled = 1;
@@ -93,7 +94,7 @@ std::vector<Stats_Text> Key_Lines(const Stats_Wording& w, const Drill& d, const 
 
 void Stats_Keypad_Add(const History_Run& lsRun) {
     Drill& d = The_Drill();
-    Skills_Add_Run(d.lsSkills, lsRun);
+    Setup_Add_Past_Run(d, lsRun);
     Drill_Update_Rows(d);
 }
 
@@ -110,11 +111,14 @@ void Stats_Keypad_Print(const Stats_Wording& w) {
         lsFull = "#";
         lsEmpty = ".";
     }
-    char lcMs[16], lcExtra[16];
-    std::snprintf(lcMs, sizeof lcMs, "%.2f", SKILL_MS_PER_PRESS_MAX / 1000.0);
-    std::snprintf(lcExtra, sizeof lcExtra, "%.1f", SKILL_EXTRA_MAX);
+    char lcMs[16], lcRepeat[16], lcSlips[16];
+    double lfTarget = static_cast<double>(d.lsSkills.liTargetMs);
+    std::snprintf(lcMs, sizeof lcMs, "%.2f", lfTarget / 1000.0);
+    std::snprintf(lcRepeat, sizeof lcRepeat, "%.2f", lfTarget * SKILL_REPEAT_SHARE / 1000.0);
+    std::snprintf(lcSlips, sizeof lcSlips, "%.0f", SKILL_SLIPS_MAX * 100);
     Message_Printf(false, "%s",
-                   Stats_Words(w.lcKeypadTitle, {std::to_string(SKILL_SEEN_MIN), lcMs, lcExtra}).lsBytes.c_str());
+                   Stats_Words(w.lcKeypadTitle, {std::to_string(SKILL_SEEN_MIN), lcMs, lcRepeat, lcSlips})
+                       .lsBytes.c_str());
     std::string lsRule = "  +";
     for (int c = 0; c < 3; ++c) lsRule += std::string(static_cast<size_t>(w.liKeyCell), '-') + "+";
     Message_Printf(false, "%s\n", lsRule.c_str());

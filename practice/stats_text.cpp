@@ -43,8 +43,8 @@ const Stats_Wording kEnglish = {
     {{"char", 4, false}, {"keys", 5, false}, {"extra presses", 13, true}, {"presses", 8, true}, {"seconds", 8, true}},
     "{} x{}",
 
-    "\nThe keypad: kana mastered on each key ({} times at least, at most\n"
-    "{} s a press and {} extra presses, as moving averages)\n",
+    "\nThe keypad: kana mastered on each key (seen {} times at least, at most\n"
+    "{} s a press, {} s a repeat of the key, {} % of them slipped)\n",
     24,
     false,
     "marks",
@@ -90,7 +90,7 @@ const Stats_Wording kJapanese = {
     {{"文字", 4, false}, {"キー", 7, false}, {"余分な押し", 10, true}, {"押した数", 8, true}, {"秒", 6, true}},
     "{}を{}回",
 
-    "\nキーごとの習得したかな\n（移動平均で{}回以上、1押し{}秒以内、\n余分な押し{}回以内）\n",
+    "\nキーごとの習得したかな\n（移動平均で{}回以上、1押し{}秒以内、\n同じキーの続きは{}秒以内、ミス{}%以内）\n",
     12,
     true,
     "゛゜",

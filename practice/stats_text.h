@@ -56,7 +56,7 @@ struct Stats_Wording {
     const char* lcKeys;           // key, presses
 
     // The keypad.
-    const char* lcKeypadTitle;  // times seen, seconds a press, extra presses
+    const char* lcKeypadTitle;  // times seen, seconds a press, seconds a repeat, percent slipped
     int liKeyCell;              // the cells of a key inside its frame
     bool lbTallKeys;            // the bar on a line of its own under the key's name
     const char* lcMarksKey;     // the name of *

@@ -14,13 +14,13 @@ constexpr int FOCUS_LINE_WIDTH = 39;
 
 }  // namespace
 
-void Focus_Line(const char* lcKana, int64_t liSeen, double lfMsPerPress, double lfExtra) {
+void Focus_Line(const char* lcKana, int64_t liSeen, double lfMsPerPress, double lfSlips) {
     char lcText[96] = "";
     if (lcKana != nullptr && liSeen == 0) {
         std::snprintf(lcText, sizeof lcText, SJIS("ねらい %s：はじめての字"), lcKana);
     } else if (lcKana != nullptr) {
-        std::snprintf(lcText, sizeof lcText, SJIS("ねらい %s：1押し%.2f秒 余分%.1f回"), lcKana,
-                      lfMsPerPress / 1000.0, lfExtra);
+        std::snprintf(lcText, sizeof lcText, SJIS("ねらい %s：1押し%.2f秒 ミス%.0f%%"), lcKana,
+                      lfMsPerPress / 1000.0, lfSlips * 100);
     }
     Cursor_Off();
     Move_Cursor(FOCUS_LINE_COLUMN, FOCUS_LINE_ROW);

@@ -9,8 +9,8 @@
 constexpr int FOCUS_LINE_ROW = 2;
 constexpr int FOCUS_LINE_COLUMN = 40;
 
-// Draws "ねらい か" and, for a kana seen before, its time a press and its
-// extra presses per occurrence (liSeen 0: that it is new), padded so that a
-// shorter line wipes out a longer one. lcKana null: a blank line. Leaves the
-// cursor display off.
-void Focus_Line(const char* lcKana, int64_t liSeen, double lfMsPerPress, double lfExtra);
+// Draws "ねらい か" and, for a kana seen before, its time a press and the
+// share of its occurrences that slipped (liSeen 0: that it is new), padded
+// so that a shorter line wipes out a longer one. lcKana null: a blank line.
+// Leaves the cursor display off.
+void Focus_Line(const char* lcKana, int64_t liSeen, double lfMsPerPress, double lfSlips);

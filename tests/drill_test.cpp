@@ -188,50 +188,144 @@ TEST(Skills, TheKeypadsKanaInItsOrderAndTheirGroups) {
     }
 }
 
-TEST(Skills, MovingAverageWeighsEachOccurrence) {
-    Skills s = {};
-    // First seen: 4 presses (2 extra) in 800 ms: the averages start there.
-    Skills_Add(s, SJIS("か"), 1, 4, 2, 800);
-    const Kana_Skill& k = s.ls[Skill_Index(SJIS("か"))];
-    EXPECT_EQ(k.liSeen, 1);
-    EXPECT_DOUBLE_EQ(k.lfMsPerPress, 200.0);
-    EXPECT_DOUBLE_EQ(k.lfExtra, 2.0);
-    // One more occurrence at 1 press, 0 extra, 400 ms: 0.9 old + 0.1 new.
-    Skills_Add(s, SJIS("か"), 1, 1, 1, 400);
-    EXPECT_DOUBLE_EQ(k.lfMsPerPress, 0.9 * 200 + 0.1 * 400);
-    EXPECT_DOUBLE_EQ(k.lfExtra, 0.9 * 2.0);
-    // Two occurrences in one run, 6 presses against 4 in 1200 ms: each
-    // counts as the run's mean, 200 ms a press and one extra press.
-    Skills_Add(s, SJIS("か"), 2, 6, 4, 1200);
-    EXPECT_NEAR(k.lfMsPerPress, 0.81 * 220 + 0.19 * 200, 1e-9);
-    EXPECT_NEAR(k.lfExtra, 0.81 * 1.8 + 0.19 * 1.0, 1e-9);
-    EXPECT_EQ(k.liSeen, 4);
-    // A version 1 line's character (count unknown) counts once.
-    Skills_Add(s, SJIS("か"), 0, 2, 2, 100);
-    EXPECT_EQ(k.liSeen, 5);
+// One occurrence of a kana as a run of this program gives it.
+History_Kana Typed(const char* kana, int64_t occurrences, int64_t presses, int64_t shortest, int64_t ms,
+                   int64_t slips, int64_t timed, int64_t repeats) {
+    return {{kana[0], kana[1], '\0'}, presses, shortest, ms, occurrences, slips, timed, repeats};
 }
 
-TEST(Skills, MasteredAtFiveOccurrencesFourHundredMsAndATenthOfAnExtraPress) {
+Kana_Skill Skill(int64_t seen, double ms, double slips) {
+    return {seen, seen, ms, slips, false};
+}
+
+TEST(Skills, SpeedIsAMeanAtFirstThenAMovingAverageOfTimeAPress) {
+    Skills s = {};
+    const Kana_Skill& k = s.ls[Skill_Index(SJIS("か"))];
+    // Two presses timed, 800 ms: 400 a press, the first occurrence.
+    Skills_Add_Kana(s, Typed(SJIS("か"), 1, 2, 2, 800, 0, 2, 0), true);
+    EXPECT_EQ(k.liSeen, 1);
+    EXPECT_DOUBLE_EQ(k.lfMsPerPress, 400.0);
+    // 200 ms a press: the mean of the two.
+    Skills_Add_Kana(s, Typed(SJIS("か"), 1, 1, 1, 200, 0, 1, 0), true);
+    EXPECT_DOUBLE_EQ(k.lfMsPerPress, 300.0);
+    // Three more at 100: the mean of five.
+    Skills_Add_Kana(s, Typed(SJIS("か"), 3, 3, 3, 300, 0, 3, 0), true);
+    EXPECT_NEAR(k.lfMsPerPress, (400 + 200 + 300) / 5.0, 1e-9);
+    // From then on each occurrence weighs SKILL_SPEED_WEIGHT.
+    Skills_Add_Kana(s, Typed(SJIS("か"), 1, 1, 1, 480, 0, 1, 0), true);
+    EXPECT_NEAR(k.lfMsPerPress, 0.8 * 180 + 0.2 * 480, 1e-9);
+    // A press the first of its question is not timed: none, no sample.
+    Skills_Add_Kana(s, Typed(SJIS("か"), 1, 1, 1, 0, 0, 0, 0), true);
+    EXPECT_NEAR(k.lfMsPerPress, 0.8 * 180 + 0.2 * 480, 1e-9);
+    EXPECT_EQ(k.liSeen, 7);
+    EXPECT_EQ(k.liTimedSeen, 6);
+}
+
+// A repeat of the key is SKILL_REPEAT_SHARE of a press: お's five presses
+// (a reach and four repeats) at the target take 500 + 4 x 333 ms.
+TEST(Skills, ARepeatOfTheKeyIsASharedPress) {
     const struct {
-        int64_t seen;
-        double ms, extra;
-        bool mastered;
+        const char* kana;
+        int64_t timed, repeats, ms;
+        double ms_a_press;
     } kCases[] = {
-        {5, 400.0, 0.1, true},   {4, 100.0, 0.0, false}, {5, 400.1, 0.0, false},
-        {5, 100.0, 0.11, false}, {0, 0.0, 0.0, false},   {400, 10.0, 0.0, true},
+        {SJIS("か"), 1, 0, 500, 500.0},
+        {SJIS("お"), 5, 4, 500 + 4 * 1000 / 3, 500.0},
+        {SJIS("お"), 5, 4, 2500, 2500.0 / (1 + 4 * SKILL_REPEAT_SHARE)},
+        {SJIS("お"), 5, 0, 2500, 500.0},  // five reaches: no repeat among them
+        {SJIS("こ"), 5, 4, 1000, 1000.0 / (1 + 4 * SKILL_REPEAT_SHARE)},
     };
     for (const auto& c : kCases) {
-        EXPECT_EQ(Skill_Mastered({c.seen, c.ms, c.extra}), c.mastered) << c.seen << " " << c.ms << " " << c.extra;
+        SCOPED_TRACE(std::to_string(c.timed) + " " + std::to_string(c.repeats) + " " + std::to_string(c.ms));
+        Skills s = {};
+        Skills_Add_Kana(s, Typed(c.kana, 1, c.timed, c.timed, c.ms, 0, c.timed, c.repeats), true);
+        EXPECT_NEAR(s.ls[Skill_Index(c.kana)].lfMsPerPress, c.ms_a_press, 1.0);
     }
 }
 
-TEST(Skills, TheWeakerIsTheLessSeenThenTheFurthestFromItsTargets) {
-    EXPECT_TRUE(Skill_Weaker({0, 0, 0}, {3, 900, 2}));
-    EXPECT_TRUE(Skill_Weaker({3, 100, 0}, {4, 900, 2}));
-    EXPECT_TRUE(Skill_Weaker({4, 100, 0}, {9, 900, 2}));
-    EXPECT_TRUE(Skill_Weaker({9, 900, 0}, {9, 300, 0.05}));  // 2.25 times the time
-    EXPECT_TRUE(Skill_Weaker({9, 300, 0.5}, {9, 900, 0}));   // 5 times the extra
-    EXPECT_FALSE(Skill_Weaker({9, 300, 0}, {9, 300, 0}));
+// Accuracy counts occurrences: one slip is one slip, whether it took one
+// press more or nine.
+TEST(Skills, OneSlipCountsOnceHoweverManyPressesItTook) {
+    const int64_t kExtra[] = {1, 2, 9};
+    double slips_after[3];
+    for (int i = 0; i < 3; ++i) {
+        Skills s = {};
+        for (int n = 0; n < 5; ++n) Skills_Add_Kana(s, Typed(SJIS("あ"), 1, 2, 2, 300, 0, 1, 0), true);
+        Skills_Add_Kana(s, Typed(SJIS("あ"), 1, 1 + kExtra[i], 1, 300, 1, kExtra[i], kExtra[i] - 1), true);
+        const Kana_Skill& k = s.ls[Skill_Index(SJIS("あ"))];
+        slips_after[i] = k.lfSlips;
+        EXPECT_NEAR(k.lfSlips, SKILL_WEIGHT, 1e-12) << kExtra[i];
+        // One slip in ten is the most a mastered kana has.
+        EXPECT_TRUE(Skill_Mastered(k, 500)) << kExtra[i];
+    }
+    EXPECT_EQ(slips_after[0], slips_after[2]);
+    // A second one soon after is too many.
+    Skills s = {};
+    for (int n = 0; n < 5; ++n) Skills_Add_Kana(s, Typed(SJIS("あ"), 1, 1, 1, 300, 0, 1, 0), true);
+    Skills_Add_Kana(s, Typed(SJIS("あ"), 2, 4, 2, 600, 2, 4, 2), true);
+    EXPECT_FALSE(Skill_Mastered(s.ls[Skill_Index(SJIS("あ"))], 500));
+}
+
+// Lines before version 3 say nothing of slips and repeats: each extra
+// press is a slip, up to every occurrence, and every press a reach.
+TEST(Skills, OlderLinesCountEachExtraPressAsASlipAndEveryPressAsAReach) {
+    Skills s = {};
+    Skills_Add(s, SJIS("か"), 4, 12, 8, 1200);  // four extra in four occurrences
+    const Kana_Skill& k = s.ls[Skill_Index(SJIS("か"))];
+    EXPECT_NEAR(k.lfSlips, 1 - std::pow(0.9, 4), 1e-12);
+    EXPECT_DOUBLE_EQ(k.lfMsPerPress, 100.0);
+    Skills t = {};
+    Skills_Add(t, SJIS("か"), 4, 6, 8, 1200);  // fewer than the fewest: no slip
+    EXPECT_DOUBLE_EQ(t.ls[Skill_Index(SJIS("か"))].lfSlips, 0.0);
+}
+
+TEST(Skills, MasteredAtFiveOccurrencesTheTargetAndOneSlipInTen) {
+    const struct {
+        int64_t seen;
+        double ms, slips;
+        int64_t target;
+        bool mastered;
+    } kCases[] = {
+        {5, 500.0, 0.1, 500, true},  {4, 100.0, 0.0, 500, false},  {5, 500.1, 0.0, 500, false},
+        {5, 100.0, 0.11, 500, false}, {0, 0.0, 0.0, 500, false},   {400, 10.0, 0.0, 500, true},
+        {5, 900.0, 0.0, 1000, true},  {5, 900.0, 0.0, 800, false}, {5, 199.0, 0.0, 200, true},
+    };
+    for (const auto& c : kCases) {
+        EXPECT_EQ(Skill_Mastered(Skill(c.seen, c.ms, c.slips), c.target), c.mastered)
+            << c.seen << " " << c.ms << " " << c.slips << " " << c.target;
+    }
+}
+
+TEST(Skills, TheWeakerIsTheLessSeenThenTheFurthestFromMastery) {
+    EXPECT_TRUE(Skill_Weaker(Skill(0, 0, 0), Skill(3, 900, 0.5), 500));
+    EXPECT_TRUE(Skill_Weaker(Skill(3, 100, 0), Skill(4, 900, 0.5), 500));
+    EXPECT_TRUE(Skill_Weaker(Skill(4, 100, 0), Skill(9, 900, 0.5), 500));
+    EXPECT_TRUE(Skill_Weaker(Skill(9, 900, 0), Skill(9, 300, 0.15), 500));  // 1.8 times the time
+    EXPECT_TRUE(Skill_Weaker(Skill(9, 300, 0.3), Skill(9, 900, 0), 500));   // 3 times the slips
+    EXPECT_FALSE(Skill_Weaker(Skill(9, 300, 0), Skill(9, 300, 0), 500));
+    // The same time is further from a stricter target.
+    EXPECT_DOUBLE_EQ(Skill_Distance(Skill(9, 600, 0), 300), 2.0);
+    EXPECT_DOUBLE_EQ(Skill_Distance(Skill(9, 600, 0), 1200), 0.5);
+    EXPECT_DOUBLE_EQ(Skill_Distance(Skill(9, 100, 0.2), 500), 2.0);
+}
+
+// A first session at three times the target, twenty occurrences of it,
+// then the player at 0.7 of it: mastered again within eight occurrences
+// (each sample counts for at most twice the target, and the average's
+// weight is a fifth).
+TEST(Skills, AFirstSlowSessionDoesNotHoldAKanaBackForLong) {
+    Skills s = {};
+    Skills_Add_Kana(s, Typed(SJIS("き"), 20, 40, 40, 20 * 2 * 1500, 0, 40, 20), true);
+    const Kana_Skill& k = s.ls[Skill_Index(SJIS("き"))];
+    EXPECT_FALSE(Skill_Mastered(k, 500));
+    int occurrences = 0;
+    while (!Skill_Mastered(k, 500) && occurrences < 100) {
+        // Two presses, a reach and a repeat, at 0.7 of their target.
+        Skills_Add_Kana(s, Typed(SJIS("き"), 1, 2, 2, static_cast<int64_t>(0.7 * 500 * (1 + SKILL_REPEAT_SHARE)), 0, 2, 1),
+                        true);
+        ++occurrences;
+    }
+    EXPECT_LE(occurrences, 8);
 }
 
 // ---------------------------------------------------------------------
@@ -252,14 +346,15 @@ bool Has_Kana(const std::string& text, int kana) {
     return false;
 }
 
-// A run's line in which each kana of the groups below liRows came up five
-// times, typed with no extra press at 300 ms a press.
-History_Run Masterful_Run(int rows) {
+// A run's line in which each kana of the groups below liRows (but
+// `except`) came up five times, typed with no extra press at 300 ms a
+// press.
+History_Run Masterful_Run(int rows, const char* except = nullptr) {
     History_Run run = {};
     run.lsRecord.ltWhen = 1797724805;
     run.lsRecord.liQuestions = 5;
     for (int k = 0; k < SKILL_KANA_COUNT; ++k) {
-        if (Skill_Row(k) >= rows) continue;
+        if (Skill_Row(k) >= rows || (except != nullptr && Same_Char(Skill_Kana(k), except))) continue;
         for (int n = 0; n < 5; ++n) History_Add_Occurrence(run, Skill_Kana(k), 2, 2, 600);
     }
     return run;
@@ -303,11 +398,11 @@ TEST(Drill, ScriptedHistoryLetsTheSaRowInOnceTheFirstTwoAreMastered) {
     Drill_Init(d, Word_Bank(), true);
     // Every kana of あ and か but one mastered: the row waits for it, and
     // it is the focus.
-    History_Run run = Masterful_Run(2);
+    History_Run run = Masterful_Run(2, SJIS("こ"));
     Skills_Add_Run(d.lsSkills, run);
     Kana_Skill& ko = d.lsSkills.ls[Skill_Index(SJIS("こ"))];
     Skills_Add(d.lsSkills, SJIS("こ"), 5, 30, 10, 9000);  // 4 extra presses each, slow
-    EXPECT_FALSE(Skill_Mastered(ko));
+    EXPECT_FALSE(Skill_Mastered(ko, d.lsSkills.liTargetMs));
     Drill_Update_Rows(d);
     EXPECT_EQ(d.liRows, 2);
     int waiting[SKILL_KANA_COUNT];
@@ -317,7 +412,7 @@ TEST(Drill, ScriptedHistoryLetsTheSaRowInOnceTheFirstTwoAreMastered) {
 
     // Now こ too: the さ row comes in, and only it (its kana are new).
     for (int n = 0; n < 40; ++n) Skills_Add(d.lsSkills, SJIS("こ"), 1, 1, 1, 200);
-    EXPECT_TRUE(Skill_Mastered(ko));
+    EXPECT_TRUE(Skill_Mastered(ko, d.lsSkills.liTargetMs));
     Drill_Update_Rows(d);
     EXPECT_EQ(d.liRows, 3);
     int focus = Drill_Focus(d);
@@ -333,6 +428,30 @@ TEST(Drill, ScriptedHistoryLetsTheSaRowInOnceTheFirstTwoAreMastered) {
     Skills_Add(d.lsSkills, SJIS("こ"), 3, 30, 3, 30000);
     Drill_Update_Rows(d);
     EXPECT_EQ(d.liRows, 3);
+}
+
+// こ mastered and then slipped back below the bar before the rows were
+// looked at again: once mastered counts for the next row, and the kana is
+// still the one the focus goes to.
+TEST(Drill, AKanaOnceMasteredStillLetsTheNextRowInAfterSlippingBack) {
+    Drill d;
+    Drill_Init(d, Word_Bank(), true);
+    Skills_Add_Run(d.lsSkills, Masterful_Run(2));
+    Kana_Skill& ko = d.lsSkills.ls[Skill_Index(SJIS("こ"))];
+    ASSERT_TRUE(Skill_Mastered(ko, d.lsSkills.liTargetMs));
+    // Two slips and a slow press: no longer mastered now.
+    Skills_Add_Kana(d.lsSkills, {{SJIS("こ")[0], SJIS("こ")[1], '\0'}, 20, 10, 6000, 2, 2, 20, 16}, true);
+    EXPECT_FALSE(Skill_Mastered(ko, d.lsSkills.liTargetMs));
+    EXPECT_TRUE(Skill_Counts_Mastered(ko));
+    Drill_Update_Rows(d);
+    EXPECT_EQ(d.liRows, 3);
+    // Among the kana seen often enough, こ is the weakest.
+    int weakest = -1;
+    for (int k = 0; k < SKILL_KANA_COUNT; ++k) {
+        if (Skill_Row(k) >= 2 || d.lsSkills.ls[k].liSeen < SKILL_SEEN_MIN) continue;
+        if (weakest < 0 || Skill_Weaker(d.lsSkills.ls[k], d.lsSkills.ls[weakest], d.lsSkills.liTargetMs)) weakest = k;
+    }
+    EXPECT_EQ(weakest, Skill_Index(SJIS("こ")));
 }
 
 TEST(Drill, EveryRowMasteredLetsAllElevenIn) {

@@ -803,7 +803,7 @@ TEST_F(Practice_Run_Test, NewPlayersRunAsksWordsOfTheFirstTwoRowsOnlyEachOnce) {
     // The summary says what mastering takes and what the さ row waits for:
     // the kana that are not mastered yet (700 ms a press is too slow).
     EXPECT_NE(output.find(std::string("\x1b[14;03H") +
-                          SJIS("習得の目安：5回以上、1押し0.40秒以下、余分0.1回以下")),
+                          SJIS("習得の目安：5回以上、1押し0.50秒（同じキーの続き0.33秒）、ミス1割まで")),
               std::string::npos);
     int waiting[SKILL_KANA_COUNT];
     int count = Drill_Still_To_Master(Practice_Drill(), waiting, SKILL_KANA_COUNT);
@@ -811,7 +811,7 @@ TEST_F(Practice_Run_Test, NewPlayersRunAsksWordsOfTheFirstTwoRowsOnlyEachOnce) {
     std::string kana;
     for (int i = 0; i < count; ++i) {
         EXPECT_LT(Skill_Row(waiting[i]), 2);
-        EXPECT_FALSE(Skill_Mastered(Practice_Drill().lsSkills.ls[waiting[i]]));
+        EXPECT_FALSE(Skill_Counts_Mastered(Practice_Drill().lsSkills.ls[waiting[i]]));
         if (i < 5) kana += Skill_Kana(waiting[i]);
     }
     if (count > 5) kana += SJIS("…");  // the first five named

@@ -55,7 +55,7 @@ TEST_F(Stats_Keypad, KeysWithTheirKanaMasteredInBlocksAndKana) {
     std::vector<std::string> lines = Lines(out.substr(at));
     ASSERT_GE(lines.size(), 11u) << out;
     const std::string rule = "  +------------------------+------------------------+------------------------+";
-    EXPECT_EQ(lines[1], "0.40 s a press and 0.1 extra presses, as moving averages)");
+    EXPECT_EQ(lines[1], "0.50 s a press, 0.33 s a repeat of the key, 10 % of them slipped)");
     EXPECT_EQ(lines[2], rule);
     EXPECT_EQ(lines[3], "  | 1 あ    █░░░░  1/10    | 2 か    █░░░░  1/5     | 3 さ    ░░░░░  0/5     |");
     EXPECT_EQ(lines[4], "  | 4 た    ░░░░░  0/6     | 5 な    ░░░░░  0/5     | 6 は    ░░░░░  0/5     |");
