@@ -71,18 +71,108 @@ void Prepare_Drill(Practice_Setup& lsSetup) {
 
 }  // namespace
 
+int Setup_Focus(const Drill& d, int* liFocus) {
+    uint64_t liBits = d.liKanaOfRows[d.liRows];
+    int liCount = 0;
+    // A selection by insertion of the weakest: the focus is small.
+    for (int k = 0; k < SKILL_KANA_COUNT; ++k) {
+        if ((liBits >> k & 1) == 0) continue;
+        int liAt = liCount;
+        while (liAt > 0 && Skill_Weaker(d.lsSkills.ls[k], d.lsSkills.ls[liFocus[liAt - 1]], d.lsSkills.liTargetMs)) {
+            --liAt;
+        }
+        if (liAt >= SETUP_FOCUS_MAX) continue;
+        int liLast = liCount < SETUP_FOCUS_MAX ? liCount : SETUP_FOCUS_MAX - 1;
+        for (int j = liLast; j > liAt; --j) liFocus[j] = liFocus[j - 1];
+        liFocus[liAt] = k;
+        if (liCount < SETUP_FOCUS_MAX) ++liCount;
+    }
+    // The third only while it still needs the work.
+    if (liCount == SETUP_FOCUS_MAX && Skill_Mastered(d.lsSkills.ls[liFocus[2]], d.lsSkills.liTargetMs)) --liCount;
+    return liCount;
+}
+
+namespace {
+
+bool Has_Kana(const Drill& d, int liWord, int liKana) {
+    return (d.liKanaOf[static_cast<size_t>(liWord)] >> liKana & 1) != 0;
+}
+
+bool Unused_Word_With(const Drill& d, int liKana) {
+    for (int i : d.liInPlay) {
+        if (d.liUsedAt[static_cast<size_t>(i)] == 0 && Has_Kana(d, i, liKana)) return true;
+    }
+    return false;
+}
+
+// The word in play with liKana used longest ago; -1 for none.
+int Oldest_Word_With(const Drill& d, int liKana) {
+    int liOldest = -1;
+    for (int i : d.liInPlay) {
+        size_t u = static_cast<size_t>(i);
+        if (!Has_Kana(d, i, liKana)) continue;
+        if (liOldest < 0 || d.liUsedAt[u] < d.liUsedAt[static_cast<size_t>(liOldest)]) liOldest = i;
+    }
+    return liOldest;
+}
+
+}  // namespace
+
+int Setup_Pick(Drill& d, const int* liFocus, int liCount, int* liHeld, int& liHeldCount) {
+    liHeldCount = 0;
+    // The kana to try, in order: one drawn by weight, then the others from
+    // the weakest.
+    int liOrder[SETUP_FOCUS_MAX];
+    int liTries = 0;
+    if (liCount > 0) {
+        static const int kWeight[SETUP_FOCUS_MAX] = {3, 2, 1};
+        int liSum = 0;
+        for (int i = 0; i < liCount; ++i) liSum += kWeight[i];
+        int liDraw = std::rand() % liSum;
+        int liChosen = 0;
+        while (liDraw >= kWeight[liChosen]) liDraw -= kWeight[liChosen++];
+        liOrder[liTries++] = liFocus[liChosen];
+        for (int i = 0; i < liCount; ++i) {
+            if (i != liChosen) liOrder[liTries++] = liFocus[i];
+        }
+    }
+    int liWord = -1;
+    for (int t = 0; t < liTries && liWord < 0; ++t) {
+        if (Unused_Word_With(d, liOrder[t])) liWord = Drill_Pick(d, liOrder[t]);
+    }
+    // Every word with a focus kana used in this run: one comes back.
+    for (int t = 0; t < liTries && liWord < 0; ++t) {
+        liWord = Oldest_Word_With(d, liOrder[t]);
+        if (liWord >= 0) d.liUsedAt[static_cast<size_t>(liWord)] = ++d.liPicks;
+    }
+    if (liWord < 0) liWord = Drill_Pick(d, -1);
+    if (liWord < 0) return -1;
+    for (int i = 0; i < liCount; ++i) {
+        if (Has_Kana(d, liWord, liFocus[i])) liHeld[liHeldCount++] = liFocus[i];
+    }
+    return liWord;
+}
+
 const char* Setup_Next_Word(Practice_Setup& lsSetup) {
     Prepare_Drill(lsSetup);
-    lsSetup.liFocus = Drill_Focus(lsSetup.lsDrill);
-    int liWord = Drill_Pick(lsSetup.lsDrill, lsSetup.liFocus);
+    int liFocus[SETUP_FOCUS_MAX];
+    int liCount = Setup_Focus(lsSetup.lsDrill, liFocus);
+    int liWord = Setup_Pick(lsSetup.lsDrill, liFocus, liCount, lsSetup.liHeld, lsSetup.liHeldCount);
+    lsSetup.liFocus = lsSetup.liHeldCount > 0 ? lsSetup.liHeld[0] : -1;
     lsSetup.lsAsked = liWord >= 0 ? lsSetup.lsDrill.lsWords[static_cast<size_t>(liWord)] : std::string();
     return lsSetup.lsAsked.c_str();
 }
 
+// The focus kana the word holds, named; the figures are the weakest's.
 void Setup_Show_Focus(const Practice_Setup& lsSetup) {
     if (lsSetup.liFocus < 0) return;
+    std::string lsKana;
+    for (int i = 0; i < lsSetup.liHeldCount; ++i) {
+        if (i > 0) lsKana += SJIS("・");
+        lsKana += Skill_Kana(lsSetup.liHeld[i]);
+    }
     const Kana_Skill& k = lsSetup.lsDrill.lsSkills.ls[lsSetup.liFocus];
-    Focus_Line(Skill_Kana(lsSetup.liFocus), k.liSeen, k.lfMsPerPress, k.lfSlips);
+    Focus_Line(lsKana.c_str(), k.liSeen, k.lfMsPerPress, k.lfSlips);
 }
 
 void Setup_Learn(Practice_Setup& lsSetup, const Question_Cost& lsCost) {

@@ -71,6 +71,10 @@ struct Practice_Setup {
     // The word asked last, which the game reads until it asks the next.
     std::string lsAsked;
     int liFocus = -1;
+    // The focus kana the word asked last holds, the weakest first (liFocus
+    // the first of them).
+    int liHeld[3] = {};
+    int liHeldCount = 0;
     // The player's target, milliseconds a press (--target-ms).
     int64_t liTargetMs = SKILL_TARGET_MS_DEFAULT;
     // Each run reseeds rand() for the drill's picks (Practice_Seed_Each_Run);

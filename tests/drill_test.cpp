@@ -2,6 +2,7 @@
 // let in as the player masters them, the focus and the drill's pick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <set>
@@ -12,6 +13,7 @@
 #include "game/kana_map.h"
 #include "practice/bank.h"
 #include "practice/drill.h"
+#include "practice/drill_setup.h"
 #include "practice/history_v2.h"
 #include "practice/skills.h"
 #include "practice/word_list.h"
@@ -452,6 +454,94 @@ TEST(Drill, AKanaOnceMasteredStillLetsTheNextRowInAfterSlippingBack) {
         if (weakest < 0 || Skill_Weaker(d.lsSkills.ls[k], d.lsSkills.ls[weakest], d.lsSkills.liTargetMs)) weakest = k;
     }
     EXPECT_EQ(weakest, Skill_Index(SJIS("こ")));
+}
+
+// The focus over a new player's thirty questions, typed slowly and with a
+// slip now and then: two or three kana, the weakest first; each word holds
+// one at least, and the focus named is only what the word holds.
+TEST(Drill, EachWordHoldsAFocusKanaAndNamesOnlyThoseItHolds) {
+    std::srand(11);
+    Drill d;
+    Drill_Init(d, Word_Bank(), true);
+    for (int q = 0; q < 120; ++q) {
+        if (q % 30 == 0) Drill_Start_Run(d);
+        int focus[SETUP_FOCUS_MAX];
+        int count = Setup_Focus(d, focus);
+        ASSERT_GE(count, 2);
+        for (int i = 1; i < count; ++i) {
+            EXPECT_FALSE(Skill_Weaker(d.lsSkills.ls[focus[i]], d.lsSkills.ls[focus[i - 1]], d.lsSkills.liTargetMs));
+        }
+        int held[SETUP_FOCUS_MAX];
+        int held_count = 0;
+        int w = Setup_Pick(d, focus, count, held, held_count);
+        ASSERT_GE(w, 0);
+        const std::string& text = d.lsWords[static_cast<size_t>(w)];
+        EXPECT_GE(held_count, 1) << q << ": " << "a word without a focus kana";
+        for (int i = 0; i < held_count; ++i) {
+            EXPECT_TRUE(Has_Kana(text, held[i])) << q;
+            EXPECT_NE(std::find(focus, focus + count, held[i]), focus + count) << q;
+        }
+        for (int i = 0; i < count; ++i) {
+            bool named = std::find(held, held + held_count, focus[i]) != held + held_count;
+            EXPECT_EQ(named, Has_Kana(text, focus[i])) << q;
+        }
+        for (size_t i = 0; i < text.size(); i += 2) {
+            bool slip = (q + static_cast<int>(i)) % 7 == 0;
+            Skills_Add_Kana(d.lsSkills, {{text[i], text[i + 1], '\0'}, slip ? 3 : 2, 2, 1400, 1, slip ? 1 : 0, 2, 1},
+                            true);
+        }
+        Drill_Update_Rows(d);
+    }
+}
+
+// き far the weakest and け next: き is in the word most often, then け,
+// and each more often than the kana beyond the focus.
+TEST(Drill, TheWeakestKanaComesMostOften) {
+    std::srand(5);
+    Drill d;
+    Drill_Init(d, Word_Bank(), true);
+    Skills_Add_Run(d.lsSkills, Masterful_Run(2));
+    Skills_Add_Kana(d.lsSkills, {{SJIS("き")[0], SJIS("き")[1], '\0'}, 10, 10, 9000, 5, 1, 10, 5}, true);
+    Skills_Add_Kana(d.lsSkills, {{SJIS("け")[0], SJIS("け")[1], '\0'}, 20, 20, 9000, 5, 1, 20, 15}, true);
+    int focus[SETUP_FOCUS_MAX];
+    int count = Setup_Focus(d, focus);
+    ASSERT_EQ(count, 2) << "the third is mastered";
+    EXPECT_EQ(focus[0], Skill_Index(SJIS("き")));
+    EXPECT_EQ(focus[1], Skill_Index(SJIS("け")));
+    int with_ki = 0, with_ke = 0, with_ko = 0;
+    for (int q = 0; q < 300; ++q) {
+        if (q % 30 == 0) Drill_Start_Run(d);
+        int held[SETUP_FOCUS_MAX];
+        int held_count = 0;
+        int w = Setup_Pick(d, focus, count, held, held_count);
+        ASSERT_GE(w, 0);
+        const std::string& text = d.lsWords[static_cast<size_t>(w)];
+        with_ki += Has_Kana(text, Skill_Index(SJIS("き")));
+        with_ke += Has_Kana(text, Skill_Index(SJIS("け")));
+        with_ko += Has_Kana(text, Skill_Index(SJIS("こ")));
+    }
+    EXPECT_GT(with_ki, with_ke);
+    EXPECT_GE(with_ki, 150) << "three picks in five aim at き";
+    EXPECT_GE(with_ke, 100);
+    EXPECT_GT(with_ke, with_ko);
+}
+
+// A list whose one word with the focus kana is used: that word comes back
+// rather than a word without it.
+TEST(Drill, AWordOfTheRunComesBackWhenNoUnusedOneHoldsTheFocus) {
+    Word_List list = Word_List_From_Text("いぬ\nねこ\nとり\nかさ\n");
+    Drill d;
+    Drill_Init(d, list.lsTexts, false);
+    int focus[1] = {Skill_Index(SJIS("ぬ"))};
+    for (int q = 0; q < 3; ++q) {
+        int held[SETUP_FOCUS_MAX];
+        int held_count = 0;
+        int w = Setup_Pick(d, focus, 1, held, held_count);
+        ASSERT_GE(w, 0);
+        EXPECT_EQ(d.lsWords[static_cast<size_t>(w)], SJIS("いぬ")) << q;
+        ASSERT_EQ(held_count, 1);
+        EXPECT_EQ(held[0], focus[0]);
+    }
 }
 
 TEST(Drill, EveryRowMasteredLetsAllElevenIn) {
