@@ -13,6 +13,8 @@
 #include <cstring>
 
 #include "console/command_name.h"
+#include "practice/history.h"
+#include "practice/skills.h"
 #include "practice/word_list_file.h"
 
 #ifndef RUMPO_VERSION
@@ -24,6 +26,8 @@ namespace {
 // The help states a list's bounds in words.
 static_assert(WORD_LIST_WORDS_MAX == 100000 && WORD_LIST_BYTES_MAX == 16L * 1024 * 1024,
               "the usage below gives the bounds of --words");
+static_assert(HISTORY_TARGET_MS_MIN == 200 && HISTORY_TARGET_MS_MAX == 1500 && SKILL_TARGET_MS_DEFAULT == 500,
+              "the usage below gives the bounds and the default of --target-ms");
 
 // The usage lines name the program (Print_Usage); this is the rest.
 const char gcAbout[] =
@@ -51,6 +55,9 @@ const char gcAbout[] =
     "              instead of the word bank (100000 words, 16 MiB at most)\n"
     "  --keypad phone|pc  with --practice: the tutor's keypad as a phone's\n"
     "              (1 2 3 on top, the default) or a PC's numeric pad (7 8 9)\n"
+    "  --target-ms N  with --practice: the time a kana's press may take to\n"
+    "              count as mastered, in milliseconds (200 to 1500, default\n"
+    "              500); a repeat of the same key may take two thirds of it\n"
     "  --stats     print the history of practice runs as plain text and exit\n"
     "  --lang en|ja  with --stats: its words in English (the default, 80\n"
     "              columns) or in Japanese (narrower, for a phone's screen)\n"
@@ -94,7 +101,7 @@ void Print_Usage(std::FILE* f) {
     std::fprintf(f,
                  "Usage: %s [--practice | --stats | --help | --version] [--no-color]\n"
                  "       %*s [--time-scale N]\n"
-                 "       %s --practice [--words FILE] [--keypad phone|pc]\n"
+                 "       %s --practice [--words FILE] [--keypad phone|pc] [--target-ms N]\n"
                  "       %s --stats [--lang en|ja]\n",
                  kCommandName, liName, "", kCommandName, kCommandName);
     std::fputs(gcAbout, f);
@@ -159,7 +166,23 @@ bool Parse_Time_Scale(const char* pcText, int64_t* liMillionths) {
     return true;
 }
 
-Practice_Options gsPractice = {nullptr, false};
+Practice_Options gsPractice = {nullptr, false, SKILL_TARGET_MS_DEFAULT};
+
+// Whole milliseconds, digits only, from HISTORY_TARGET_MS_MIN to
+// HISTORY_TARGET_MS_MAX.
+bool Parse_Target_Ms(const char* pcText, int64_t* liMs) {
+    int64_t liValue = 0;
+    const char* p = pcText;
+    if (*p == '\0') return false;
+    for (; *p != '\0'; ++p) {
+        if (*p < '0' || *p > '9') return false;
+        liValue = liValue * 10 + (*p - '0');
+        if (liValue > HISTORY_TARGET_MS_MAX) return false;
+    }
+    if (liValue < HISTORY_TARGET_MS_MIN) return false;
+    *liMs = liValue;
+    return true;
+}
 Stats_Options gsStats = {false};
 
 // What was wrong, then where to read what is right: the whole help would
@@ -194,7 +217,7 @@ int Handle_Options(int argc, char** argv) {
     // the help text. The first argument that is not understood is named.
     // --words and --keypad take a value and only shape a practice run;
     // --lang takes one and only shapes --stats.
-    gsPractice = {nullptr, false};
+    gsPractice = {nullptr, false, SKILL_TARGET_MS_DEFAULT};
     gsStats = {false};
     const char* pcStatsOnly = nullptr;
     const char* pcMode = nullptr;
@@ -213,6 +236,17 @@ int Handle_Options(int argc, char** argv) {
             } else {
                 return Usage_Error("rumpo: --keypad is phone or pc, not '%s'\n", argv[i + 1]);
             }
+        } else if (std::strncmp(pcArg, "--target-ms", 11) == 0 && (pcArg[11] == '\0' || pcArg[11] == '=')) {
+            const char* pcValue = pcArg[11] == '=' ? pcArg + 12 : nullptr;
+            if (pcValue == nullptr) {
+                if (i + 1 >= argc) return Usage_Error("rumpo: %s needs a number from 200 to 1500\n", pcArg);
+                pcValue = argv[++i];
+            }
+            if (!Parse_Target_Ms(pcValue, &gsPractice.liTargetMs)) {
+                return Usage_Error("rumpo: --target-ms takes whole milliseconds from 200 to 1500, not '%s'\n",
+                                   pcValue);
+            }
+            if (pcPracticeOnly == nullptr) pcPracticeOnly = "--target-ms";
         } else if (std::strcmp(pcArg, "--lang") == 0) {
             if (i + 1 >= argc) return Usage_Error("rumpo: %s needs a value\n", pcArg);
             if (std::strcmp(argv[i + 1], "ja") != 0 && std::strcmp(argv[i + 1], "en") != 0) {

@@ -16,11 +16,13 @@ extern bool gbOptionNoColor;
 extern int64_t giOptionTimeScale;
 
 // What a practice run was given beside --practice: the player's own word
-// list (null: the bank) and whether the tutor draws a PC numeric keypad
-// (7 8 9 on top) instead of a phone's.
+// list (null: the bank), whether the tutor draws a PC numeric keypad
+// (7 8 9 on top) instead of a phone's, and the target a press in
+// milliseconds (--target-ms N, 200 to 1500).
 struct Practice_Options {
     const char* lcWordsFile;
     bool lbPcKeypad;
+    int64_t liTargetMs;
 };
 const Practice_Options& Options_For_Practice();
 

@@ -217,6 +217,12 @@ void Practice_Use_Words(const std::vector<std::string>& lsTexts) {
     lsSetup.lbReady = false;
 }
 
+void Practice_Set_Target_Ms(int64_t liTargetMs) {
+    Practice_Setup& lsSetup = Practice_State_Of_Program().lsSetup;
+    lsSetup.liTargetMs = liTargetMs;
+    lsSetup.lsDrill.lsSkills.liTargetMs = liTargetMs;
+}
+
 const Drill& Practice_Drill() {
     Practice_Setup& lsSetup = Practice_State_Of_Program().lsSetup;
     Prepare_Drill(lsSetup);

@@ -94,6 +94,10 @@ const History_Record& Practice_Run();
 // bank, without the rows let in one by one.
 void Practice_Use_Words(const std::vector<std::string>& lsTexts);
 
+// The player's target, milliseconds a press (--target-ms): what mastering
+// a kana takes, and what the run's line keeps.
+void Practice_Set_Target_Ms(int64_t liTargetMs);
+
 // The drill of the run: its words, skills and rows, made on first use from
 // the history.
 const Drill& Practice_Drill();

@@ -85,6 +85,10 @@ std::string Unrecognized(const std::string& arg) {
     return "rumpo: unrecognized argument '" + arg + "'\n" + kTryHelp;
 }
 
+std::string Target_Error(const std::string& value) {
+    return "rumpo: --target-ms takes whole milliseconds from 200 to 1500, not '" + value + "'\n" + kTryHelp;
+}
+
 std::string Scale_Error(const std::string& value) {
     return "rumpo: --time-scale takes a number from 1 to 10, not '" + value + "'\n" + kTryHelp;
 }
@@ -150,6 +154,23 @@ const Options_Case kCases[] = {
     {"keypad_pc_needs_a_terminal", {"--practice", "--keypad", "pc"}, 1, Empty(), Starts("rumpo: ")},
     {"keypad_phone_first", {"--keypad", "phone", "--practice"}, 1, Empty(), Starts("rumpo: ")},
     {"help_with_a_keypad", {"--help", "--practice", "--keypad", "pc"}, 0, Starts(kUsageFirstLine), Empty()},
+    // --target-ms shapes a practice run: whole milliseconds, 200 to 1500.
+    {"target_at_its_least", {"--practice", "--target-ms", "200"}, 1, Empty(), Starts("rumpo: ")},
+    {"target_at_its_most", {"--target-ms=1500", "--practice"}, 1, Empty(), Starts("rumpo: ")},
+    {"target_below_its_least", {"--practice", "--target-ms", "199"}, 2, Empty(), Equals(Target_Error("199"))},
+    {"target_above_its_most", {"--practice", "--target-ms", "1501"}, 2, Empty(), Equals(Target_Error("1501"))},
+    {"target_far_above", {"--practice", "--target-ms", "99999999999999999999"}, 2, Empty(),
+     Equals(Target_Error("99999999999999999999"))},
+    {"target_in_seconds", {"--practice", "--target-ms", "0.5"}, 2, Empty(), Equals(Target_Error("0.5"))},
+    {"target_signed", {"--practice", "--target-ms=+500"}, 2, Empty(), Equals(Target_Error("+500"))},
+    {"target_empty", {"--practice", "--target-ms="}, 2, Empty(), Equals(Target_Error(""))},
+    {"target_without_number", {"--practice", "--target-ms"}, 2, Empty(),
+     Equals("rumpo: --target-ms needs a number from 200 to 1500\n" + kTryHelp)},
+    {"target_without_practice", {"--target-ms", "500"}, 2, Empty(),
+     Equals("rumpo: --target-ms goes with --practice\n" + kTryHelp)},
+    {"target_with_stats", {"--stats", "--target-ms", "500"}, 2, Empty(),
+     Equals("rumpo: --target-ms goes with --practice\n" + kTryHelp)},
+    {"target_abbreviated", {"--practice", "--target", "500"}, 2, Empty(), Equals(Unrecognized("--target"))},
     // The list is read before the terminal would be touched.
     // --lang shapes --stats alone and takes en or ja; without --stats it
     // would do nothing, which is told rather than let pass.

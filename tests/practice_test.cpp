@@ -868,6 +868,45 @@ TEST_F(Practice_Run_Test, ReadingBeforeTheFirstPressIsTheRunsAndNoCharacters) {
         << output.substr(output.rfind("\x1b[2J"));
 }
 
+// The player's target is the run's: kept in its line, said in the summary,
+// and what the kana are mastered by: 250 ms a press is mastery at a
+// target of 300 and not at one of 200.
+TEST_F(Practice_Run_Test, TheTargetIsKeptWithTheRunAndMastersByIt) {
+    const struct {
+        int64_t target;
+        const char* said;
+        bool mastered;
+    } kCases[] = {
+        {200, SJIS("1押し0.20秒（同じキーの続き0.13秒）"), false},
+        {300, SJIS("1押し0.30秒（同じキーの続き0.20秒）"), true},
+        {1500, SJIS("1押し1.50秒（同じキーの続き1.00秒）"), true},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.target);
+        SetUp();
+        Practice_Set_Target_Ms(c.target);
+        Scripted_Player player;
+        player.think_ms = 1000;
+        player.press_ms = 250;
+        ASSERT_EQ(Run(std::ref(player)), 0);
+        std::string history = History();
+        History_Run run;
+        ASSERT_TRUE(History_Parse_Run(history.substr(0, history.size() - 1), run)) << history;
+        EXPECT_EQ(run.lsRecord.liTargetMs, c.target);
+        // The eighth field of the line, after the reading time.
+        std::istringstream fields(history);
+        std::vector<std::string> field(8);
+        for (std::string& f : field) fields >> f;
+        EXPECT_EQ(field[0], "3");
+        EXPECT_EQ(field[7], std::to_string(c.target)) << history;
+        EXPECT_NE(output.find(c.said), std::string::npos) << output.substr(output.rfind("\x1b[2J"));
+        // あ comes up in thirty words of the あ and か rows.
+        const Kana_Skill& a = Practice_Drill().lsSkills.ls[Skill_Index(SJIS("あ"))];
+        ASSERT_GE(a.liSeen, SKILL_SEEN_MIN);
+        EXPECT_EQ(Skill_Counts_Mastered(a), c.mastered);
+    }
+}
+
 // No dead first second in practice: from the answer's Enter through the
 // comment to the next question's first press, only the player's own time.
 TEST_F(Practice_Run_Test, AQuestionStartsAtOnceWithoutTheGamesPause) {

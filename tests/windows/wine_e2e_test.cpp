@@ -397,7 +397,7 @@ TEST(WineE2E, HelpSpeaksOfWindowsAndAFileForTheScreensIsRefused) {
     const std::string kUsage =
         "Usage: .\\rumpo [--practice | --stats | --help | --version] [--no-color]\n"
         "               [--time-scale N]\n"
-        "       .\\rumpo --practice [--words FILE] [--keypad phone|pc]\n"
+        "       .\\rumpo --practice [--words FILE] [--keypad phone|pc] [--target-ms N]\n"
         "       .\\rumpo --stats [--lang en|ja]\n";
     EXPECT_EQ(lsHelp.substr(0, kUsage.size()), kUsage);
     auto lCount = [&](const std::string& what) {
