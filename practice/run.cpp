@@ -5,6 +5,7 @@
 #include "console/clock.h"
 #include "practice/practice.h"
 #include "practice/presses.h"
+#include "practice/skills.h"
 #include "screens/summary.h"
 
 namespace {
@@ -35,13 +36,30 @@ Summary_Figures Practice_Summary_Figures(const History_Record& lsRun) {
     f.liShortest = lsRun.liShortest;
     f.liPercent = Efficiency_Percent(lsRun.liShortest, lsRun.liPresses);
     f.ltReadMs = lsRun.ltReadMs;
+    // The run's kana by the skills they leave, the furthest from mastery
+    // first: what the player should work on, not what came up most.
+    const Skills& lsSkills = Practice_Drill().lsSkills;
+    f.liTargetMs = lsSkills.liTargetMs;
+    f.lfSlipsMax = SKILL_SLIPS_MAX;
     int liOrder[SUMMARY_KANA_MAX];
-    f.liKanaCount = History_Costliest(lsRun, liOrder, SUMMARY_KANA_MAX);
-    for (int i = 0; i < f.liKanaCount; ++i) {
-        const History_Kana& k = lsRun.lsKana[liOrder[i]];
-        std::memcpy(f.lsKana[i].lcKana, k.lcKana, 3);
-        f.lsKana[i].liExtra = k.liPresses - k.liShortest;
-        f.lsKana[i].ltMs = k.ltMs;
+    int liCount = 0;
+    for (int i = 0; i < lsRun.liKanaCount; ++i) {
+        int k = Skill_Index(lsRun.lsKana[i].lcKana);
+        if (k < 0) continue;
+        int liAt = liCount;
+        while (liAt > 0 && Skill_Weaker(lsSkills.ls[k], lsSkills.ls[liOrder[liAt - 1]], lsSkills.liTargetMs)) --liAt;
+        if (liAt >= SUMMARY_KANA_MAX) continue;
+        int liLast = liCount < SUMMARY_KANA_MAX ? liCount : SUMMARY_KANA_MAX - 1;
+        for (int j = liLast; j > liAt; --j) liOrder[j] = liOrder[j - 1];
+        liOrder[liAt] = k;
+        if (liCount < SUMMARY_KANA_MAX) ++liCount;
+    }
+    f.liKanaCount = liCount;
+    for (int i = 0; i < liCount; ++i) {
+        const Kana_Skill& k = lsSkills.ls[liOrder[i]];
+        std::memcpy(f.lsKana[i].lcKana, Skill_Kana(liOrder[i]), 3);
+        f.lsKana[i].lfMsPerPress = k.lfMsPerPress;
+        f.lsKana[i].lfSlips = k.lfSlips;
     }
     return f;
 }

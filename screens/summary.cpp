@@ -48,12 +48,27 @@ void Summary_Screen(const Summary_Figures& f) {
         Print_Seconds(f.ltReadMs);
         Out_Printf("%s", SJIS("（最初のキーまで。字の時間に入れません）"));
         Move_Cursor(3, 8);
-        Out_Printf("%s", SJIS("手間のかかった字（余分に押した数、時間）"));
+        Out_Printf("%s", SJIS("習得から遠い字（1押しの時間とミス、目標まであとどれだけ）"));
         for (int i = 0; i < f.liKanaCount; ++i) {
             const Summary_Kana& k = f.lsKana[i];
             Move_Cursor(5, 9 + i);
-            Out_Printf(SJIS("%s　%+lld回　"), k.lcKana, static_cast<long long>(k.liExtra));
-            Print_Seconds(k.ltMs);
+            double lfOver = (k.lfMsPerPress - static_cast<double>(f.liTargetMs)) / 1000.0;
+            Out_Printf(SJIS("%s　1押し%.2f秒"), k.lcKana, k.lfMsPerPress / 1000.0);
+            // Hundredths, as shown: a time that rounds to the target is
+            // not told to be short of it by 0.00 s.
+            if (lfOver >= 0.005) {
+                Out_Printf(SJIS("（あと%.2f秒）"), lfOver);
+            } else {
+                Out_Printf("%s", SJIS("（目標内）"));
+            }
+            int liSlips = static_cast<int>(k.lfSlips * 100 + 0.5);
+            int liMost = static_cast<int>(f.lfSlipsMax * 100 + 0.5);
+            Out_Printf(SJIS("　ミス%d%%"), liSlips);
+            if (liSlips > liMost) {
+                Out_Printf(SJIS("（あと%d%%）"), liSlips - liMost);
+            } else {
+                Out_Printf("%s", SJIS("（目標内）"));
+            }
         }
     }
     if (f.lcTargets != nullptr) {

@@ -6,10 +6,12 @@
 
 constexpr int SUMMARY_KANA_MAX = 5;
 
+// A kana of the run as the player's skills now stand: its time a press and
+// the share of its occurrences that slipped, both moving averages.
 struct Summary_Kana {
-    char lcKana[3];    // Shift_JIS and a NUL
-    int64_t liExtra;   // presses beyond the fewest
-    int64_t ltMs;      // time spent on it
+    char lcKana[3];       // Shift_JIS and a NUL
+    double lfMsPerPress;
+    double lfSlips;
 };
 
 struct Summary_Figures {
@@ -19,8 +21,10 @@ struct Summary_Figures {
     int64_t liShortest;  // the fewest that would have done
     int64_t liPercent;   // efficiency: the fewest against those made, in percent
     int64_t ltReadMs;    // of ltMs, the time before each question's first press
-    int liKanaCount;     // entries of lsKana in use, the costliest first
+    int liKanaCount;     // entries of lsKana in use, the furthest from mastery first
     Summary_Kana lsKana[SUMMARY_KANA_MAX];
+    int64_t liTargetMs;  // the target a press the kana are measured against
+    double lfSlipsMax;   // the most of their occurrences that may slip
     // The coach's two lines under the characters, Shift_JIS: what mastering
     // a kana takes and which row comes next. Null: not shown.
     const char* lcTargets;

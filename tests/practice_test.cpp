@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -29,6 +30,7 @@
 #include "practice/presses.h"
 #include "practice/run.h"
 #include "screens/keypad_panel.h"
+#include "screens/summary.h"
 #include "tests/fake_console.h"
 #include "tests/game_driver.h"
 #include "tests/game_texts.h"
@@ -594,10 +596,30 @@ TEST_F(Practice_Run_Test, EscAfterTwoAnswersShowsTheSummaryAndRecordsTheRun) {
                                 SJIS("%（最短 ") + std::to_string(shortest) + SJIS("／押した数 ") +
                                 std::to_string(player.presses) + SJIS("）");
     EXPECT_NE(output.find(summary), std::string::npos) << output.substr(output.rfind("\x1b[2J"));
-    // The costliest character is the first of the first question, two
-    // presses over its share.
+    // The wrong kana and its deletion are the slip of the first question's
+    // first character, which is one slip in its skills; the summary lists
+    // the run's kana furthest from mastery first, each with its time a
+    // press and its slips against the target.
     std::string first_kana = first_question.substr(0, 2);
-    EXPECT_NE(output.find("\x1b[09;05H" + first_kana + SJIS("　+2回　")), std::string::npos);
+    const Kana_Skill& slipped = Practice_Drill().lsSkills.ls[Skill_Index(first_kana.c_str())];
+    EXPECT_NEAR(slipped.lfSlips, SKILL_WEIGHT, 1e-12);
+    Summary_Figures figures = Practice_Summary_Figures(Practice_Run());
+    ASSERT_GT(figures.liKanaCount, 0);
+    for (int i = 0; i < figures.liKanaCount; ++i) {
+        const Summary_Kana& k = figures.lsKana[i];
+        char row[24];
+        std::snprintf(row, sizeof row, "\x1b[%02d;05H", 9 + i);
+        const bool first = std::string(k.lcKana) == first_kana;
+        EXPECT_NE(output.find(row + std::string(k.lcKana) + SJIS("　1押し0.00秒（目標内）　ミス") +
+                              (first ? SJIS("10%（目標内）") : SJIS("0%（目標内）"))),
+                  std::string::npos)
+            << i;
+        if (i > 0) {
+            EXPECT_FALSE(Skill_Weaker(Practice_Drill().lsSkills.ls[Skill_Index(k.lcKana)],
+                                      Practice_Drill().lsSkills.ls[Skill_Index(figures.lsKana[i - 1].lcKana)],
+                                      SKILL_TARGET_MS_DEFAULT));
+        }
+    }
     EXPECT_NE(output.find(SJIS("何かキーを押すと終わります")), std::string::npos);
     // Neither the time-up nor an ending.
     EXPECT_EQ(Count(output, texts::kTimeUp.sjis), 0u);
@@ -900,6 +922,22 @@ TEST_F(Practice_Run_Test, TheTargetIsKeptWithTheRunAndMastersByIt) {
         EXPECT_EQ(field[0], "3");
         EXPECT_EQ(field[7], std::to_string(c.target)) << history;
         EXPECT_NE(output.find(c.said), std::string::npos) << output.substr(output.rfind("\x1b[2J"));
+        // Each kana of the summary says how far it is from the target, in
+        // hundredths of a second.
+        Summary_Figures figures = Practice_Summary_Figures(Practice_Run());
+        ASSERT_GT(figures.liKanaCount, 0);
+        for (int i = 0; i < figures.liKanaCount; ++i) {
+            const Summary_Kana& k = figures.lsKana[i];
+            char said[64];
+            double over = (k.lfMsPerPress - static_cast<double>(c.target)) / 1000.0;
+            std::snprintf(said, sizeof said, SJIS("1押し%.2f秒（あと%.2f秒）"), k.lfMsPerPress / 1000.0, over);
+            std::string row = std::string(k.lcKana) + SJIS("　") +
+                              (over >= 0.005 ? std::string(said) : std::string(SJIS("1押し")));
+            EXPECT_NE(output.find(row), std::string::npos) << i << " " << k.lfMsPerPress;
+            if (!c.mastered) {
+                EXPECT_GE(over, 0.005) << "no kana is within a target of 200 at 250 ms a press";
+            }
+        }
         // あ comes up in thirty words of the あ and か rows.
         const Kana_Skill& a = Practice_Drill().lsSkills.ls[Skill_Index(SJIS("あ"))];
         ASSERT_GE(a.liSeen, SKILL_SEEN_MIN);
