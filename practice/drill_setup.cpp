@@ -140,7 +140,13 @@ int Setup_Pick(Drill& d, const int* liFocus, int liCount, int* liHeld, int& liHe
     for (int t = 0; t < liTries && liWord < 0; ++t) {
         if (Unused_Word_With(d, liOrder[t])) liWord = Drill_Pick(d, liOrder[t]);
     }
-    // Every word with a focus kana used in this run: one comes back.
+    // Every word of the run used: the list comes round again, the word
+    // asked longest ago first, whatever it holds.
+    bool lbAnyUnused = false;
+    for (int i : d.liInPlay) lbAnyUnused = lbAnyUnused || d.liUsedAt[static_cast<size_t>(i)] == 0;
+    if (liWord < 0 && !lbAnyUnused) liWord = Drill_Pick(d, -1);
+    // Words left, but none with a focus kana: one of the run that has it
+    // comes back.
     for (int t = 0; t < liTries && liWord < 0; ++t) {
         liWord = Oldest_Word_With(d, liOrder[t]);
         if (liWord >= 0) d.liUsedAt[static_cast<size_t>(liWord)] = ++d.liPicks;
@@ -165,7 +171,9 @@ const char* Setup_Next_Word(Practice_Setup& lsSetup) {
 
 // The focus kana the word holds, named; the figures are the weakest's.
 void Setup_Show_Focus(const Practice_Setup& lsSetup) {
-    if (lsSetup.liFocus < 0) return;
+    // A word that holds none (a list come round again): no line, rather
+    // than the last word's.
+    if (lsSetup.liFocus < 0) return Focus_Line(nullptr, 0, 0, 0);
     std::string lsKana;
     for (int i = 0; i < lsSetup.liHeldCount; ++i) {
         if (i > 0) lsKana += SJIS("・");

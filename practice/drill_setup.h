@@ -17,7 +17,8 @@ int Setup_Focus(const Drill& d, int* liFocus);
 // then an unused word of the run in play that holds it (Drill_Pick), or
 // else one that holds another of the focus. When no unused word holds
 // any, the word of the run with the chosen kana (else another focus kana)
-// used longest ago comes back. Puts in liHeld the focus kana the word
+// used longest ago comes back; when every word of the run is used (a
+// short list), the one used longest ago, whatever it holds. Puts in liHeld the focus kana the word
 // holds, the weakest first, and returns their count through liHeldCount.
 // Returns the word's index, -1 when no word is in play.
 int Setup_Pick(Drill& d, const int* liFocus, int liCount, int* liHeld, int& liHeldCount);

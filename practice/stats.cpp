@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cmath>
 #include <clocale>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "practice/history.h"
 #include "practice/history_v2.h"
 #include "practice/presses.h"
+#include "practice/skills.h"
 #include "practice/stats_keypad.h"
 #include "practice/stats_text.h"
 
@@ -269,6 +271,42 @@ void Print_Charts(const Stats_Wording& w, const std::vector<Run_Figures>& lRuns,
     Print_Chart(w, lEfficiency, 100.0, Stats_Words(w.lcPercent, {"100"}), Stats_Words(w.lcPercent, {"0"}), g);
 }
 
+// The kana of the history by their distance from mastery, as the drill's
+// skills have them after every run, the furthest first: what to work on,
+// where the totals below tell what came up most.
+void Print_Furthest(const Stats_Wording& w) {
+    const Skills& s = Stats_Keypad_Skills();
+    std::vector<int> lKana;
+    for (int k = 0; k < SKILL_KANA_COUNT; ++k) {
+        if (s.ls[k].liSeen > 0) lKana.push_back(k);
+    }
+    std::stable_sort(lKana.begin(), lKana.end(),
+                     [&](int a, int b) { return Skill_Weaker(s.ls[a], s.ls[b], s.liTargetMs); });
+    if (lKana.size() > STATS_COSTLIEST) lKana.resize(STATS_COSTLIEST);
+    double ldTarget = static_cast<double>(s.liTargetMs);
+    Print_Words(w.lcFurthestTitle, {Number("%.2f", ldTarget / 1000.0), Number("%.0f", SKILL_SLIPS_MAX * 100)});
+    std::vector<Table_Row> lRows;
+    for (int k : lKana) {
+        const Kana_Skill& lsSkill = s.ls[k];
+        std::string lsChar = Message_Char(Kana_Code_Point(Skill_Kana(k)));
+        if (lsChar.empty()) lsChar = "--";
+        char lcKey = '?';
+        int liPresses = 0;
+        Key_For_Kana(Skill_Kana(k), &lcKey, &liPresses);
+        double ldOver = (lsSkill.lfMsPerPress - ldTarget) / 1000.0;
+        long liSlips = std::lround(lsSkill.lfSlips * 100);
+        long liMost = std::lround(SKILL_SLIPS_MAX * 100);
+        lRows.push_back({Stats_Glyph(lsChar, 2), Stats_Words(w.lcKeys, {std::string(1, lcKey), Count(liPresses)}),
+                         Stats_Words(w.lcFurthestSeconds, {Number("%.2f", lsSkill.lfMsPerPress / 1000.0),
+                                                           ldOver >= 0.005 ? Number("+%.2f", ldOver) : w.lcWithin}),
+                         Stats_Words(w.lcFurthestSlips, {Count(liSlips), liSlips > liMost
+                                                                             ? "+" + Count(liSlips - liMost)
+                                                                             : std::string(w.lcWithin)}),
+                         Stats_Words(Count(lsSkill.liSeen).c_str())});
+    }
+    Print_Aligned(w, w.lsFurthest, lRows);
+}
+
 void Print_Costliest(const Stats_Wording& w, const History_Record& lsAll) {
     int liOrder[STATS_COSTLIEST];
     int liCount = History_Costliest(lsAll, liOrder, STATS_COSTLIEST);
@@ -343,6 +381,7 @@ int Print_Stats(Stats_Language leLanguage) {
         std::vector<Run_Figures> lRuns = Last_Runs(t);
         Print_Table(w, lRuns);
         Print_Charts(w, lRuns, Make_Glyphs());
+        Print_Furthest(w);
         Print_Costliest(w, t.lsAll);
         Stats_Keypad_Print(w);
     }

@@ -98,6 +98,10 @@ void Stats_Keypad_Add(const History_Run& lsRun) {
     Drill_Update_Rows(d);
 }
 
+const Skills& Stats_Keypad_Skills() {
+    return The_Drill().lsSkills;
+}
+
 void Stats_Keypad_Reset() {
     gbReady = false;
 }

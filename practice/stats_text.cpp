@@ -39,6 +39,12 @@ const Stats_Wording kEnglish = {
     "{} s",
     "\nEfficiency (fewest presses / presses made), one column a run\n",
 
+    "\nThe kana furthest from mastery (at most {} s a press, {} % slipped)\n",
+    {{"char", 4, false}, {"keys", 5, false}, {"s a press", 13, true}, {"slipped", 11, true}, {"seen", 6, true}},
+    "{} ({})",
+    "{} % ({})",
+    "ok",
+
     "\nThe characters that cost the most over all runs\n",
     {{"char", 4, false}, {"keys", 5, false}, {"extra presses", 13, true}, {"presses", 8, true}, {"seconds", 8, true}},
     "{} x{}",
@@ -85,6 +91,12 @@ const Stats_Wording kJapanese = {
     "\n1問あたりの平均秒数（1列が1回、古い順）\n",
     "{}秒",
     "\n効率（最短の押数/押した数、1列が1回）\n",
+
+    "\n習得から遠いかな\n（目標 1押し{}秒、ミス{}%まで）\n",
+    {{"文字", 4, false}, {"キー", 7, false}, {"1押し秒", 11, true}, {"ミス", 9, true}, {"回数", 4, true}},
+    "{}({})",
+    "{}%({})",
+    "OK",
 
     "\n手間のかかった文字（全回の合計）\n",
     {{"文字", 4, false}, {"キー", 7, false}, {"余分な押し", 10, true}, {"押した数", 8, true}, {"秒", 6, true}},

@@ -50,6 +50,13 @@ struct Stats_Wording {
     const char* lcSecondsLabel;  // seconds
     const char* lcEfficiencyTitle;
 
+    // The kana furthest from mastery.
+    const char* lcFurthestTitle;   // seconds a press, percent slipped at most
+    Stats_Column lsFurthest[5];    // character, keys, seconds a press, slipped, times seen
+    const char* lcFurthestSeconds; // seconds, how far over the target
+    const char* lcFurthestSlips;   // percent, how far over the most
+    const char* lcWithin;          // in place of how far over: within the target
+
     // The characters that cost the most.
     const char* lcCostliestTitle;
     Stats_Column lsCostliest[5];  // character, keys, extra presses, presses, seconds

@@ -1080,7 +1080,8 @@ TEST_F(Stats_Test, TableChartsAndCostliestCharacters) {
     // ひ: 20 extra presses (120-100) and 2 more from the sample; か 9.
     EXPECT_NE(out.find("  ひ    6 x2             +22       126      51.6\n"), std::string::npos) << out;
     EXPECT_NE(out.find("  か    2 x1              +9        61      41.0\n"), std::string::npos) << out;
-    EXPECT_LT(out.find("  ひ "), out.find("  か "));
+    size_t costliest = out.find("The characters that cost the most");
+    EXPECT_LT(out.find("  ひ ", costliest), out.find("  か ", costliest));
     // Every line fits 80 columns (a kana takes two).
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {

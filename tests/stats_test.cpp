@@ -360,6 +360,42 @@ TEST_F(Stats_Print, ColumnsStayInLineWhateverTheHistoryHolds) {
 }
 
 // A store that cannot be read fails either way, with the store's reason.
+// The kana ranked by their distance from mastery, not by totals: き slow
+// (capped at twice the target), あ with one slip in five, か quick and
+// clean, each with its time a press and its slips against the target.
+TEST_F(Stats_Print, KanaAreRankedByTheirDistanceFromMastery) {
+    const std::string history =
+        "3 2026-12-20T00:00:05Z 5 17500 22 20 0 500 か:5:5:1000:5:0:5:0 き:10:10:15000:5:0:10:5 "
+        "あ:7:5:1500:5:1:7:2\n";
+    ASSERT_EQ(Print(history, STATS_ENGLISH), 0);
+    const std::string& out = gCaptured.out;
+    size_t title = out.find("The kana furthest from mastery (at most 0.50 s a press, 10 % slipped)\n");
+    ASSERT_NE(title, std::string::npos) << out;
+    std::vector<std::string> lines = Lines(out.substr(title));
+    ASSERT_GE(lines.size(), 5u) << out;
+    const struct {
+        const char* kana;
+        const char* time;
+        const char* slips;
+    } kRows[] = {
+        {"き", "1.00 (+0.50)", "0 % (ok)"},
+        {"あ", "0.24 (ok)", "8 % (ok)"},
+        {"か", "0.20 (ok)", "0 % (ok)"},
+    };
+    for (size_t i = 0; i < 3; ++i) {
+        const std::string& line = lines[i + 2];
+        SCOPED_TRACE(line);
+        EXPECT_EQ(line.compare(0, 2 + std::string(kRows[i].kana).size(), std::string("  ") + kRows[i].kana), 0);
+        EXPECT_NE(line.find(kRows[i].time), std::string::npos);
+        EXPECT_NE(line.find(kRows[i].slips), std::string::npos);
+        EXPECT_EQ(line.substr(line.size() - 2), " 5");
+    }
+    // The totals still rank by extra presses: あ first there.
+    size_t costliest = out.find("The characters that cost the most");
+    ASSERT_NE(costliest, std::string::npos);
+    EXPECT_LT(out.find("  あ ", costliest), out.find("  き ", costliest));
+}
+
 TEST_F(Stats_Print, UnreadableHistoryFails) {
     for (Stats_Language language : {STATS_ENGLISH, STATS_JAPANESE}) {
         gCaptured = Captured{};
