@@ -21,7 +21,24 @@ const params = new URLSearchParams(location.search);
 const clock = makeClock(params);
 const practice = params.get('practice') === '1';
 // ?nocolor and ?timescale (rumpo-a11y.js) are asked again for each game.
-const options = pageOptions(params);
+// Practice's target a press (--target-ms), chosen beside 練習モード and
+// remembered in this browser; the next run takes it.
+const targetSelect = document.getElementById('target-ms');
+try {
+  const kept = localStorage.getItem('rumpo-page/target-ms');
+  if (kept !== null && [...targetSelect.options].some((o) => o.value === kept)) targetSelect.value = kept;
+} catch {
+  // No storage: the default.
+}
+targetSelect.addEventListener('change', () => {
+  try { localStorage.setItem('rumpo-page/target-ms', targetSelect.value); } catch { /* not kept */ }
+});
+const baseOptions = pageOptions(params);
+const options = Object.assign(Object.create(baseOptions), {
+  gameArguments() {
+    return [...baseOptions.gameArguments(), ...(practice ? ['--target-ms', targetSelect.value] : [])];
+  },
+});
 const coarsePointer = window.matchMedia('(pointer: coarse)').matches;
 // A touch screen with nothing to hover with: no keyboard to speak of
 // either. Asked when it matters, since a keyboard may be plugged in.
@@ -89,6 +106,7 @@ function setUpModes() {
   link.textContent = practice ? 'ふつうのゲームへ' : '練習モード';
   link.title = practice ? 'The game with its time limits' : 'Practice: no time limit, a keypad tutor, a history';
   document.body.dataset.mode = practice ? 'practice' : 'game';
+  document.getElementById('target-setting').hidden = !practice;
   againButton.textContent = practice ? 'もう一度練習する' : 'もう一度遊ぶ';
   endedStatsButton.hidden = !practice;
 }
