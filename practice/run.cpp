@@ -88,7 +88,8 @@ bool Run_Charge_Key(Question_Cost& lsCost, const Edit_State& state) {
     // The line after the press, as an Enter then would judge it: the
     // editor's own rule, asked from the point the press leaves.
     Edit_Point lsAfter = Edit_Rule(Edit_Now(state), state.lcKey).lsAfter;
-    const char* lcAfter = Edit_Rule(lsAfter, KEY_ENTER).lsAfter.lsState.lcAnswer;
+    const Edit_Move lsJudged = Edit_Rule(lsAfter, KEY_ENTER);
+    const char* lcAfter = lsJudged.lsAfter.lsState.lcAnswer;
     // Where the line parts from the question before the press and after
     // it; a complete line parts nowhere, which counts as beyond its end. A
     // press that takes the line further is the character's it worked on

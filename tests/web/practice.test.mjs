@@ -98,7 +98,9 @@ test('a practice run: the tutor, the on-screen Esc, the summary, and the run in 
       assert.equal(await textAt(page, 3, 3), '答えた問題　　2問');
       assert.equal(await textAt(page, 3, 6),
         `効率　　　　　${Math.floor((100 * shortest) / made)}%（最短 ${shortest}／押した数 ${made}）`);
-      assert.match(await textAt(page, 5, 9), new RegExp(`^${[...second][0]}　\\+3回　`));
+      // The slip is the second word's first kana's: it heads the kana
+      // furthest from mastery, with its time a press and its misses.
+      assert.match(await textAt(page, 5, 9), new RegExp(`^${[...second][0]}　1押し\\d+\\.\\d\\d秒（[^）]+）　ミス\\d+%（[^）]+）$`));
       await press(page, 'Space');
       rows = await waitForText(page, '練習終了');
       assert.match(rows[24], /練習終了。Enter でもう一度練習できます/);
