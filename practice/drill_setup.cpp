@@ -64,6 +64,9 @@ const char* Setup_Next_Word(Practice_Setup& lsSetup) {
     lsSetup.liFocus = Drill_Focus(lsSetup.lsDrill);
     int liWord = Drill_Pick(lsSetup.lsDrill, lsSetup.liFocus);
     lsSetup.lsAsked = liWord >= 0 ? lsSetup.lsDrill.lsWords[static_cast<size_t>(liWord)] : std::string();
+    // The drill holds the bank's words in the bank's order.
+    lsSetup.lsAskedShown = liWord >= 0 && !lsSetup.lbOwnWords ? Word_Bank_Shown()[static_cast<size_t>(liWord)]
+                                                              : std::string();
     return lsSetup.lsAsked.c_str();
 }
 

@@ -438,6 +438,9 @@ struct Practice_Run_Test : Practice_Fixture {
 struct Scripted_Player {
     int esc_at = 0;
     int64_t think_ms = 1500;
+    // The time from one press of an answer to the next; 0: the whole
+    // answer at once, think_ms after the question.
+    int64_t press_ms = 0;
     std::string extra;
 
     int questions_seen = 0;
@@ -456,7 +459,15 @@ struct Scripted_Player {
             std::string keys = Keys_For_Answer(Question_On_Screen().c_str());
             if (questions_seen == 1) keys = extra + keys;
             presses += Keys_Pressed(keys);
-            fake::Type(keys, think_ms);
+            if (press_ms == 0) {
+                fake::Type(keys, think_ms);
+                return;
+            }
+            for (size_t i = 0; i < keys.size();) {
+                size_t n = keys[i] == '\x1b' ? 3 : 1;  // an arrow's sequence is one press
+                fake::Type(keys.substr(i, n), i == 0 ? think_ms : press_ms);
+                i += n;
+            }
         } else {
             fake::Type(" ", 300);  // a comment or the summary
         }
@@ -671,12 +682,13 @@ bool Of_Rows(const std::string& text, int rows) {
     return !text.empty();
 }
 
-// A new player: thirty words of the bank made of the あ and か rows alone,
-// none twice, each under 練習 in place of the level, and the focus named
-// above the tutor.
+// A new player, too slow a press to master a kana in one run: thirty
+// words of the bank made of the あ and か rows alone, none twice, each
+// under 練習 in place of the level, and the focus named above the tutor.
 TEST_F(Practice_Run_Test, NewPlayersRunAsksWordsOfTheFirstTwoRowsOnlyEachOnce) {
     Scripted_Player player;
     player.think_ms = 700;
+    player.press_ms = 500;
     int status = Run(std::ref(player));
     EXPECT_EQ(status, 0);
     std::vector<std::string> labels;
@@ -693,8 +705,7 @@ TEST_F(Practice_Run_Test, NewPlayersRunAsksWordsOfTheFirstTwoRowsOnlyEachOnce) {
     EXPECT_EQ(output.find(SJIS("レベル")), std::string::npos);
     EXPECT_NE(output.find(std::string("\x1b[02;40H") + SJIS("ねらい ")), std::string::npos);
     // The summary says what mastering takes and what the さ row waits for:
-    // the kana that are not mastered yet (a word's first kana carries the
-    // 700 ms before its first press, too slow a press).
+    // the kana that are not mastered yet (0.5 s is too slow a press).
     EXPECT_NE(output.find(std::string("\x1b[14;03H") +
                           SJIS("習得の目安：5回以上、1押し0.40秒以下、余分0.1回以下")),
               std::string::npos);
@@ -712,6 +723,54 @@ TEST_F(Practice_Run_Test, NewPlayersRunAsksWordsOfTheFirstTwoRowsOnlyEachOnce) {
                           SJIS("字（") + kana + SJIS("）を習得すると入ります")),
               std::string::npos)
         << output.substr(output.rfind("\x1b[14;03H"));
+}
+
+// The comment screen of a right answer shows a word of the bank as it
+// reads and as it is written, on the row between the comment and the
+// figures; a word of the player's own list, even one the bank has too,
+// shows the figures alone.
+TEST_F(Practice_Run_Test, CommentScreenShowsABankWordAsItIsWritten) {
+    for (bool own : {false, true}) {
+        SCOPED_TRACE(own ? "own words" : "bank");
+        SetUp();
+        if (own) Practice_Use_Words({SJIS("こうか"), SJIS("かお"), SJIS("いえ")});
+        Scripted_Player player;
+        player.esc_at = 4;
+        ASSERT_EQ(Run(std::ref(player)), 0);
+        std::vector<size_t> drawn;
+        for (size_t at = output.find("\x1b[00;10H"); at != std::string::npos; at = output.find("\x1b[00;10H", at + 1)) {
+            drawn.push_back(at);
+        }
+        std::vector<std::string> questions = Questions_Drawn(output, nullptr);
+        ASSERT_EQ(questions.size(), 4u);
+        int shown_words = 0;
+        for (size_t i = 0; i + 1 < questions.size(); ++i) {
+            SCOPED_TRACE(i);
+            std::string screen = output.substr(drawn[i], drawn[i + 1] - drawn[i]);
+            size_t figures = screen.find(std::string("\x1b[05;03H") + SJIS("押した数 "));
+            ASSERT_NE(figures, std::string::npos);
+            size_t row = screen.find("\x1b[04;03H");
+            auto in_bank = std::find(Word_Bank().begin(), Word_Bank().end(), questions[i]);
+            ASSERT_NE(in_bank, Word_Bank().end());
+            const std::string& shown = Word_Bank_Shown()[static_cast<size_t>(in_bank - Word_Bank().begin())];
+            if (own || shown.empty()) {
+                EXPECT_EQ(row, std::string::npos);
+                continue;
+            }
+            ++shown_words;
+            ASSERT_NE(row, std::string::npos);
+            EXPECT_GT(row, figures);
+            row += 8;
+            EXPECT_EQ(screen.substr(row, screen.find('\x1b', row) - row), shown);
+        }
+        if (!own) {
+            EXPECT_GT(shown_words, 0);
+        }
+    }
+    // こうか（効果）, as the bank has it.
+    auto kouka = std::find(Word_Bank().begin(), Word_Bank().end(), SJIS("こうか"));
+    ASSERT_NE(kouka, Word_Bank().end());
+    EXPECT_EQ(Word_Bank_Shown()[static_cast<size_t>(kouka - Word_Bank().begin())], SJIS("こうか（効果）"));
 }
 
 // A history in which the あ and か rows are mastered: the さ row is in play,
