@@ -26,7 +26,31 @@ bool All_Mastered(const Drill& d, uint64_t liBits) {
 
 void List_In_Play(Drill& d);
 
+// A number from 0 to liBelow - 1: one rand() where its range is wide
+// enough, two side by side where it is not (RAND_MAX is 32767 on Windows,
+// less than the bank's weights add up to).
+int64_t Random_Below(int64_t liBelow) {
+    if (liBelow <= RAND_MAX) return std::rand() % liBelow;
+    uint64_t liWide = static_cast<uint64_t>(std::rand()) * (static_cast<uint64_t>(RAND_MAX) + 1) +
+                      static_cast<uint64_t>(std::rand());
+    return static_cast<int64_t>(liWide % static_cast<uint64_t>(liBelow));
+}
+
 }  // namespace
+
+int64_t Drill_Rank_Weight(size_t liRank) {
+    // Zipf's law, softened at the top: a word's share falls with its rank
+    // as 1 / (rank + 100), so that the commonest words come about 90 times
+    // as often as those near the bank's end, and the first hundred are not
+    // all a new player ever sees.
+    constexpr int64_t kScale = int64_t{1} << 20;
+    constexpr int64_t kSoftening = 100;
+    return kScale * kSoftening / (static_cast<int64_t>(liRank) + kSoftening);
+}
+
+int64_t Drill_Weight(const Drill& d, int i) {
+    return d.lbGated ? Drill_Rank_Weight(static_cast<size_t>(i)) : 1;
+}
 
 void Drill_Init(Drill& d, const std::vector<std::string>& lsWords, bool lbGated) {
     d.lsWords = lsWords;
@@ -82,9 +106,10 @@ void Drill_Start_Run(Drill& d) {
 
 int Drill_Pick(Drill& d, int liFocus) {
     uint64_t liFocusBit = liFocus >= 0 ? uint64_t{1} << liFocus : 0;
-    // Counted first, then the chosen one found: one random number a pick,
-    // not one a candidate.
-    long liWithFocus = 0, liUnused = 0;
+    // Weighed first, then the chosen one found: one random number a pick,
+    // not one a candidate. Which words are candidates is the focus's
+    // business; how often each comes among them, the weight's.
+    int64_t liWithFocus = 0, liUnused = 0;
     int liOldest = -1;
     for (int i : d.liInPlay) {
         size_t u = static_cast<size_t>(i);
@@ -92,17 +117,19 @@ int Drill_Pick(Drill& d, int liFocus) {
             if (liOldest < 0 || d.liUsedAt[u] < d.liUsedAt[static_cast<size_t>(liOldest)]) liOldest = i;
             continue;
         }
-        ++liUnused;
-        if ((d.liKanaOf[u] & liFocusBit) != 0) ++liWithFocus;
+        int64_t liWeight = Drill_Weight(d, i);
+        liUnused += liWeight;
+        if ((d.liKanaOf[u] & liFocusBit) != 0) liWithFocus += liWeight;
     }
     int liPick = liOldest;
     if (liUnused > 0) {
         bool lbFocus = liWithFocus > 0;
-        long liNth = std::rand() % (lbFocus ? liWithFocus : liUnused);
+        int64_t liNth = Random_Below(lbFocus ? liWithFocus : liUnused);
         for (int i : d.liInPlay) {
             size_t u = static_cast<size_t>(i);
             if (d.liUsedAt[u] != 0 || (lbFocus && (d.liKanaOf[u] & liFocusBit) == 0)) continue;
-            if (liNth-- == 0) {
+            liNth -= Drill_Weight(d, i);
+            if (liNth < 0) {
                 liPick = i;
                 break;
             }

@@ -43,9 +43,19 @@ void Drill_Start_Run(Drill& d);
 
 // The next word: an unused word of the run in play with liFocus, else an
 // unused word in play, else the word in play used longest ago; at random
-// among the candidates of the first kind there are. Marks it used.
-// Returns its index, -1 when no word is in play.
+// among the candidates of the first kind there are, each as often as its
+// weight (Drill_Weight) says. Marks it used. Returns its index, -1 when no
+// word is in play.
 int Drill_Pick(Drill& d, int liFocus);
+
+// How often the word of rank liRank (0 the commonest) comes against the
+// others, in the bank: falling with the rank, so that common words come
+// more often; never 0, and 10,000 of them add up to less than 2^30.
+int64_t Drill_Rank_Weight(size_t liRank);
+
+// Word i's weight in its drill: by its rank for the bank (whose order is
+// its ranking), the same for every word of a player's own list.
+int64_t Drill_Weight(const Drill& d, int i);
 
 // What the next group waits for: the kana in play, of the words in play,
 // not mastered yet, up to liMax of them into liKana. Returns how many there

@@ -166,6 +166,9 @@ const char* Setup_Next_Word(Practice_Setup& lsSetup) {
     int liWord = Setup_Pick(lsSetup.lsDrill, liFocus, liCount, lsSetup.liHeld, lsSetup.liHeldCount);
     lsSetup.liFocus = lsSetup.liHeldCount > 0 ? lsSetup.liHeld[0] : -1;
     lsSetup.lsAsked = liWord >= 0 ? lsSetup.lsDrill.lsWords[static_cast<size_t>(liWord)] : std::string();
+    // The drill holds the bank's words in the bank's order.
+    lsSetup.lsAskedShown = liWord >= 0 && !lsSetup.lbOwnWords ? Word_Bank_Shown()[static_cast<size_t>(liWord)]
+                                                              : std::string();
     return lsSetup.lsAsked.c_str();
 }
 

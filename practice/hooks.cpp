@@ -93,7 +93,9 @@ void Practice_Show_Panel(const Edit_State& state) {
 }
 
 void Practice_Comment() {
-    Run_Show_Answer_Figures(Practice_State_Of_Program().lsQuestion);
+    Practice_State& s = Practice_State_Of_Program();
+    Run_Show_Answer_Figures(s.lsQuestion);
+    if (!s.lsSetup.lsAskedShown.empty()) Show_Answer_Word(s.lsSetup.lsAskedShown.c_str());
 }
 
 void Practice_Answer_Right() {

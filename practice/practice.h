@@ -51,7 +51,8 @@ void Practice_Show_Panel(const Edit_State& state);
 // off while the comment shows keeps the answer.
 void Practice_Answer_Right();
 
-// On the comment screen of a correct answer: its presses and seconds.
+// On the comment screen of a correct answer: the word as it is written, for
+// a word of the bank, and the answer's presses and seconds.
 void Practice_Comment();
 
 // After a question cycle that ended with liResult. At the end of the run (Esc, or the last question) records the

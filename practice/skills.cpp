@@ -128,8 +128,12 @@ void Skills_Add_Run(Skills& lsSkills, const History_Run& lsRun) {
 bool Skill_Mastered(const Kana_Skill& k, int64_t liTargetMs) {
     // A hair over the bar: one slip in ten is the most, and the average
     // of exactly one in ten must not miss it by a rounding.
-    return k.liSeen >= SKILL_SEEN_MIN && k.liTimedSeen > 0 &&
-           k.lfMsPerPress <= static_cast<double>(liTargetMs) && k.lfSlips <= SKILL_SLIPS_MAX + 1e-9;
+    // A kana met only as the first press of its words has no timed press
+    // (that pause is reading): its speed is unknown, not slow, and its
+    // accuracy alone tells, or a word-initial あ would hold its row back for
+    // ever.
+    bool lbFastEnough = k.liTimedSeen == 0 || k.lfMsPerPress <= static_cast<double>(liTargetMs);
+    return k.liSeen >= SKILL_SEEN_MIN && lbFastEnough && k.lfSlips <= SKILL_SLIPS_MAX + 1e-9;
 }
 
 bool Skill_Counts_Mastered(const Kana_Skill& k) {

@@ -68,8 +68,11 @@ struct Practice_Setup {
     bool lbOwnWords = false;
     Drill lsDrill = {};
     bool lbReady = false;
-    // The word asked last, which the game reads until it asks the next.
+    // The word asked last, which the game reads until it asks the next,
+    // and what its comment screen shows of it (Word_Bank_Shown): empty for
+    // a word of the player's own.
     std::string lsAsked;
+    std::string lsAskedShown;
     int liFocus = -1;
     // The focus kana the word asked last holds, the weakest first (liFocus
     // the first of them).

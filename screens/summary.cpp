@@ -23,6 +23,11 @@ void Show_Answer_Figures(int64_t liPresses, int64_t liShortest, int64_t ltMs) {
     Print_Seconds(ltMs);
 }
 
+void Show_Answer_Word(const char* lcWord) {
+    Move_Cursor(3, 4);
+    Out_Printf("%s", lcWord);
+}
+
 void Summary_Screen(const Summary_Figures& f) {
     Clear_Screen();
     Cursor_Off();

@@ -35,6 +35,11 @@ struct Summary_Figures {
 // took against the fewest, and its seconds.
 void Show_Answer_Figures(int64_t liPresses, int64_t liShortest, int64_t ltMs);
 
+// On the comment screen, the row between the comment and the figures: the
+// word answered as it reads and as it is written, "こうか（効果）"
+// (Shift_JIS).
+void Show_Answer_Word(const char* lcWord);
+
 // Clears the screen, shows the figures of the run and waits for a key; a run
 // without an answer says so. Leaves the cursor display off.
 void Summary_Screen(const Summary_Figures& lsFigures);

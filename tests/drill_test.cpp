@@ -557,6 +557,57 @@ TEST(Drill, EveryRowMasteredLetsAllElevenIn) {
     EXPECT_EQ(in_play, 10000);
 }
 
+// A word's weight falls with its rank and never reaches nothing; the
+// bank's weights add up within the range of two rand()s of the narrowest
+// (RAND_MAX 32767).
+TEST(Drill, RankWeightsFallWithTheRank) {
+    int64_t sum = 0;
+    for (size_t r = 0; r < 10000; ++r) {
+        int64_t w = Drill_Rank_Weight(r);
+        ASSERT_GT(w, 0) << r;
+        if (r > 0) {
+            ASSERT_LE(w, Drill_Rank_Weight(r - 1)) << r;
+        }
+        sum += w;
+    }
+    EXPECT_GT(Drill_Rank_Weight(0), 50 * Drill_Rank_Weight(9000));
+    EXPECT_LT(sum, int64_t{1} << 30);
+}
+
+// Over thousands of first picks of a run, seeded, with every row in play
+// and no focus: the bank's commonest words come far more often than those
+// near its end, rank 1 more often than rank 9000; the same words as a
+// player's own list come evenly.
+TEST(Drill, TheBanksCommonWordsComeMoreOften) {
+    for (bool bank : {true, false}) {
+        SCOPED_TRACE(bank ? "bank" : "own list");
+        std::srand(11);
+        Drill d;
+        Drill_Init(d, Word_Bank(), bank);
+        Skills_Add_Run(d.lsSkills, Masterful_Run(SKILL_ROW_COUNT));
+        Drill_Update_Rows(d);
+        ASSERT_EQ(d.liInPlay.size(), 10000u);
+        std::vector<int> count(10000);
+        for (int n = 0; n < 4000; ++n) {
+            Drill_Start_Run(d);
+            int w = Drill_Pick(d, -1);
+            ASSERT_GE(w, 0);
+            ++count[static_cast<size_t>(w)];
+        }
+        int top = 0, end = 0;
+        for (size_t r = 0; r < 100; ++r) top += count[r];
+        for (size_t r = 8950; r < 9050; ++r) end += count[r];
+        if (bank) {
+            EXPECT_GT(top, 10 * end) << top << " " << end;
+            EXPECT_GT(top, 400) << "a seventh of the picks from the first hundred";
+            EXPECT_GT(count[1], count[9000]);
+        } else {
+            EXPECT_LT(top, 3 * end) << top << " " << end;
+            EXPECT_LT(end, 3 * top) << top << " " << end;
+        }
+    }
+}
+
 TEST(Drill, AShortListComesRoundAgainOldestFirstOnlyOnceEveryWordWasUsed) {
     Word_List list = Word_List_From_Text("ねこ\nいぬ\nとり\n");
     Drill d;

@@ -2,8 +2,8 @@
 # Builds the Debian package from a build tree and checks what a user would
 # get from it: the program in /usr/games, the manual page in section 6 and
 # nothing else, the control fields, a program that runs, and a manual page
-# that renders without a warning, and the notice of the dictionary the word
-# bank comes from.
+# that renders without a warning, and the notices of the two dictionaries
+# the word bank comes from.
 #
 # Usage: package_test.sh BUILD_DIR VERSION
 set -eu
@@ -30,11 +30,12 @@ arch=$(dpkg --print-architecture)
 [ "$(basename "$deb")" = "rumpo_${version}_${arch}.deb" ] ||
     fail "unexpected file name $(basename "$deb")"
 
-# Contents: exactly the program, the manual page and the dictionary's
-# notice among the files.
+# Contents: exactly the program, the manual page and the dictionaries'
+# notices among the files.
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $1, $6 }' | sort)
 expected=$(printf '%s\n' \
-    "-rw-r--r-- ./usr/share/doc/rumpo/COPYING.mecab-ipadic" \
+    "-rw-r--r-- ./usr/share/doc/rumpo/COPYING.ipadic" \
+    "-rw-r--r-- ./usr/share/doc/rumpo/COPYING.juman" \
     "-rw-r--r-- ./usr/share/man/man6/rumpo.6.gz" \
     "-rwxr-xr-x ./usr/games/rumpo" | sort)
 if [ "$files" != "$expected" ]; then
@@ -60,9 +61,12 @@ dpkg-deb -x "$deb" "$tmp/root"
 got=$("$tmp/root/usr/games/rumpo" --version </dev/null) || fail "the packaged program failed"
 [ "$got" = "rumpo $version" ] || fail "the packaged program says '$got'"
 
-notice="$tmp/root/usr/share/doc/rumpo/COPYING.mecab-ipadic"
-grep -q "Nara Institute of Science" "$notice" || fail "the dictionary's notice lacks its copyright"
-grep -q "^NO WARRANTY" "$notice" || fail "the dictionary's notice lacks ICOT's NO WARRANTY section"
+notice="$tmp/root/usr/share/doc/rumpo/COPYING.ipadic"
+grep -q "Nara Institute of Science" "$notice" || fail "the IPA dictionary's notice lacks its copyright"
+grep -q "^ *NO WARRANTY" "$notice" || fail "the IPA dictionary's notice lacks ICOT's NO WARRANTY section"
+notice="$tmp/root/usr/share/doc/rumpo/COPYING.juman"
+grep -q "Copyright (c) 2003 University of Tokyo" "$notice" || fail "JUMAN's notice lacks its copyright"
+grep -q "Redistributions in binary form must reproduce" "$notice" || fail "JUMAN's notice lacks its licence"
 
 page="$tmp/root/usr/share/man/man6/rumpo.6.gz"
 gzip -t "$page" || fail "the manual page is not a valid gzip file"

@@ -800,9 +800,9 @@ bool Of_Rows(const std::string& text, int rows) {
     return !text.empty();
 }
 
-// A new player: thirty words of the bank made of the あ and か rows alone,
-// none twice, each under 練習 in place of the level, and the focus named
-// above the tutor.
+// A new player, too slow a press to master a kana in one run: thirty
+// words of the bank made of the あ and か rows alone, none twice, each
+// under 練習 in place of the level, and the focus named above the tutor.
 TEST_F(Practice_Run_Test, NewPlayersRunAsksWordsOfTheFirstTwoRowsOnlyEachOnce) {
     Scripted_Player player;
     player.think_ms = 700;
@@ -841,6 +841,54 @@ TEST_F(Practice_Run_Test, NewPlayersRunAsksWordsOfTheFirstTwoRowsOnlyEachOnce) {
                           SJIS("字（") + kana + SJIS("）を習得すると入ります")),
               std::string::npos)
         << output.substr(output.rfind("\x1b[14;03H"));
+}
+
+// The comment screen of a right answer shows a word of the bank as it
+// reads and as it is written, on the row between the comment and the
+// figures; a word of the player's own list, even one the bank has too,
+// shows the figures alone.
+TEST_F(Practice_Run_Test, CommentScreenShowsABankWordAsItIsWritten) {
+    for (bool own : {false, true}) {
+        SCOPED_TRACE(own ? "own words" : "bank");
+        SetUp();
+        if (own) Practice_Use_Words({SJIS("こうか"), SJIS("かお"), SJIS("いえ")});
+        Scripted_Player player;
+        player.esc_at = 4;
+        ASSERT_EQ(Run(std::ref(player)), 0);
+        std::vector<size_t> drawn;
+        for (size_t at = output.find("\x1b[00;10H"); at != std::string::npos; at = output.find("\x1b[00;10H", at + 1)) {
+            drawn.push_back(at);
+        }
+        std::vector<std::string> questions = Questions_Drawn(output, nullptr);
+        ASSERT_EQ(questions.size(), 4u);
+        int shown_words = 0;
+        for (size_t i = 0; i + 1 < questions.size(); ++i) {
+            SCOPED_TRACE(i);
+            std::string screen = output.substr(drawn[i], drawn[i + 1] - drawn[i]);
+            size_t figures = screen.find(std::string("\x1b[05;03H") + SJIS("押した数 "));
+            ASSERT_NE(figures, std::string::npos);
+            size_t row = screen.find("\x1b[04;03H");
+            auto in_bank = std::find(Word_Bank().begin(), Word_Bank().end(), questions[i]);
+            ASSERT_NE(in_bank, Word_Bank().end());
+            const std::string& shown = Word_Bank_Shown()[static_cast<size_t>(in_bank - Word_Bank().begin())];
+            if (own || shown.empty()) {
+                EXPECT_EQ(row, std::string::npos);
+                continue;
+            }
+            ++shown_words;
+            ASSERT_NE(row, std::string::npos);
+            EXPECT_GT(row, figures);
+            row += 8;
+            EXPECT_EQ(screen.substr(row, screen.find('\x1b', row) - row), shown);
+        }
+        if (!own) {
+            EXPECT_GT(shown_words, 0);
+        }
+    }
+    // こうか（効果）, as the bank has it.
+    auto kouka = std::find(Word_Bank().begin(), Word_Bank().end(), SJIS("こうか"));
+    ASSERT_NE(kouka, Word_Bank().end());
+    EXPECT_EQ(Word_Bank_Shown()[static_cast<size_t>(kouka - Word_Bank().begin())], SJIS("こうか（効果）"));
 }
 
 // A history in which the あ and か rows are mastered: the さ row is in play,
@@ -938,10 +986,16 @@ TEST_F(Practice_Run_Test, TheTargetIsKeptWithTheRunAndMastersByIt) {
                 EXPECT_GE(over, 0.005) << "no kana is within a target of 200 at 250 ms a press";
             }
         }
-        // あ comes up in thirty words of the あ and か rows.
-        const Kana_Skill& a = Practice_Drill().lsSkills.ls[Skill_Index(SJIS("あ"))];
-        ASSERT_GE(a.liSeen, SKILL_SEEN_MIN);
-        EXPECT_EQ(Skill_Counts_Mastered(a), c.mastered);
+        // The kana of the run with the most timed presses: its speed is
+        // measured, not only its accuracy.
+        const Skills& skills = Practice_Drill().lsSkills;
+        int most = 0;
+        for (int i = 1; i < SKILL_KANA_COUNT; ++i) {
+            if (skills.ls[i].liTimedSeen > skills.ls[most].liTimedSeen) most = i;
+        }
+        const Kana_Skill& a = skills.ls[most];
+        ASSERT_GE(a.liTimedSeen, SKILL_SEEN_MIN) << Skill_Kana(most);
+        EXPECT_EQ(Skill_Counts_Mastered(a), c.mastered) << Skill_Kana(most) << " " << a.lfMsPerPress;
     }
 }
 

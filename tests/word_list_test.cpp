@@ -262,19 +262,63 @@ TEST(WordList, AByteOrderMarkOpeningTheListIsSkipped) {
 }
 
 // The bank compiled in is the bank the tool made: 10,000 words, each once,
-// each 2 to 10 characters the keypad types; no line of it is lost.
+// each 2 to 10 characters the keypad types, nearly all with a written form
+// of their own; no line of it is lost.
 TEST(WordBank, TenThousandDistinctWordsTheKeypadTypes) {
     const std::vector<std::string>& words = Word_Bank();
     ASSERT_EQ(words.size(), 10000u);
-    Word_List list = Word_List_From_Text(Word_Bank_Text());
-    EXPECT_EQ(list.liBadLines, 0);
+    ASSERT_EQ(Word_Bank_Shown().size(), words.size());
+    std::string text = Word_Bank_Text();
+    size_t lines = 0;
+    for (size_t at = 0, nl; (nl = text.find('\n', at)) != std::string::npos; at = nl + 1) {
+        if (text[at] != '#') ++lines;
+    }
+    EXPECT_EQ(lines, words.size());
     std::set<std::string> seen;
+    size_t shown = 0;
     for (const std::string& w : words) {
         EXPECT_GE(w.size(), 4u) << w;
         EXPECT_LE(w.size(), 20u) << w;
         EXPECT_GT(Shortest_Presses(w.c_str()), 0);
         EXPECT_TRUE(seen.insert(w).second) << "twice in the bank";
     }
+    for (const std::string& s : Word_Bank_Shown()) shown += s.empty() ? 0 : 1;
+    EXPECT_GT(shown, 8000u) << "most words are written with kanji";
+}
+
+// A bank file's line: the reading, a tab, the written form. What the
+// comment screen shows of a word is both, unless the word is written as it
+// reads or has no written form; comments, blank lines and a line that is
+// no word are skipped, and the two lists stay side by side.
+TEST(WordBank, ReadsEachWordWithItsWrittenForm) {
+    const struct {
+        const char* line;
+        const char* text;   // "" when the line gives no word
+        const char* shown;
+    } kCases[] = {
+        {"こうか\t効果", SJIS("こうか"), SJIS("こうか（効果）")},
+        {"がっこう\t学校", SJIS("か゛っこう"), SJIS("がっこう（学校）")},
+        {"いく\t行く\r", SJIS("いく"), SJIS("いく（行く）")},
+        {"ある\tある", SJIS("ある"), ""},
+        {"かお", SJIS("かお"), ""},
+        {"かお\t", SJIS("かお"), ""},
+        {"# a comment\t効果", "", ""},
+        {"", "", ""},
+        {"ゐど\t井戸", "", ""},
+    };
+    std::string text;
+    std::vector<std::string> texts, shown;
+    for (const auto& c : kCases) {
+        text += std::string(c.line) + "\n";
+        if (c.text[0] == 0) continue;
+        texts.push_back(c.text);
+        shown.push_back(c.shown);
+    }
+    Word_Bank_Words words = Word_Bank_From_Text(text);
+    EXPECT_EQ(words.lsTexts, texts);
+    EXPECT_EQ(words.lsShown, shown);
+    // A last line without its newline counts too.
+    EXPECT_EQ(Word_Bank_From_Text("いえ\t家").lsShown, std::vector<std::string>{SJIS("いえ（家）")});
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 # by the page) gets the list of those files and a version of its own, the
 # hash of the index.html that names them.
 #
-# cmake -DFILES_DIR=... -DSITE_DIR=... -DWORD_BANK=... -DWORD_BANK_NOTICE=... -P version_site.cmake
+# cmake -DFILES_DIR=... -DSITE_DIR=... -DWORD_BANK=... -DWORD_BANK_NOTICES=...;... -P version_site.cmake
 
 # In script mode: the policies of the project's own (IN_LIST, for one).
 cmake_minimum_required(VERSION 3.16)
@@ -32,12 +32,16 @@ endforeach()
 file(COPY_FILE ${FILES_DIR}/xterm/LICENSE ${SITE_DIR}/xterm/LICENSE)
 
 # The word bank: words-<the first 16 hex digits of its SHA-256>.txt, fetched
-# by the page for practice only, and the dictionary's notice beside it.
+# by the page for practice only, and its dictionaries' notices beside it
+# (COPYING.ipadic.txt, COPYING.juman.txt).
 file(SHA256 ${WORD_BANK} bank_hash)
 string(SUBSTRING ${bank_hash} 0 16 bank_hash)
 set(name_words words-${bank_hash}.txt)
 file(COPY_FILE ${WORD_BANK} ${SITE_DIR}/${name_words})
-file(COPY_FILE ${WORD_BANK_NOTICE} ${SITE_DIR}/COPYING.mecab-ipadic.txt)
+foreach(notice IN LISTS WORD_BANK_NOTICES)
+  get_filename_component(notice_name ${notice} NAME)
+  file(COPY_FILE ${notice} ${SITE_DIR}/${notice_name}.txt)
+endforeach()
 list(APPEND cached ${name_words})
 
 # The page's modules, each after the ones it imports. The site serves them

@@ -46,7 +46,8 @@ async function openStats(page) {
 }
 
 // Types the question's answer (with keys typed before it) and goes on from
-// the comment; returns the figures line under the comment.
+// the comment; returns the figures line under the comment and the row
+// between them, where a word of the bank is shown as it is written.
 async function answer(page, word, before = []) {
   const keys = keysForAnswer(word);
   await press(page, ...before, ...keys.slice(0, -1));
@@ -54,8 +55,9 @@ async function answer(page, word, before = []) {
   await press(page, 'Enter');
   await waitForScreen(page, (r) => COMMENTS.test(gameRow(r, 3)), `the comment after ${word}`);
   const figures = await textAt(page, 3, 5);
+  const written = await textAt(page, 3, 4);
   await press(page, 'Space');
-  return { keys, figures };
+  return { keys, figures, written };
 }
 
 test('a practice run: the tutor, the on-screen Esc, the summary, and the run in the stats view after a reload',
@@ -387,23 +389,28 @@ function recordFetches() {
   };
 }
 
-test('the word bank: a file of the site\'s own named by its hash, fetched for practice only, its notice beside it', async () => {
+test('the word bank: a file of the site\'s own named by its hash, fetched for practice only, its notices beside it', async () => {
   const banks = fs.readdirSync(SITE).filter((name) => /^words-[0-9a-f]{16}\.txt$/.test(name));
   assert.equal(banks.length, 1, `one bank file in ${SITE}`);
   const bytes = fs.readFileSync(path.join(SITE, banks[0]));
   assert.equal(banks[0], `words-${createHash('sha256').update(bytes).digest('hex').slice(0, 16)}.txt`);
-  const words = new Set(bytes.toString('utf8').split('\n').filter((l) => l !== '' && !l.startsWith('#')));
-  assert.equal(words.size, 10000);
+  // A line: the reading, a tab, the written form.
+  const written = new Map(bytes.toString('utf8').split('\n').filter((l) => l !== '' && !l.startsWith('#'))
+    .map((l) => l.split('\t')));
+  assert.equal(written.size, 10000);
+  assert.equal(written.get('こうか'), '効果');
   // Not in the module as well: the plain game does not load it.
   // The module, named after its content like every file the page loads.
   const wasms = fs.readdirSync(SITE).filter((name) => /^rumpo\.[0-9a-f]+\.wasm$/.test(name));
   assert.equal(wasms.length, 1, `one module in ${SITE}`);
   const wasm = fs.readFileSync(path.join(SITE, wasms[0]));
-  assert.equal(wasm.indexOf(Buffer.from('\nけんきゅうじょ\n')), -1, 'the bank is not compiled into rumpo.wasm');
-  assert.notEqual(bytes.indexOf(Buffer.from('\nけんきゅうじょ\n')), -1);
-  const notice = fs.readFileSync(path.join(SITE, 'COPYING.mecab-ipadic.txt'), 'utf8');
-  assert.match(notice, /Nara Institute of Science/);
-  assert.match(notice, /NO WARRANTY/);
+  assert.equal(wasm.indexOf(Buffer.from('\nけんきゅう\t研究\n')), -1, 'the bank is not compiled into rumpo.wasm');
+  assert.notEqual(bytes.indexOf(Buffer.from('\nけんきゅう\t研究\n')), -1);
+  const ipadic = fs.readFileSync(path.join(SITE, 'COPYING.ipadic.txt'), 'utf8');
+  assert.match(ipadic, /Nara Institute of Science/);
+  assert.match(ipadic, /NO WARRANTY/);
+  const juman = fs.readFileSync(path.join(SITE, 'COPYING.juman.txt'), 'utf8');
+  assert.match(juman, /Copyright \(c\) 2003 University of Tokyo/);
 
   await withContext((context) => withGame(context, site.server.url, { beforeLoad: recordFetches }, async (page) => {
     await startPlay(page);
@@ -417,8 +424,12 @@ test('the word bank: a file of the site\'s own named by its hash, fetched for pr
       assert.ok(fetched.some((u) => u.endsWith(banks[0])), `practice fetched ${banks[0]}: ${fetched}`);
       // The question a word of the bank, as the page's file has it, a voiced
       // kana composed there and split on the screen.
-      const word = questionOf(rows).word.replace(/(.)゛/g, (m, k) => String.fromCharCode(k.charCodeAt(0) + 1))
+      const asked = questionOf(rows).word;
+      const word = asked.replace(/(.)゛/g, (m, k) => String.fromCharCode(k.charCodeAt(0) + 1))
         .replace(/(.)゜/g, (m, k) => String.fromCharCode(k.charCodeAt(0) + 2));
-      assert.ok(words.has(word), `${word} is a word of the bank`);
+      assert.ok(written.has(word), `${word} is a word of the bank`);
+      // Its comment screen shows it as it is written.
+      const shown = await answer(page, asked);
+      assert.equal(shown.written, written.get(word) === word ? '' : `${word}（${written.get(word)}）`);
     }));
 });

@@ -1,7 +1,7 @@
 #!/bin/sh
 # check-zip.sh BUILD_DIR VERSION EMULATOR...: makes the Windows zip with
 # CPack from the cross build in BUILD_DIR and checks it: exactly rumpo.exe,
-# README-windows.txt and the word bank's dictionary notice in one folder, the text with Windows line ends and
+# README-windows.txt and the word bank's dictionaries' notices in one folder, the texts with Windows line ends and
 # the version, and a program that runs (under EMULATOR, wine) and tells its
 # version.
 set -eu
@@ -20,7 +20,7 @@ zip=$work/$name.zip
 [ -f "$zip" ] || { echo "no $name.zip made" >&2; ls "$work" >&2; exit 1; }
 
 files=$(cmake -E tar tf "$zip" | grep -v '/$' | sort | tr '\n' ' ')
-expected="$name/COPYING-mecab-ipadic.txt $name/README-windows.txt $name/rumpo.exe "
+expected="$name/COPYING-ipadic.txt $name/COPYING-juman.txt $name/README-windows.txt $name/rumpo.exe "
 if [ "$files" != "$expected" ]; then
   echo "zip holds: $files" >&2
   echo "expected:  $expected" >&2
@@ -35,8 +35,16 @@ if ! awk '!/\r$/ { bad = 1 } END { exit bad }' "$readme"; then
   exit 1
 fi
 grep -q "^RUMPO $version for Windows" "$readme" || { echo "README-windows.txt lacks the version" >&2; exit 1; }
-grep -q "Nara Institute of Science" "$work/x/$name/COPYING-mecab-ipadic.txt" ||
-  { echo "the zip's COPYING-mecab-ipadic.txt lacks the dictionary's copyright" >&2; exit 1; }
+grep -q "Nara Institute of Science" "$work/x/$name/COPYING-ipadic.txt" ||
+  { echo "the zip's COPYING-ipadic.txt lacks the IPA dictionary's copyright" >&2; exit 1; }
+grep -q "Copyright (c) 2003 University of Tokyo" "$work/x/$name/COPYING-juman.txt" ||
+  { echo "the zip's COPYING-juman.txt lacks JUMAN's copyright" >&2; exit 1; }
+for notice in COPYING-ipadic.txt COPYING-juman.txt; do
+  if ! awk '!/\r$/ { bad = 1 } END { exit bad }' "$work/x/$name/$notice"; then
+    echo "$notice has lines without CR LF" >&2
+    exit 1
+  fi
+done
 title="RUMPO $version for Windows"
 underline=$(sed -n '2s/\r$//p' "$readme")
 [ "$underline" = "$(printf '%s' "$title" | tr -c '' '=')" ] ||
