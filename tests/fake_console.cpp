@@ -4,6 +4,7 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
@@ -107,32 +108,43 @@ void Fake_Notice(const Console_Notice& n) {
     gNotices.push_back({n.liKind, n.liValue, n.lcText != nullptr ? n.lcText : "", n.lcKey, n.liCount, n.liPage});
 }
 
-// The store in memory: each store's bytes, and a reason to refuse every
-// access while one is set.
-std::map<std::string, std::string> gStores;
-std::string gStoreRefusal;
-// Stores that cannot be read, and whether what stands there is no store;
-// a reason to refuse appends alone with.
+// The store in memory, the user data of its table: each store's bytes, a
+// reason to refuse every access while one is set, stores that cannot be
+// read and whether what stands there is no store, reasons to refuse only
+// appends, removals or holds with, and the stores held by this program
+// and by another one. Start makes a fresh one.
 struct Unreadable_Store {
     std::string reason;
     bool holds_nothing;
 };
-std::map<std::string, Unreadable_Store> gUnreadable;
-std::string gAppendRefusal;
 
-bool Memory_Read(const char* name, const std::function<bool(const char*, size_t)>& piece,
+struct Memory_Store {
+    std::map<std::string, std::string> stores;
+    std::string refusal;
+    std::map<std::string, Unreadable_Store> unreadable;
+    std::string append_refusal;
+    std::string remove_refusal;
+    std::string hold_refusal;
+    std::set<std::string> held;
+    std::set<std::string> held_elsewhere;
+};
+
+Memory_Store& Memory(void* user) { return *static_cast<Memory_Store*>(user); }
+
+bool Memory_Read(void* user, const char* name, const std::function<bool(const char*, size_t)>& piece,
                  std::string& error) {
-    if (!gStoreRefusal.empty()) {
-        error = gStoreRefusal;
+    Memory_Store& m = Memory(user);
+    if (!m.refusal.empty()) {
+        error = m.refusal;
         return false;
     }
-    auto unreadable = gUnreadable.find(name);
-    if (unreadable != gUnreadable.end()) {
+    auto unreadable = m.unreadable.find(name);
+    if (unreadable != m.unreadable.end()) {
         error = unreadable->second.reason;
         return false;
     }
-    auto it = gStores.find(name);
-    if (it == gStores.end()) return true;
+    auto it = m.stores.find(name);
+    if (it == m.stores.end()) return true;
     // In small pieces, so that a line that spans two of them is read as the
     // file stores read it.
     const std::string& bytes = it->second;
@@ -142,64 +154,63 @@ bool Memory_Read(const char* name, const std::function<bool(const char*, size_t)
     return true;
 }
 
-bool Memory_Append(const char* name, const std::function<std::string(int)>& text, std::string& error) {
-    if (!gStoreRefusal.empty() || !gAppendRefusal.empty()) {
-        error = gStoreRefusal.empty() ? gAppendRefusal : gStoreRefusal;
+bool Memory_Append(void* user, const char* name, const std::function<std::string(int)>& text,
+                   std::string& error) {
+    Memory_Store& m = Memory(user);
+    if (!m.refusal.empty() || !m.append_refusal.empty()) {
+        error = m.refusal.empty() ? m.append_refusal : m.refusal;
         return false;
     }
-    std::string& bytes = gStores[name];
+    std::string& bytes = m.stores[name];
     bytes += text(bytes.empty() ? -1 : static_cast<unsigned char>(bytes.back()));
     return true;
 }
 
-std::string Memory_Location(const char* name) { return std::string("memory:") + name; }
+std::string Memory_Location(void*, const char* name) { return std::string("memory:") + name; }
 
-bool Memory_Replace(const char* name, const std::string& bytes, std::string& error) {
-    if (!gStoreRefusal.empty()) {
-        error = gStoreRefusal;
+bool Memory_Replace(void* user, const char* name, const std::string& bytes, std::string& error) {
+    Memory_Store& m = Memory(user);
+    if (!m.refusal.empty()) {
+        error = m.refusal;
         return false;
     }
-    gStores[name] = bytes;
+    m.stores[name] = bytes;
     return true;
 }
 
-std::string gRemoveRefusal;
-
-bool Memory_Remove(const char* name, std::string& error) {
-    if (!gStoreRefusal.empty() || !gRemoveRefusal.empty()) {
-        error = gStoreRefusal.empty() ? gRemoveRefusal : gStoreRefusal;
+bool Memory_Remove(void* user, const char* name, std::string& error) {
+    Memory_Store& m = Memory(user);
+    if (!m.refusal.empty() || !m.remove_refusal.empty()) {
+        error = m.refusal.empty() ? m.remove_refusal : m.refusal;
         return false;
     }
-    gStores.erase(name);
-    gUnreadable.erase(name);
+    m.stores.erase(name);
+    m.unreadable.erase(name);
     return true;
 }
 
-// Stores held by this program, and by another one.
-std::set<std::string> gHeld;
-std::set<std::string> gHeldElsewhere;
-
-std::string gHoldRefusal;
-
-int Memory_Hold(const char* name, std::string& error) {
-    if (!gHoldRefusal.empty()) {
-        error = gHoldRefusal;
+int Memory_Hold(void* user, const char* name, std::string& error) {
+    Memory_Store& m = Memory(user);
+    if (!m.hold_refusal.empty()) {
+        error = m.hold_refusal;
         return HOLD_FAILED;
     }
-    if (gHeldElsewhere.count(name) != 0) return HOLD_BUSY;
-    gHeld.insert(name);
+    if (m.held_elsewhere.count(name) != 0) return HOLD_BUSY;
+    m.held.insert(name);
     return HOLD_TAKEN;
 }
 
-void Memory_Let_Go(const char* name) { gHeld.erase(name); }
+void Memory_Let_Go(void* user, const char* name) { Memory(user).held.erase(name); }
 
-bool Memory_Holds_Nothing(const char* name) {
-    auto it = gUnreadable.find(name);
-    return it != gUnreadable.end() && it->second.holds_nothing;
+bool Memory_Holds_Nothing(void* user, const char* name) {
+    Memory_Store& m = Memory(user);
+    auto it = m.unreadable.find(name);
+    return it != m.unreadable.end() && it->second.holds_nothing;
 }
 
-const Console_Store kMemoryStore = {Memory_Read,   Memory_Append, Memory_Location, Memory_Replace,
-                                    Memory_Remove, Memory_Hold,   Memory_Let_Go,   Memory_Holds_Nothing};
+// The store of the test that runs, made afresh by Start, and its table.
+std::unique_ptr<Memory_Store> gpMemory;
+Console_Store gMemoryStore;
 
 void Fake_Unclaimed_Report(int row, int column) {
     if (gUnclaimedReport) gUnclaimedReport(row, column);
@@ -215,15 +226,10 @@ const Console_Platform kFakePlatform = {
 void Start(int64_t now_ms) {
     Console_Attach(&kFakePlatform);
     Console_Reset();
-    Storage_Attach(&kMemoryStore);
-    gStores.clear();
-    gStoreRefusal.clear();
-    gHeld.clear();
-    gHeldElsewhere.clear();
-    gRemoveRefusal.clear();
-    gHoldRefusal.clear();
-    gUnreadable.clear();
-    gAppendRefusal.clear();
+    gpMemory = std::make_unique<Memory_Store>();
+    gMemoryStore = {gpMemory.get(), Memory_Read,   Memory_Append, Memory_Location,     Memory_Replace,
+                    Memory_Remove,  Memory_Hold,   Memory_Let_Go, Memory_Holds_Nothing};
+    Storage_Attach(&gMemoryStore);
     gScript.clear();
     gIdle = nullptr;
     gWait = nullptr;
@@ -261,31 +267,31 @@ void On_Unclaimed_Report(std::function<void(int row, int column)> report) {
 }
 
 std::string Store_Bytes(const std::string& name) {
-    auto it = gStores.find(name);
-    return it == gStores.end() ? "" : it->second;
+    auto it = gpMemory->stores.find(name);
+    return it == gpMemory->stores.end() ? "" : it->second;
 }
 
-bool Has_Store(const std::string& name) { return gStores.count(name) != 0; }
+bool Has_Store(const std::string& name) { return gpMemory->stores.count(name) != 0; }
 
-void Set_Store_Bytes(const std::string& name, const std::string& bytes) { gStores[name] = bytes; }
+void Set_Store_Bytes(const std::string& name, const std::string& bytes) { gpMemory->stores[name] = bytes; }
 
-void Remove_Store(const std::string& name) { gStores.erase(name); }
+void Remove_Store(const std::string& name) { gpMemory->stores.erase(name); }
 
-void Refuse_Store(const std::string& reason) { gStoreRefusal = reason; }
+void Refuse_Store(const std::string& reason) { gpMemory->refusal = reason; }
 
-void Held_Elsewhere(const std::string& name) { gHeldElsewhere.insert(name); }
+void Held_Elsewhere(const std::string& name) { gpMemory->held_elsewhere.insert(name); }
 
-bool Holds(const std::string& name) { return gHeld.count(name) != 0; }
+bool Holds(const std::string& name) { return gpMemory->held.count(name) != 0; }
 
-void Refuse_Remove(const std::string& reason) { gRemoveRefusal = reason; }
+void Refuse_Remove(const std::string& reason) { gpMemory->remove_refusal = reason; }
 
-void Refuse_Hold(const std::string& reason) { gHoldRefusal = reason; }
+void Refuse_Hold(const std::string& reason) { gpMemory->hold_refusal = reason; }
 
 void Unreadable(const std::string& name, const std::string& reason, bool holds_nothing) {
-    gUnreadable[name] = {reason, holds_nothing};
+    gpMemory->unreadable[name] = {reason, holds_nothing};
 }
 
-void Refuse_Append(const std::string& reason) { gAppendRefusal = reason; }
+void Refuse_Append(const std::string& reason) { gpMemory->append_refusal = reason; }
 
 std::vector<Notice> Take_Notices() {
     std::vector<Notice> taken;

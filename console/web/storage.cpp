@@ -111,7 +111,7 @@ EM_JS(void, Web_Store_Let_Go, (const char* name), {
 
 namespace {
 
-std::string Web_Location(const char* lcName) {
+std::string Web_Location(void*, const char* lcName) {
     return std::string("localStorage rumpo/") + lcName;
 }
 
@@ -123,7 +123,7 @@ bool Refused(int liFault, const char* lcName, std::string& lsError) {
     const char* lcWhat = liFault == NOTICE_STORAGE_READ_REFUSED ? "cannot read" : "cannot write";
     const char* lcWhy = liFault == NOTICE_STORAGE_FULL ? "the browser's storage for this site is full"
                                                         : "the browser refused it";
-    lsError = std::string(lcWhat) + " " + Web_Location(lcName) + ": " + lcWhy;
+    lsError = std::string(lcWhat) + " " + Web_Location(nullptr, lcName) + ": " + lcWhy;
     Web_Page_Notice({NOTICE_STORAGE, liFault, lsError.c_str(), 0, 0});
     return false;
 }
@@ -136,7 +136,7 @@ bool Put_Done(int liPut, const char* lcName, std::string& lsError) {
 
 // The page runs the game on its one thread: nothing of this page comes
 // between the look at the last character and the write.
-bool Web_Append(const char* lcName, const std::function<std::string(int)>& text,
+bool Web_Append(void*, const char* lcName, const std::function<std::string(int)>& text,
                 std::string& lsError) {
     int liLast = Web_Store_Last(lcName);
     if (liLast == -2) return Refused(NOTICE_STORAGE_WRITE_REFUSED, lcName, lsError);
@@ -146,7 +146,7 @@ bool Web_Append(const char* lcName, const std::function<std::string(int)>& text,
 
 // localStorage holds an item as one string in memory already: it comes
 // over as one piece.
-bool Web_Read(const char* lcName, const std::function<bool(const char*, size_t)>& piece,
+bool Web_Read(void*, const char* lcName, const std::function<bool(const char*, size_t)>& piece,
               std::string& lsError) {
     int liFailed = 0;
     char* lcText = Web_Store_Read(lcName, &liFailed);
@@ -157,30 +157,31 @@ bool Web_Read(const char* lcName, const std::function<bool(const char*, size_t)>
     return true;
 }
 
-bool Web_Replace(const char* lcName, const std::string& lsBytes, std::string& lsError) {
+bool Web_Replace(void*, const char* lcName, const std::string& lsBytes, std::string& lsError) {
     return Put_Done(Web_Store_Put(lcName, lsBytes.c_str(), 0), lcName, lsError);
 }
 
 // A removal is a write to the store.
-bool Web_Remove(const char* lcName, std::string& lsError) {
+bool Web_Remove(void*, const char* lcName, std::string& lsError) {
     return Put_Done(Web_Store_Put(lcName, nullptr, 0), lcName, lsError);
 }
 
-int Web_Hold(const char* lcName, std::string& lsError) {
+int Web_Hold(void*, const char* lcName, std::string& lsError) {
     int liHeld = Web_Store_Hold(lcName);
     if (liHeld > 0) return HOLD_TAKEN;
     if (liHeld == 0) return HOLD_BUSY;
-    lsError = "cannot lock " + Web_Location(lcName) + ": the browser refused the Web Lock";
+    lsError = "cannot lock " + Web_Location(nullptr, lcName) + ": the browser refused the Web Lock";
     return HOLD_FAILED;
 }
 
-void Web_Let_Go(const char* lcName) {
+void Web_Let_Go(void*, const char* lcName) {
     Web_Store_Let_Go(lcName);
 }
 
 // Every item of localStorage is text that a run may have written: none
-// holds nothing (Holds_Nothing null).
-const Console_Store kWebStore = {Web_Read,   Web_Append, Web_Location, Web_Replace,
+// holds nothing (Holds_Nothing null). What is held is the page's to know
+// (Module.rumpoHeld): the store has no user data.
+const Console_Store kWebStore = {nullptr,    Web_Read,   Web_Append, Web_Location, Web_Replace,
                                  Web_Remove, Web_Hold,   Web_Let_Go,   nullptr};
 
 }  // namespace
