@@ -22,7 +22,7 @@ namespace {
 // starts in: runs started in the same second would ask the same words. So
 // a run reseeds it with a seed of its own, from the system's random source
 // and the monotonic clock's milliseconds beside it (where that source is
-// poor or missing). Off for tests that replay a run (Practice_Reset).
+// poor or missing). Off for tests that replay a run (lbSeedEachRun).
 unsigned Run_Seed() {
     uint64_t liSeed = static_cast<uint64_t>(Clock_Now_Ms()) * 0x9E3779B97F4A7C15ULL;
     try {
@@ -88,8 +88,8 @@ const char* Practice_Targets_Text() {
     return lcText;
 }
 
-std::string Practice_Next_Row_Text() {
-    Practice_Setup& lsSetup = Practice_State_Of_Program().lsSetup;
+std::string Practice_Next_Row_Text(Practice_State& s) {
+    Practice_Setup& lsSetup = s.lsSetup;
     Prepare_Drill(lsSetup);
     if (!lsSetup.lsDrill.lbGated) return SJIS("自分の単語：行の順はなく、全部の字で練習");
     if (lsSetup.lsDrill.liRows >= SKILL_ROW_COUNT) return SJIS("すべての行が練習に入っています");
@@ -104,20 +104,16 @@ std::string Practice_Next_Row_Text() {
     return lcText;
 }
 
-void Practice_Use_Words(const std::vector<std::string>& lsTexts) {
-    Practice_Setup& lsSetup = Practice_State_Of_Program().lsSetup;
+void Practice_Use_Words(Practice_State& s, const std::vector<std::string>& lsTexts) {
+    Practice_Setup& lsSetup = s.lsSetup;
     lsSetup.lsOwnWords = lsTexts;
     lsSetup.lbOwnWords = true;
     lsSetup.lbReady = false;
 }
 
-const Drill& Practice_Drill() {
-    Practice_Setup& lsSetup = Practice_State_Of_Program().lsSetup;
+const Drill& Practice_Drill(Practice_State& s) {
+    Practice_Setup& lsSetup = s.lsSetup;
     Prepare_Drill(lsSetup);
     return lsSetup.lsDrill;
-}
-
-void Practice_Seed_Each_Run() {
-    Practice_State_Of_Program().lsSetup.lbSeedEachRun = true;
 }
 

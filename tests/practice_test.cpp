@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -29,6 +30,7 @@
 #include "practice/presses.h"
 #include "screens/keypad_panel.h"
 #include "tests/fake_console.h"
+#include "tests/fresh_practice.h"
 #include "tests/game_driver.h"
 #include "tests/game_texts.h"
 #include "tests/kana_keys.h"
@@ -109,11 +111,18 @@ TEST(FirstDifference, CharacterByCharacter) {
 struct Practice_Fixture : testing::Test {
     void SetUp() override {
         Start_Fresh();
-        Practice_Reset();
-        Game_Attach_Hooks(&Practice_Hooks());
+        Fresh();
         state = Edit_State{};
     }
-    void TearDown() override { Game_Attach_Hooks(nullptr); }
+    void TearDown() override { fresh.reset(); }
+
+    // A new practice state with its hooks attached, as the program's next
+    // start would have: the one before is dropped first, hooks and all.
+    void Fresh() {
+        fresh.reset();
+        fresh = std::make_unique<Fresh_Practice>();
+    }
+    Practice_State& practice() { return fresh->state; }
 
     void Question(int level, int index) {
         giLevel = level;
@@ -121,6 +130,7 @@ struct Practice_Fixture : testing::Test {
     }
 
     Edit_State state;
+    std::unique_ptr<Fresh_Practice> fresh;
 };
 
 using TutorTest = Practice_Fixture;
@@ -295,7 +305,7 @@ TEST_F(TutorTest, PcLayoutIsAPcsNumericKeypad) {
 // plain, and the hint with the kana and the count.
 TEST_F(TutorTest, PanelLightsTheKeyOfTheNextPress) {
     Question(1, 0);
-    Practice_Question_Start(state);
+    Practice_Question_Start(practice(), state);
     std::string out = fake::Take_Output();
     // The phone's layout, three keys a row on rows 3 to 6, ten columns
     // apart from column 40.
@@ -325,7 +335,7 @@ TEST_F(TutorTest, PanelLightsTheKeyOfTheNextPress) {
     // After "664" the next press is Right: nothing lit but the hint says so.
     Type_Into_Editor(state, "664");
     fake::Take_Output();
-    Practice_Show_Panel(state);
+    Practice_Show_Panel(practice(), state);
     out = fake::Take_Output();
     EXPECT_EQ(out.find("\x1b[1m"), std::string::npos);
     EXPECT_EQ(out.find("\x1b[7m"), std::string::npos);
@@ -333,7 +343,7 @@ TEST_F(TutorTest, PanelLightsTheKeyOfTheNextPress) {
     // '-' is lit when the next press deletes.
     Type_Into_Editor(state, "M3");
     fake::Take_Output();
-    Practice_Show_Panel(state);
+    Practice_Show_Panel(practice(), state);
     out = fake::Take_Output();
     EXPECT_NE(out.find(std::string("\x1b[1m\x1b[7m[- ") + SJIS("削除") + "]"), std::string::npos);
 }
@@ -343,7 +353,7 @@ TEST_F(TutorTest, PanelLightsTheKeyOfTheNextPress) {
 // question; the n-th press comes 100 n ms after the one before.
 TEST_F(TutorTest, PressesAndTimesChargedToCharactersOfAnAnswerWithCorrections) {
     Question(1, 0);
-    Practice_Question_Start(state);
+    Practice_Question_Start(practice(), state);
     const struct {
         char key;
         int charged_to;  // 0 ひ, 1 た, 2 ち
@@ -370,20 +380,20 @@ TEST_F(TutorTest, PressesAndTimesChargedToCharactersOfAnAnswerWithCorrections) {
         expected_presses[p.charged_to] += 1;
         if (p.key == '\r') fake::Type(" ");  // dismisses the comment
         state.lcKey = p.key == '\r' ? 13 : p.key;
-        Practice_Key(state);
+        Practice_Key(practice(), state);
         int result = 0;
         bool ended = Edit_Step(state, result);
         if (p.key == '\r') {
             EXPECT_TRUE(ended);
             EXPECT_EQ(result, JUDGE_NEXT);
-            EXPECT_FALSE(Practice_Question_End(result));
+            EXPECT_FALSE(Practice_Question_End(practice(), result));
         }
     }
     // 16 presses against 7 in 13.6 s, on the comment screen under the
     // comment.
     EXPECT_NE(fake::Output().find(std::string("\x1b[05;03H") + SJIS("押した数 16（最短 7）　13.6秒")),
               std::string::npos);
-    const History_Record& run = Practice_Run();
+    const History_Record& run = Practice_Run(practice());
     EXPECT_EQ(run.liQuestions, 1);
     EXPECT_EQ(run.liPresses, 16);
     EXPECT_EQ(run.liShortest, 7);
@@ -520,7 +530,7 @@ TEST_F(Practice_Run_Test, EscBeforeAnyAnswerShowsANoneSummaryAndRecordsNothing) 
                           SJIS("正解がないので記録しません")),
               std::string::npos);
     EXPECT_EQ(History(), "") << "nothing kept of an empty run";
-    EXPECT_EQ(Practice_Report(0), 0);
+    EXPECT_EQ(Practice_Report(practice(), 0), 0);
 }
 
 // Twenty-five seconds at a level-1 question: no time-up, and the answer is
@@ -699,12 +709,12 @@ TEST_F(Practice_Run_Test, NewPlayersRunAsksWordsOfTheFirstTwoRowsOnlyEachOnce) {
                           SJIS("習得の目安：5回以上、1押し0.40秒以下、余分0.1回以下")),
               std::string::npos);
     int waiting[SKILL_KANA_COUNT];
-    int count = Drill_Still_To_Master(Practice_Drill(), waiting, SKILL_KANA_COUNT);
+    int count = Drill_Still_To_Master(Practice_Drill(practice()), waiting, SKILL_KANA_COUNT);
     ASSERT_GT(count, 0);
     std::string kana;
     for (int i = 0; i < count; ++i) {
         EXPECT_LT(Skill_Row(waiting[i]), 2);
-        EXPECT_FALSE(Skill_Mastered(Practice_Drill().lsSkills.ls[waiting[i]]));
+        EXPECT_FALSE(Skill_Mastered(Practice_Drill(practice()).lsSkills.ls[waiting[i]]));
         if (i < 5) kana += Skill_Kana(waiting[i]);
     }
     if (count > 5) kana += SJIS("…");  // the first five named
@@ -767,7 +777,7 @@ TEST_F(Practice_Run_Test, HistoryThatCannotBeWrittenIsReportedAfterTheGame) {
     EXPECT_EQ(status, 0);
     EXPECT_NE(output.find(SJIS("答えた問題　　1問")), std::string::npos);
     testing::internal::CaptureStderr();
-    int reported = Practice_Report(status);
+    int reported = Practice_Report(practice(), status);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(reported, 1);
     EXPECT_EQ(err, "rumpo: the practice run was not recorded: cannot write the history: No space left "
@@ -797,7 +807,7 @@ History_Record Parsed(const std::string& line) {
 }
 
 TEST_F(Practice_Run_Test, PendingRecordIsTheRunSoFarUntilItsEndMakesItOneLine) {
-    Practice_Recover_Run(true);
+    Practice_Recover_Run(practice(), true);
     EXPECT_TRUE(fake::Holds(kPending));
     Scripted_Player player;
     player.esc_at = 4;
@@ -831,13 +841,13 @@ TEST_F(Practice_Run_Test, PendingRecordIsTheRunSoFarUntilItsEndMakesItOneLine) {
     EXPECT_EQ(end.ltMs, last.ltMs);
     EXPECT_EQ(end.liPresses, last.liPresses);
     EXPECT_FALSE(fake::Has_Store(kPending));
-    EXPECT_EQ(Practice_Report(0), 0);
+    EXPECT_EQ(Practice_Report(practice(), 0), 0);
 }
 
 // Cut off between adding its line and removing its record: the record is
 // the very line the history got, and the next start adds no second one.
 TEST_F(Practice_Run_Test, RunCutOffAfterItsLineWasAddedIsNotAddedAgain) {
-    Practice_Recover_Run(true);
+    Practice_Recover_Run(practice(), true);
     fake::Refuse_Remove("killed");
     Scripted_Player player;
     player.esc_at = 3;
@@ -849,8 +859,8 @@ TEST_F(Practice_Run_Test, RunCutOffAfterItsLineWasAddedIsNotAddedAgain) {
     EXPECT_EQ(Parsed(h.substr(0, h.size() - 1)).liQuestions, 2);
 
     fake::Refuse_Remove("");
-    Practice_Reset();
-    Practice_Recover_Run(true);
+    Fresh();
+    Practice_Recover_Run(practice(), true);
     EXPECT_EQ(History(), h);
     EXPECT_FALSE(fake::Has_Store(kPending));
 }
@@ -884,15 +894,15 @@ TEST_F(Practice_Run_Test, NextStartRecordsARunCutOffOnce) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
         Start_Fresh();
-        Practice_Reset();
+        Fresh();
         fake::Set_Store_Bytes("history", c.history);
         if (c.pending) fake::Set_Store_Bytes(kPending, c.record);
-        Practice_Recover_Run(true);
+        Practice_Recover_Run(practice(), true);
         EXPECT_EQ(History(), c.after);
         EXPECT_FALSE(fake::Has_Store(kPending));
-        EXPECT_EQ(Practice_Report(0), 0);
+        EXPECT_EQ(Practice_Report(practice(), 0), 0);
         // Taken care of: a start after it finds nothing to do.
-        Practice_Recover_Run(true);
+        Practice_Recover_Run(practice(), true);
         EXPECT_EQ(History(), c.after);
     }
 }
@@ -900,11 +910,11 @@ TEST_F(Practice_Run_Test, NextStartRecordsARunCutOffOnce) {
 // --stats records a run cut off as a practice run's start does, and with
 // no record there holds nothing, which would make its place for it.
 TEST_F(Practice_Run_Test, StatsHoldsTheRecordOnlyWhenThereIsOne) {
-    Practice_Recover_Run(false);
+    Practice_Recover_Run(practice(), false);
     EXPECT_FALSE(fake::Holds(kPending));
     const std::string p = Run_Line(1766190200, 800) + "\n";
     fake::Set_Store_Bytes(kPending, p);
-    Practice_Recover_Run(false);
+    Practice_Recover_Run(practice(), false);
     EXPECT_TRUE(fake::Holds(kPending));
     EXPECT_EQ(History(), p);
     EXPECT_FALSE(fake::Has_Store(kPending));
@@ -919,14 +929,14 @@ TEST_F(Practice_Run_Test, RecordThatIsNotThisProgramsIsLeftAlone) {
     for (bool held_elsewhere : {true, false}) {
         SCOPED_TRACE(held_elsewhere ? "held by another program" : "unreadable");
         Start_Fresh();
-        Practice_Reset();
+        Fresh();
         fake::Set_Store_Bytes(kPending, p);
         if (held_elsewhere) {
             fake::Held_Elsewhere(kPending);
         } else {
             fake::Refuse_Store("cannot read");
         }
-        Practice_Recover_Run(true);
+        Practice_Recover_Run(practice(), true);
         fake::Refuse_Store("");
         EXPECT_EQ(History(), "");
         Scripted_Player player;
@@ -946,17 +956,17 @@ TEST_F(Practice_Run_Test, RecordThatCannotBeRemovedIsToldAndNotAddedTwice) {
     fake::Set_Store_Bytes(kPending, p);
     fake::Set_Store_Bytes("history", "");
     fake::Refuse_Remove("cannot remove it");
-    Practice_Recover_Run(true);
+    Practice_Recover_Run(practice(), true);
     EXPECT_EQ(History(), p) << "the line is added";
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Practice_Report(0), 1);
+    EXPECT_EQ(Practice_Report(practice(), 0), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "rumpo: cannot remove it\n");
     EXPECT_EQ(fake::Store_Bytes(kPending), p);
     // The next start, with the store well again, adds it no second time.
     fake::Refuse_Remove("");
-    Practice_Reset();
-    Practice_Recover_Run(true);
+    Fresh();
+    Practice_Recover_Run(practice(), true);
     EXPECT_EQ(History(), p);
     EXPECT_FALSE(fake::Has_Store(kPending));
 }
@@ -966,7 +976,7 @@ TEST_F(Practice_Run_Test, RecordThatCannotBeRemovedIsToldAndNotAddedTwice) {
 // or reloaded on the comment screen keeps it; the comment's key adds
 // nothing.
 TEST_F(Practice_Run_Test, PendingRecordHoldsEachAnswerWhileItsCommentShows) {
-    Practice_Recover_Run(true);
+    Practice_Recover_Run(practice(), true);
     Scripted_Player player;
     player.esc_at = 4;
     std::vector<int64_t> on_comment;  // questions in the record, on each comment
@@ -975,7 +985,7 @@ TEST_F(Practice_Run_Test, PendingRecordHoldsEachAnswerWhileItsCommentShows) {
                       player.questions_seen < player.esc_at) {
                       const std::string p = fake::Store_Bytes(kPending);
                       on_comment.push_back(p.empty() ? 0 : Parsed(p.substr(0, p.size() - 1)).liQuestions);
-                      EXPECT_EQ(Practice_Run().liQuestions, static_cast<int64_t>(on_comment.size()));
+                      EXPECT_EQ(Practice_Run(practice()).liQuestions, static_cast<int64_t>(on_comment.size()));
                   }
                   player();
               }),
@@ -992,8 +1002,8 @@ TEST_F(Practice_Run_Test, RunsStartedInTheSameSecondAskDifferentWords) {
     std::vector<std::string> asked[2];
     for (auto& words : asked) {
         Start_Fresh();
-        Practice_Reset();
-        Practice_Seed_Each_Run();
+        Fresh();
+        practice().lsSetup.lbSeedEachRun = true;
         Scripted_Player player;
         player.esc_at = 8;
         player.think_ms = 700;
@@ -1014,10 +1024,10 @@ TEST_F(Practice_Run_Test, RecordThatCannotBeLockedIsNeitherRecoveredNorKept) {
     for (bool run_follows : {true, false}) {
         SCOPED_TRACE(run_follows ? "--practice" : "--stats");
         Start_Fresh();
-        Practice_Reset();
+        Fresh();
         fake::Set_Store_Bytes(kPending, p);
         fake::Refuse_Hold("cannot lock memory:history.pending.lock: No locks available");
-        Practice_Recover_Run(run_follows);
+        Practice_Recover_Run(practice(), run_follows);
         EXPECT_EQ(History(), "") << "not recovered";
         EXPECT_FALSE(fake::Holds(kPending));
         if (run_follows) {
@@ -1030,7 +1040,7 @@ TEST_F(Practice_Run_Test, RecordThatCannotBeLockedIsNeitherRecoveredNorKept) {
         }
         EXPECT_EQ(fake::Store_Bytes(kPending), p) << "not written over";
         testing::internal::CaptureStderr();
-        EXPECT_EQ(Practice_Report(0), 1);
+        EXPECT_EQ(Practice_Report(practice(), 0), 1);
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   std::string("rumpo: the record of a practice run still going cannot be locked, so none was ") +
                       (run_follows ? "recovered or kept" : "recovered") +
@@ -1067,13 +1077,13 @@ TEST_F(Practice_Run_Test, RecordThatCannotBeReadIsToldAndOnlyNothingIsReplaced) 
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
         Start_Fresh();
-        Practice_Reset();
+        Fresh();
         fake::Set_Store_Bytes(kPending, "");
         fake::Unreadable(kPending,
                          c.holds_nothing ? "cannot read memory:history.pending: it is a FIFO, not a regular file"
                                          : "refusing memory:history.pending: it belongs to uid 0",
                          c.holds_nothing);
-        Practice_Recover_Run(c.run_follows);
+        Practice_Recover_Run(practice(), c.run_follows);
         EXPECT_EQ(fake::Has_Store(kPending), !c.holds_nothing) << "removed only when it holds nothing";
         if (c.run_follows) {
             // On the comment of the first answer: the run's record, or none.
@@ -1090,7 +1100,7 @@ TEST_F(Practice_Run_Test, RecordThatCannotBeReadIsToldAndOnlyNothingIsReplaced) 
             EXPECT_NE(History(), "") << "the run's own line at its end";
         }
         testing::internal::CaptureStderr();
-        EXPECT_EQ(Practice_Report(0), c.status);
+        EXPECT_EQ(Practice_Report(practice(), 0), c.status);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told);
     }
 }
@@ -1102,9 +1112,9 @@ TEST_F(Practice_Run_Test, RecordOfALaterVersionIsLeftForIt) {
     for (bool run_follows : {true, false}) {
         SCOPED_TRACE(run_follows ? "--practice" : "--stats");
         Start_Fresh();
-        Practice_Reset();
+        Fresh();
         fake::Set_Store_Bytes(kPending, later);
-        Practice_Recover_Run(run_follows);
+        Practice_Recover_Run(practice(), run_follows);
         if (run_follows) {
             Scripted_Player player;
             player.esc_at = 2;
@@ -1112,7 +1122,7 @@ TEST_F(Practice_Run_Test, RecordOfALaterVersionIsLeftForIt) {
         }
         EXPECT_EQ(fake::Store_Bytes(kPending), later);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(Practice_Report(0), 0);
+        EXPECT_EQ(Practice_Report(practice(), 0), 0);
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   std::string("rumpo: the record of a practice run in memory:history.pending is of a later version "
                               "of rumpo and is left for it") +
@@ -1124,7 +1134,7 @@ TEST_F(Practice_Run_Test, RecordOfALaterVersionIsLeftForIt) {
 // full disk) while the record can be written: the record holds the run's
 // line, the player is told where it is kept, and the next start adds it.
 TEST_F(Practice_Run_Test, RunTheHistoryRefusedIsKeptInItsRecordAndSaidSo) {
-    Practice_Recover_Run(true);
+    Practice_Recover_Run(practice(), true);
     fake::Refuse_Append("cannot write memory:history: another program has kept it locked for more than a second");
     Scripted_Player player;
     player.esc_at = 3;
@@ -1134,13 +1144,13 @@ TEST_F(Practice_Run_Test, RunTheHistoryRefusedIsKeptInItsRecordAndSaidSo) {
     ASSERT_FALSE(p.empty());
     EXPECT_EQ(Parsed(p.substr(0, p.size() - 1)).liQuestions, 2);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Practice_Report(0), 1);
+    EXPECT_EQ(Practice_Report(practice(), 0), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "rumpo: the practice run was not recorded: cannot write memory:history: another program has kept it "
               "locked for more than a second; the run is kept in memory:history.pending for the next start to add\n");
     fake::Refuse_Append("");
-    Practice_Reset();
-    Practice_Recover_Run(true);
+    Fresh();
+    Practice_Recover_Run(practice(), true);
     EXPECT_EQ(History(), p);
     EXPECT_FALSE(fake::Has_Store(kPending));
 }
@@ -1151,7 +1161,6 @@ TEST(PlainGameTest, EscIsIgnoredLikeAnyOtherKey) {
     std::string outputs[2];
     for (int variant = 0; variant < 2; ++variant) {
         Game_Attach_Hooks(nullptr);
-        Practice_Reset();
         Start_Fresh();
         int level = 0, question_no = 0;
         Game_Run run = Play_Game("a", [&] {
@@ -1178,7 +1187,6 @@ TEST(PlainGameTest, EscIsIgnoredLikeAnyOtherKey) {
     EXPECT_TRUE(texts::Drawn(texts::kAllClear, outputs[0]));
     EXPECT_EQ(outputs[0].find(SJIS("練習")), std::string::npos);
     EXPECT_EQ(outputs[0].find(SJIS("押した数")), std::string::npos);
-    EXPECT_EQ(Practice_Run().liQuestions, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the stream itself drew, cell for cell, with the cursor where it was.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "console/shadow.h"
@@ -14,6 +15,7 @@
 #include "game/questions.h"
 #include "practice/practice.h"
 #include "tests/fake_console.h"
+#include "tests/fresh_practice.h"
 #include "tests/kana_keys.h"
 #include "tests/vterm_screen.h"
 
@@ -27,8 +29,9 @@ std::vector<std::string> Streams_Of_A_Game(bool practice) {
     std::vector<std::string> streams;
     fake::Start();
     Game_State_Reset();
-    Practice_Reset();
-    Game_Attach_Hooks(practice ? &Practice_Hooks() : nullptr);
+    // The plain game without hooks, or practice with a state of its own.
+    std::optional<Fresh_Practice> run_of;
+    if (practice) run_of.emplace();
     std::string out;
     auto Snap = [&] {
         out += fake::Take_Output();
