@@ -305,6 +305,7 @@ int Print_Stats(Stats_Language leLanguage) {
     const Stats_Wording& w = Stats_Wording_For(leLanguage);
     std::string lsWhere = Storage_Location(gcHistoryName);
     Stats_Totals lsTotals;
+    Stats_Keypad lsKeypad;
     History_Run lsRun;  // each line's, in turn
     long liSkipped = 0;
     long liOverlong = 0;
@@ -314,7 +315,7 @@ int Print_Stats(Stats_Language leLanguage) {
         [&](const std::string& lsLine) {
             if (History_Parse_Run(lsLine, lsRun)) {
                 Add_Run(lsTotals, lsRun.lsRecord);
-                Stats_Keypad_Add(lsRun);
+                Stats_Keypad_Add(lsKeypad, lsRun);
             } else {
                 ++liSkipped;
             }
@@ -344,7 +345,7 @@ int Print_Stats(Stats_Language leLanguage) {
         Print_Table(w, lRuns);
         Print_Charts(w, lRuns, Make_Glyphs());
         Print_Costliest(w, t.lsAll);
-        Stats_Keypad_Print(w);
+        Stats_Keypad_Print(lsKeypad, w);
     }
     // A full disk or a closed pipe should not pass for success.
     return Message_Flush() ? 0 : 1;

@@ -8,10 +8,10 @@
 #include <set>
 #include <vector>
 
+#include "console/console_state.h"
 #include "console/notice.h"
 #include "console/output.h"
 #include "console/platform.h"
-#include "console/reset.h"
 #include "console/storage.h"
 
 namespace fake {
@@ -28,84 +28,95 @@ std::vector<Console_Unit> Byte_Units(const std::string& bytes) {
     return units;
 }
 
-std::deque<Input_Event> gScript;
-std::function<void()> gIdle;
-std::function<void()> gWait;
-std::function<void(int, int)> gUnclaimedReport;
-bool gInIdle = false;
-int64_t gNowMs = kDefaultStartMs;
-std::string gOutput;
-int gWrites = 0;
-int gWaits = 0;
-int gBlocks = 0;
-int gReads = 0;
+// The scripted terminal, the user data of the fake platform's table: the
+// script of input, the scripted player's callbacks, the clock, the output
+// and the notices, the counts of calls, and the console layer's own state,
+// which it comes with. Start makes a fresh one.
+struct Fake_Terminal {
+    Console_State console = {};
+    std::deque<Input_Event> script;
+    std::function<void()> idle;
+    std::function<void()> wait;
+    std::function<void(int, int)> unclaimed_report;
+    bool in_idle = false;
+    int64_t now_ms = kDefaultStartMs;
+    std::string output;
+    int writes = 0;
+    int waits = 0;
+    int blocks = 0;
+    int reads = 0;
+    bool ctrl_c_is_key = false;
+    std::vector<Notice> notices;
+};
 
-void Run_Idle() {
-    if (!gScript.empty() || !gIdle || gInIdle) return;
-    gInIdle = true;
-    gIdle();
-    gInIdle = false;
+Fake_Terminal& Terminal(void* user) { return *static_cast<Fake_Terminal*>(user); }
+
+void Run_Idle(Fake_Terminal& t) {
+    if (!t.script.empty() || !t.idle || t.in_idle) return;
+    t.in_idle = true;
+    t.idle();
+    t.in_idle = false;
 }
 
-long Take_Due(Console_Unit* units, size_t cap) {
-    Input_Event& ev = gScript.front();
+long Take_Due(Fake_Terminal& t, Console_Unit* units, size_t cap) {
+    Input_Event& ev = t.script.front();
     size_t n = std::min(cap, ev.units.size());
     std::copy(ev.units.begin(), ev.units.begin() + static_cast<long>(n), units);
     ev.units.erase(ev.units.begin(), ev.units.begin() + static_cast<long>(n));
-    if (ev.units.empty()) gScript.pop_front();
+    if (ev.units.empty()) t.script.pop_front();
     return static_cast<long>(n);
 }
 
-long Fake_Read(Console_Unit* units, size_t cap, int timeout_ms) {
-    ++gReads;
+long Fake_Read(void* user, Console_Unit* units, size_t cap, int timeout_ms) {
+    Fake_Terminal& t = Terminal(user);
+    ++t.reads;
     if (timeout_ms != 0) {
-        ++gWaits;
-        if (gWait) gWait();
+        ++t.waits;
+        if (t.wait) t.wait();
     }
     if (cap == 0) {
         // No room: a sleep that leaves the input where it is.
-        if (timeout_ms > 0) gNowMs += timeout_ms;
+        if (timeout_ms > 0) t.now_ms += timeout_ms;
         return 0;
     }
     // The player looks when the game tests for a key or blocks for one, not
     // in the middle of a timed pause (the countdown, the pause before a
     // question), where a real player's keys would only wait.
-    if (timeout_ms <= 0) Run_Idle();
-    if (!gScript.empty()) {
-        Input_Event& next = gScript.front();
-        if (next.at_ms <= gNowMs) return Take_Due(units, cap);
-        if (timeout_ms < 0 || next.at_ms <= gNowMs + timeout_ms) {
-            gNowMs = next.at_ms;
-            return Take_Due(units, cap);
+    if (timeout_ms <= 0) Run_Idle(t);
+    if (!t.script.empty()) {
+        Input_Event& next = t.script.front();
+        if (next.at_ms <= t.now_ms) return Take_Due(t, units, cap);
+        if (timeout_ms < 0 || next.at_ms <= t.now_ms + timeout_ms) {
+            t.now_ms = next.at_ms;
+            return Take_Due(t, units, cap);
         }
-        gNowMs += timeout_ms;
+        t.now_ms += timeout_ms;
         return 0;
     }
     if (timeout_ms < 0) return -1;
-    gNowMs += timeout_ms;
+    t.now_ms += timeout_ms;
     return 0;
 }
 
-void Fake_Write(const char* bytes, size_t len) {
-    ++gWrites;
-    gOutput.append(bytes, len);
+void Fake_Write(void* user, const char* bytes, size_t len) {
+    Fake_Terminal& t = Terminal(user);
+    ++t.writes;
+    t.output.append(bytes, len);
 }
 
-int64_t Fake_Now_Ms() { return gNowMs; }
+int64_t Fake_Now_Ms(void* user) { return Terminal(user).now_ms; }
 
-void Fake_Input_Gone() { throw Script_Ended{}; }
+void Fake_Input_Gone(void*) { throw Script_Ended{}; }
 
-bool gCtrlCIsKey = false;
-
-void Fake_Ctrl_C_Is_Key(bool key) {
-    if (key && !gCtrlCIsKey) ++gBlocks;
-    gCtrlCIsKey = key;
+void Fake_Ctrl_C_Is_Key(void* user, bool key) {
+    Fake_Terminal& t = Terminal(user);
+    if (key && !t.ctrl_c_is_key) ++t.blocks;
+    t.ctrl_c_is_key = key;
 }
 
-std::vector<Notice> gNotices;
-
-void Fake_Notice(const Console_Notice& n) {
-    gNotices.push_back({n.liKind, n.liValue, n.lcText != nullptr ? n.lcText : "", n.lcKey, n.liCount, n.liPage});
+void Fake_Notice(void* user, const Console_Notice& n) {
+    Terminal(user).notices.push_back(
+        {n.liKind, n.liValue, n.lcText != nullptr ? n.lcText : "", n.lcKey, n.liCount, n.liPage});
 }
 
 // The store in memory, the user data of its table: each store's bytes, a
@@ -212,39 +223,34 @@ bool Memory_Holds_Nothing(void* user, const char* name) {
 std::unique_ptr<Memory_Store> gpMemory;
 Console_Store gMemoryStore;
 
-void Fake_Unclaimed_Report(int row, int column) {
-    if (gUnclaimedReport) gUnclaimedReport(row, column);
+void Fake_Unclaimed_Report(void* user, int row, int column) {
+    Fake_Terminal& t = Terminal(user);
+    if (t.unclaimed_report) t.unclaimed_report(row, column);
 }
 
-const Console_Platform kFakePlatform = {
-    Fake_Write,       Fake_Read,      Fake_Now_Ms,           Fake_Now_Ms,   Fake_Input_Gone,
-    Fake_Ctrl_C_Is_Key, Fake_Unclaimed_Report, Fake_Notice,
-};
+// The terminal of the test that runs, made afresh by Start, and its table.
+std::unique_ptr<Fake_Terminal> gpTerminal;
+Console_Platform gFakePlatform;
+
+Fake_Terminal& T() { return *gpTerminal; }
 
 }  // namespace
 
 void Start(int64_t now_ms) {
-    Console_Attach(&kFakePlatform);
-    Console_Reset();
+    gpTerminal = std::make_unique<Fake_Terminal>();
+    gpTerminal->now_ms = now_ms;
+    gFakePlatform = {gpTerminal.get(), Fake_Write,         Fake_Read,             Fake_Now_Ms, Fake_Now_Ms,
+                     Fake_Input_Gone,  Fake_Ctrl_C_Is_Key, Fake_Unclaimed_Report, Fake_Notice};
+    Console_Attach(&gFakePlatform, &gpTerminal->console);
     gpMemory = std::make_unique<Memory_Store>();
     gMemoryStore = {gpMemory.get(), Memory_Read,   Memory_Append, Memory_Location,     Memory_Replace,
                     Memory_Remove,  Memory_Hold,   Memory_Let_Go, Memory_Holds_Nothing};
     Storage_Attach(&gMemoryStore);
-    gScript.clear();
-    gIdle = nullptr;
-    gWait = nullptr;
-    gUnclaimedReport = nullptr;
-    gInIdle = false;
-    gNowMs = now_ms;
-    gNotices.clear();
-    gOutput.clear();
-    gWrites = gWaits = gBlocks = gReads = 0;
-    gCtrlCIsKey = false;
 }
 
 void Type_Units(const std::vector<Console_Unit>& units, int64_t after_ms) {
-    int64_t base = gScript.empty() ? gNowMs : std::max(gNowMs, gScript.back().at_ms);
-    gScript.push_back({base + after_ms, units});
+    int64_t base = T().script.empty() ? T().now_ms : std::max(T().now_ms, T().script.back().at_ms);
+    T().script.push_back({base + after_ms, units});
 }
 
 void Type(const std::string& bytes, int64_t after_ms) {
@@ -253,17 +259,17 @@ void Type(const std::string& bytes, int64_t after_ms) {
 
 void Type_At(int64_t at_ms, const std::string& bytes) {
     auto pos = std::upper_bound(
-        gScript.begin(), gScript.end(), at_ms,
+        T().script.begin(), T().script.end(), at_ms,
         [](int64_t t, const Input_Event& ev) { return t < ev.at_ms; });
-    gScript.insert(pos, {at_ms, Byte_Units(bytes)});
+    T().script.insert(pos, {at_ms, Byte_Units(bytes)});
 }
 
-void On_Idle(std::function<void()> idle) { gIdle = std::move(idle); }
+void On_Idle(std::function<void()> idle) { T().idle = std::move(idle); }
 
-void On_Wait(std::function<void()> wait) { gWait = std::move(wait); }
+void On_Wait(std::function<void()> wait) { T().wait = std::move(wait); }
 
 void On_Unclaimed_Report(std::function<void(int row, int column)> report) {
-    gUnclaimedReport = std::move(report);
+    T().unclaimed_report = std::move(report);
 }
 
 std::string Store_Bytes(const std::string& name) {
@@ -295,29 +301,29 @@ void Refuse_Append(const std::string& reason) { gpMemory->append_refusal = reaso
 
 std::vector<Notice> Take_Notices() {
     std::vector<Notice> taken;
-    taken.swap(gNotices);
+    taken.swap(T().notices);
     return taken;
 }
 
-int64_t Now_Ms() { return gNowMs; }
-void Set_Now_Ms(int64_t now_ms) { gNowMs = now_ms; }
+int64_t Now_Ms() { return T().now_ms; }
+void Set_Now_Ms(int64_t now_ms) { T().now_ms = now_ms; }
 
 const std::string& Output() {
     Out_Flush();
-    return gOutput;
+    return T().output;
 }
 
 std::string Take_Output() {
     Out_Flush();
     std::string s;
-    s.swap(gOutput);
+    s.swap(T().output);
     return s;
 }
 
-int Write_Count() { return gWrites; }
-int Wait_Count() { return gWaits; }
-int Block_Count() { return gBlocks; }
-bool Ctrl_C_Is_Key() { return gCtrlCIsKey; }
-int Read_Count() { return gReads; }
+int Write_Count() { return T().writes; }
+int Wait_Count() { return T().waits; }
+int Block_Count() { return T().blocks; }
+bool Ctrl_C_Is_Key() { return T().ctrl_c_is_key; }
+int Read_Count() { return T().reads; }
 
 }  // namespace fake
