@@ -78,6 +78,13 @@ void Practice_Save_Run(Practice_State& s);
 // lbRunFollows (--stats) and with no record there, nothing is held.
 void Practice_Recover_Run(Practice_State& s, bool lbRunFollows);
 
+// The store that Practice_Recover_Run(s, false) would hold now: the
+// record of a practice run, when there is one (or something there that
+// cannot be read), else null. For a caller that takes the hold itself, on
+// a platform where a hold is to be waited for and the caller cannot wait
+// (the page's stats view beside a game).
+const char* Practice_Record_To_Hold();
+
 // Lets another program keep the record of its run (after --stats).
 void Practice_Let_Go(Practice_State& s);
 

@@ -168,6 +168,11 @@ void Practice_Recover_Run(Practice_State& s, bool lbRunFollows) {
     lsKeeping.lbKeepsPending = true;
 }
 
+const char* Practice_Record_To_Hold() {
+    std::string lsError;
+    return Pending_There(lsError) ? gcPendingName : nullptr;
+}
+
 void Practice_Let_Go(Practice_State& s) {
     Practice_Keeping& lsKeeping = s.lsKeeping;
     lsKeeping.lbKeepsPending = false;
