@@ -227,7 +227,8 @@ test('a practice run cut off by a reload is one line of the history, and the nex
 
 // The stats view asks the instance the game runs in and makes none of its
 // own; the game waits under it and goes on after it, and a second look
-// shows what the first did. On the plain page, whose game keeps no record,
+// shows what the first did, as does one after the game was interrupted.
+// On the plain page, whose game keeps no record,
 // the record a practice run cut off left is recovered by the view, under
 // the page's own hold of its lock.
 test('the stats view asks the game\'s own instance, recovers a record left behind, and leaves the game as it was',
@@ -261,6 +262,15 @@ test('the stats view asks the game\'s own instance, recovers a record left behin
       assert.deepEqual(await storedLines(page), [left]);
       const rows = await startPlay(page);
       assert.ok(questionOf(rows) !== null, rows.join('\n'));
+      // And once Ctrl+C has ended that game, its instance still reports.
+      await page.keyboard.down('Control');
+      await page.keyboard.press('KeyC');
+      await page.keyboard.up('Control');
+      await waitForText(page, '中断しました');
+      const ended = await openStats(page);
+      assert.equal(ended.state, 'shown');
+      assert.equal(ended.text, stats.text);
+      assert.equal(await page.evaluate(() => window.rumpoInstances), instances);
     }));
   });
 
