@@ -13,12 +13,17 @@
 
 namespace {
 
+// The program's one practice state, and the hooks that play the game as a
+// run of it.
+Practice_State gsPractice;
+Game_Hooks gsPracticeHooks = Practice_Hooks(&gsPractice);
+
 // A practice run interrupted from outside keeps what was answered, and says
 // so on the terminal handed back when the history refused it.
 void Save_Practice_Run() {
-    Practice_Save_Run();
+    Practice_Save_Run(gsPractice);
     Session_Stop();
-    Practice_Report(0);
+    Practice_Report(gsPractice, 0);
 }
 
 }  // namespace
@@ -30,10 +35,10 @@ int main(int argc, char** argv) {
     int liStatus = Handle_Options(argc, argv);
     if (liStatus == OPTIONS_STATS) {
         // A practice run cut off shows with the others.
-        Practice_Recover_Run(false);
+        Practice_Recover_Run(gsPractice, false);
         liStatus = Print_Stats(Options_For_Stats().lbJapanese ? STATS_JAPANESE : STATS_ENGLISH);
-        Practice_Let_Go();
-        return Practice_Report(liStatus);
+        Practice_Let_Go(gsPractice);
+        return Practice_Report(gsPractice, liStatus);
     }
     if (liStatus >= 0) return liStatus;
     if (liStatus == OPTIONS_PRACTICE) {
@@ -41,12 +46,12 @@ int main(int argc, char** argv) {
         // terminal is touched.
         const char* lcWords = Options_For_Practice().lcWordsFile;
         if (lcWords != nullptr) {
-            int liListStatus = Load_Word_List_File(lcWords);
+            int liListStatus = Load_Word_List_File(gsPractice, lcWords);
             if (liListStatus != 0) return liListStatus;
         }
         Keypad_Panel_Layout(Options_For_Practice().lbPcKeypad);
-        Practice_Set_Target_Ms(Options_For_Practice().liTargetMs);
-        Game_Attach_Hooks(&Practice_Hooks());
+        Practice_Set_Target_Ms(gsPractice, Options_For_Practice().liTargetMs);
+        Game_Attach_Hooks(&gsPracticeHooks);
         Session_On_Interrupt(Save_Practice_Run);
     } else {
         // Practice has no limit to lengthen.
@@ -57,10 +62,10 @@ int main(int argc, char** argv) {
     bool lbPractice = liStatus == OPTIONS_PRACTICE;
     // Only once the terminal is there: a run that cannot start makes no
     // directory and no lock, and touches no record.
-    if (lbPractice) Practice_Recover_Run(true);
+    if (lbPractice) Practice_Recover_Run(gsPractice, true);
     liStatus = Rumpo_Main();
     Session_Stop();
-    if (lbPractice) Practice_Let_Go();
+    if (lbPractice) Practice_Let_Go(gsPractice);
     // Only now, on the terminal handed back, can a message be read.
-    return Practice_Report(liStatus);
+    return Practice_Report(gsPractice, liStatus);
 }

@@ -2,16 +2,16 @@
 
 #include <cstdint>
 
+#include "console/console_state.h"
 #include "console/keyboard.h"
 #include "console/platform.h"
 
 namespace {
 
-time_t gtLastRead = 0;
-
-// Where within a millisecond second the whole seconds of Clock_Time turn
-// over: 0 until Clock_Count_Seconds_From moves it.
-int64_t gtPhaseMs = 0;
+// The clock's part of the attached console state.
+Clock_State& Clk() {
+    return Console_Now().lsClock;
+}
 
 time_t Whole_Seconds(int64_t ms) {
     // Floor division: a monotonic clock may start anywhere, and a settable
@@ -28,21 +28,21 @@ time_t Clock_Time(time_t* t) {
         // Until a key or the end of the second read last; if that second is
         // already over (or the clock was set back out of it), the caller
         // must see the new one now.
-        int64_t ltSecondMs = static_cast<int64_t>(gtLastRead) * 1000 + gtPhaseMs;
-        int64_t ltNowMs = Console().Now_Ms();
+        int64_t ltSecondMs = static_cast<int64_t>(Clk().ltLastRead) * 1000 + Clk().ltPhaseMs;
+        int64_t ltNowMs = Console().Now_Ms(Console().user);
         if (ltNowMs >= ltSecondMs && ltNowMs < ltSecondMs + 1000) Keyboard_Wait(ltSecondMs + 1000);
     }
-    gtLastRead = Whole_Seconds(Console().Now_Ms() - gtPhaseMs);
-    if (t != nullptr) *t = gtLastRead;
-    return gtLastRead;
+    Clk().ltLastRead = Whole_Seconds(Console().Now_Ms(Console().user) - Clk().ltPhaseMs);
+    if (t != nullptr) *t = Clk().ltLastRead;
+    return Clk().ltLastRead;
 }
 
 int64_t Clock_Now_Ms() {
-    return Console().Now_Ms();
+    return Console().Now_Ms(Console().user);
 }
 
 time_t Clock_Calendar_Seconds() {
-    return Whole_Seconds(Console().Calendar_Ms());
+    return Whole_Seconds(Console().Calendar_Ms(Console().user));
 }
 
 void Wait_One_Second() {
@@ -51,19 +51,14 @@ void Wait_One_Second() {
     // The same test as polling time() until difftime reaches 1.0, but asleep
     // until the boundary instead of spinning towards it.
     while (difftime(Clock_Time(nullptr), ltStart) < 1.0) {
-        Keyboard_Wait((static_cast<int64_t>(ltStart) + 1) * 1000 + gtPhaseMs);
+        Keyboard_Wait((static_cast<int64_t>(ltStart) + 1) * 1000 + Clk().ltPhaseMs);
     }
 }
 
 void Clock_Count_Seconds_From(int64_t ltMs) {
-    gtPhaseMs = ltMs % 1000;
-    if (gtPhaseMs < 0) gtPhaseMs += 1000;
+    Clk().ltPhaseMs = ltMs % 1000;
+    if (Clk().ltPhaseMs < 0) Clk().ltPhaseMs += 1000;
     // The second read last, in the new count: a pass that waits next waits
     // for the end of that one, not of a second the old count was in.
-    gtLastRead = Whole_Seconds(Console().Now_Ms() - gtPhaseMs);
-}
-
-void Clock_Reset() {
-    gtLastRead = 0;
-    gtPhaseMs = 0;
+    Clk().ltLastRead = Whole_Seconds(Console().Now_Ms(Console().user) - Clk().ltPhaseMs);
 }

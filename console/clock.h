@@ -37,7 +37,3 @@ void Wait_One_Second();
 // a pass that sleeps wakes as soon as one more is over. Clock_Calendar_Seconds
 // is not moved.
 void Clock_Count_Seconds_From(int64_t ltMs);
-
-// Forgets the last reading and counts whole seconds where the platform's
-// clock does again (a fresh start for tests).
-void Clock_Reset();

@@ -3,77 +3,46 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "console/console_state.h"
 #include "console/keys.h"
 #include "console/output.h"
 #include "console/platform.h"
 
 namespace {
 
-// Raw bytes from the platform not yet decoded. Room for the longest sequence
-// the decoder keeps open, with the ESC that makes it an Alt key in front: a
-// buffer full of an open sequence could otherwise neither take the byte
-// that decides it nor be decided before its time-out.
-constexpr size_t kInputCapacity = kMaxSequenceBytes + 1;
-unsigned char gcInput[kInputCapacity];
-size_t giInputLen = 0;
-int64_t gtLastArrivalMs = 0;  // when the newest of those bytes came in
-// The waited time at which the bytes left undecoded are decided, as the
-// decoder last said (a lone ESC waits less than a begun sequence). The
-// short one when it has not said: a wait that ends too early only decodes
-// once more.
-int giDecideAtMs = kEscapeTimeoutMs;
-// The rest of an overlong sequence the decoder dropped, still to be
-// discarded as it arrives, so that none of its bytes become keys.
-Sequence_Tail gTail = TAIL_NONE;
-
-// Decoded key codes not yet handed out: the held second code of a two-code
-// key, and keys that arrived together (a paste, a fast typist). A ring; a
-// held second code carries kHeldCode, since only it is handed out by
-// _getche without waiting and without echo.
-constexpr int kCodeCapacity = 512;
+constexpr size_t kInputCapacity = KEYBOARD_INPUT_CAPACITY;
+constexpr int kCodeCapacity = KEYBOARD_CODE_CAPACITY;
+// The mark of a held second code in the ring.
 constexpr int kHeldCode = 0x100;
 // The decoder stops while fewer than this many places are free: one more
 // key can add two codes, a game report eight.
 constexpr int kCodeReserve = 16;
-int giCodes[kCodeCapacity];
-int giCodeHead = 0;
-int giCodeCount = 0;
-// Counts every code ever queued, so that a wait can tell new input from
-// codes that were already waiting.
-unsigned giCodesQueued = 0;
 
-// Cursor position reports the game asked for (Query_Cursor) and has not got.
-int giGameReports = 0;
-
-// Set by a _kbhit that found nothing, cleared by every read and taken by
-// the clock (Keyboard_Take_Idle_Mark).
-bool gbIdleMark = false;
-
-// Set by a _kbhit that found a key, cleared by every read: the read that
-// follows takes a key play found waiting, and leaves the Ctrl+C mode as
-// play's poll set it (no mode switch for every key of play).
-bool gbPolledKey = false;
+// The keyboard's part of the attached console state.
+Keyboard_State& Kb() {
+    return Console_Now().lsKeyboard;
+}
 
 void Push_Code(int code, int held = 0) {
-    if (giCodeCount == kCodeCapacity) return;  // a flood beyond any player: drop
-    giCodes[(giCodeHead + giCodeCount) % kCodeCapacity] = (code & 0xFF) | held;
-    ++giCodeCount;
-    ++giCodesQueued;
+    if (Kb().liCodeCount == kCodeCapacity) return;  // a flood beyond any player: drop
+    Kb().liCodes[(Kb().liCodeHead + Kb().liCodeCount) % kCodeCapacity] = (code & 0xFF) | held;
+    ++Kb().liCodeCount;
+    ++Kb().liCodesQueued;
 }
 
 bool Front_Is_Held() {
-    return giCodeCount > 0 && (giCodes[giCodeHead] & kHeldCode) != 0;
+    return Kb().liCodeCount > 0 && (Kb().liCodes[Kb().liCodeHead] & kHeldCode) != 0;
 }
 
 int Pop_Code() {
-    int code = giCodes[giCodeHead] & 0xFF;
-    giCodeHead = (giCodeHead + 1) % kCodeCapacity;
-    --giCodeCount;
+    int code = Kb().liCodes[Kb().liCodeHead] & 0xFF;
+    Kb().liCodeHead = (Kb().liCodeHead + 1) % kCodeCapacity;
+    --Kb().liCodeCount;
     return code;
 }
 
 bool Codes_Full() {
-    return giCodeCount > kCodeCapacity - kCodeReserve;
+    return Kb().liCodeCount > kCodeCapacity - kCodeReserve;
 }
 
 // The game reads a report as exactly eight codes, ESC [ r r ; c c R, the
@@ -90,12 +59,12 @@ void Push_Game_Report(int row, int column) {
 // A report is never a key: the game's own query takes it, anything else is
 // the platform's business (its width probe, say) or nobody's.
 void Deliver_Report(int row, int column) {
-    if (giGameReports > 0) {
-        --giGameReports;
+    if (Kb().liGameReports > 0) {
+        --Kb().liGameReports;
         Push_Game_Report(row, column);
         return;
     }
-    if (Console().Unclaimed_Report != nullptr) Console().Unclaimed_Report(row, column);
+    if (Console().Unclaimed_Report != nullptr) Console().Unclaimed_Report(Console().user, row, column);
 }
 
 // The decoder's callbacks: a key's codes and a report go where the
@@ -127,16 +96,16 @@ const Key_Callbacks kKeyboardDecode = {Has_Code_Room, Take_Decided, nullptr};
 bool Decode_Input(bool finish, bool more_waiting = false) {
     int liWaitedMs = kSequenceTimeoutMs;
     if (!finish) {
-        int64_t ltWaitedMs = Console().Now_Ms() - gtLastArrivalMs;
+        int64_t ltWaitedMs = Console().Now_Ms(Console().user) - Kb().ltLastArrivalMs;
         liWaitedMs = ltWaitedMs > kSequenceTimeoutMs ? kSequenceTimeoutMs
                                                      : static_cast<int>(ltWaitedMs);
     }
-    Decoded_Run lRun = Decode_Keys(&gTail, gcInput, giInputLen, liWaitedMs, more_waiting,
+    Decoded_Run lRun = Decode_Keys(&Kb().lTail, Kb().lcInput, Kb().liInputLen, liWaitedMs, more_waiting,
                                    kKeyboardDecode, nullptr);
-    giDecideAtMs = lRun.waiting ? lRun.pending.decide_at_ms : kEscapeTimeoutMs;
-    giInputLen -= lRun.consumed;
-    std::memmove(gcInput, gcInput + lRun.consumed, giInputLen);
-    if (finish && giInputLen == 0) gTail = TAIL_NONE;
+    Kb().liDecideAtMs = lRun.waiting ? lRun.pending.decide_at_ms : kEscapeTimeoutMs;
+    Kb().liInputLen -= lRun.consumed;
+    std::memmove(Kb().lcInput, Kb().lcInput + lRun.consumed, Kb().liInputLen);
+    if (finish && Kb().liInputLen == 0) Kb().lTail = TAIL_NONE;
     return lRun.held_cr;
 }
 
@@ -145,7 +114,9 @@ void Take_Unit(Console_Unit unit) {
     case UNIT_BYTE:
         // Read never gets more room than is left; a platform that overruns
         // it loses the excess, not the buffer.
-        if (giInputLen < kInputCapacity) gcInput[giInputLen++] = static_cast<unsigned char>(unit & 0xFF);
+        if (Kb().liInputLen < kInputCapacity) {
+            Kb().lcInput[Kb().liInputLen++] = static_cast<unsigned char>(unit & 0xFF);
+        }
         break;
     case UNIT_KEY:
         // Whatever bytes came before the key are complete by now.
@@ -171,25 +142,26 @@ void Take_Unit(Console_Unit unit) {
 void Take_Input(int timeout_ms) {
     for (;;) {
         Console_Unit lUnits[kInputCapacity];
-        size_t liRoom = kInputCapacity - giInputLen;
+        size_t liRoom = kInputCapacity - Kb().liInputLen;
         if (Codes_Full()) liRoom = 0;  // nothing could be decoded into codes
         if (liRoom == 0 && timeout_ms < 0) std::abort();  // would sleep for ever
-        long n = Console().Read(lUnits, liRoom, timeout_ms);
+        long n = Console().Read(Console().user, lUnits, liRoom, timeout_ms);
         if (n < 0) {
             Out_Flush();
-            Console().Input_Gone();
+            Console().Input_Gone(Console().user);
             std::abort();  // Input_Gone never returns
         }
         // The tail of an overlong sequence that no byte followed for the
         // sequence time-out was cut short there: what comes now is new
         // input. (While a tail is pending the buffer is empty: Decode_Input
         // skips it to the last byte.)
-        if (n > 0 && gTail != TAIL_NONE && Console().Now_Ms() - gtLastArrivalMs >= kSequenceTimeoutMs) {
-            gTail = TAIL_NONE;
+        if (n > 0 && Kb().lTail != TAIL_NONE &&
+            Console().Now_Ms(Console().user) - Kb().ltLastArrivalMs >= kSequenceTimeoutMs) {
+            Kb().lTail = TAIL_NONE;
         }
-        size_t liBytes = giInputLen;
+        size_t liBytes = Kb().liInputLen;
         for (long i = 0; i < n; ++i) Take_Unit(lUnits[i]);
-        if (giInputLen > liBytes) gtLastArrivalMs = Console().Now_Ms();
+        if (Kb().liInputLen > liBytes) Kb().ltLastArrivalMs = Console().Now_Ms(Console().user);
         bool lbFull = n > 0 && static_cast<size_t>(n) == liRoom;
         if (!Decode_Input(false, lbFull)) return;
         timeout_ms = 0;
@@ -201,8 +173,8 @@ void Take_Input(int timeout_ms) {
 // being skipped needs no wake-up: the next bytes to come tell by their
 // arrival whether it timed out.
 int Escape_Wait_Ms() {
-    if (giInputLen == 0 || Codes_Full()) return -1;
-    int64_t left = gtLastArrivalMs + giDecideAtMs - Console().Now_Ms();
+    if (Kb().liInputLen == 0 || Codes_Full()) return -1;
+    int64_t left = Kb().ltLastArrivalMs + Kb().liDecideAtMs - Console().Now_Ms(Console().user);
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -210,29 +182,29 @@ int Escape_Wait_Ms() {
 
 bool Keyboard_Wait(int64_t deadline_ms) {
     Out_Flush();
-    unsigned liQueuedBefore = giCodesQueued;
+    unsigned liQueuedBefore = Kb().liCodesQueued;
     for (;;) {
         int liWaitMs = -1;
         if (deadline_ms >= 0) {
-            int64_t ltLeft = deadline_ms - Console().Now_Ms();
+            int64_t ltLeft = deadline_ms - Console().Now_Ms(Console().user);
             if (ltLeft <= 0) return false;
             liWaitMs = ltLeft > 3600000 ? 3600000 : static_cast<int>(ltLeft);
         }
         int liEscapeMs = Escape_Wait_Ms();
         if (liEscapeMs >= 0 && (liWaitMs < 0 || liEscapeMs < liWaitMs)) liWaitMs = liEscapeMs;
-        if (liWaitMs < 0 && (Codes_Full() || giInputLen == kInputCapacity)) return false;
+        if (liWaitMs < 0 && (Codes_Full() || Kb().liInputLen == kInputCapacity)) return false;
         Take_Input(liWaitMs);
-        if (giCodesQueued != liQueuedBefore) return true;
+        if (Kb().liCodesQueued != liQueuedBefore) return true;
     }
 }
 
 void Keyboard_Ctrl_C_Interrupts() {
-    if (Console().Ctrl_C_Is_Key != nullptr) Console().Ctrl_C_Is_Key(false);
+    if (Console().Ctrl_C_Is_Key != nullptr) Console().Ctrl_C_Is_Key(Console().user, false);
 }
 
 bool Keyboard_Take_Idle_Mark() {
-    bool lbIdle = gbIdleMark;
-    gbIdleMark = false;
+    bool lbIdle = Kb().lbIdleMark;
+    Kb().lbIdleMark = false;
     return lbIdle;
 }
 
@@ -240,28 +212,28 @@ namespace rumpo {
 
 int _kbhit() {
     Keyboard_Ctrl_C_Interrupts();
-    if (giCodeCount == 0) Take_Input(0);
-    gbIdleMark = giCodeCount == 0;
-    gbPolledKey = giCodeCount > 0;
-    return giCodeCount > 0 ? 1 : 0;
+    if (Kb().liCodeCount == 0) Take_Input(0);
+    Kb().lbIdleMark = Kb().liCodeCount == 0;
+    Kb().lbPolledKey = Kb().liCodeCount > 0;
+    return Kb().liCodeCount > 0 ? 1 : 0;
 }
 
 int _getch() {
-    gbIdleMark = false;
+    Kb().lbIdleMark = false;
     // Before anything is read: a Ctrl+C already typed is then a key too,
     // and one typed while this key is handled comes as a key to the next
     // read (platform.h). Not for the key a poll just found: play stays
     // interruptible.
-    bool lbPolled = gbPolledKey;
-    gbPolledKey = false;
-    if (!lbPolled && Console().Ctrl_C_Is_Key != nullptr) Console().Ctrl_C_Is_Key(true);
-    if (giCodeCount == 0) Take_Input(0);
-    while (giCodeCount == 0) Keyboard_Wait(-1);
+    bool lbPolled = Kb().lbPolledKey;
+    Kb().lbPolledKey = false;
+    if (!lbPolled && Console().Ctrl_C_Is_Key != nullptr) Console().Ctrl_C_Is_Key(Console().user, true);
+    if (Kb().liCodeCount == 0) Take_Input(0);
+    while (Kb().liCodeCount == 0) Keyboard_Wait(-1);
     return Pop_Code();
 }
 
 int _getche() {
-    gbIdleMark = false;
+    Kb().lbIdleMark = false;
     if (Front_Is_Held()) return Pop_Code();
     int code = _getch();
     Out_Char(static_cast<char>(code));
@@ -275,18 +247,5 @@ void Wait_Key() {
 }
 
 void Keyboard_Expect_Report() {
-    ++giGameReports;
-}
-
-void Keyboard_Reset() {
-    giInputLen = 0;
-    gtLastArrivalMs = 0;
-    giDecideAtMs = kEscapeTimeoutMs;
-    gTail = TAIL_NONE;
-    giCodeHead = 0;
-    giCodeCount = 0;
-    giCodesQueued = 0;
-    giGameReports = 0;
-    gbIdleMark = false;
-    gbPolledKey = false;
+    ++Kb().liGameReports;
 }

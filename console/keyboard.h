@@ -59,6 +59,3 @@ bool Keyboard_Take_Idle_Mark();
 // (Query_Cursor): hand its bytes out as key codes. Every other report goes
 // to the platform's Unclaimed_Report.
 void Keyboard_Expect_Report();
-
-// Forgets held codes, buffered input and expected reports.
-void Keyboard_Reset();

@@ -3,7 +3,7 @@
 #include "console/platform.h"
 
 void Console_Notify(const Console_Notice& notice) {
-    if (Console().Notice != nullptr) Console().Notice(notice);
+    if (Console().Notice != nullptr) Console().Notice(Console().user, notice);
 }
 
 void Console_Notify_Screen(int liScreen) {

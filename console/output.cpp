@@ -4,37 +4,34 @@
 #include <cstdio>
 #include <cstring>
 
+#include "console/console_state.h"
 #include "console/platform.h"
 
 namespace {
 
-// Large enough for any screen the game draws (the rules page is the largest,
-// under 3 KiB); a fuller buffer is flushed early rather than grown.
-constexpr size_t kOutCapacity = 16384;
+constexpr size_t kOutCapacity = OUTPUT_BUFFER_CAPACITY;
 
-char gcOutBuffer[kOutCapacity];
-size_t giOutUsed = 0;
+// The output's part of the attached console state.
+Output_Buffer& Out() {
+    return Console_Now().lsOutput;
+}
 
 }  // namespace
 
 void Out_Flush() {
-    if (giOutUsed == 0) return;
-    size_t liUsed = giOutUsed;
-    giOutUsed = 0;
-    Console().Write(gcOutBuffer, liUsed);
-}
-
-void Out_Discard() {
-    giOutUsed = 0;
+    if (Out().liUsed == 0) return;
+    size_t liUsed = Out().liUsed;
+    Out().liUsed = 0;
+    Console().Write(Console().user, Out().lcBytes, liUsed);
 }
 
 void Out_Write(const char* bytes, size_t len) {
     while (len > 0) {
-        if (giOutUsed == kOutCapacity) Out_Flush();
-        size_t liChunk = kOutCapacity - giOutUsed;
+        if (Out().liUsed == kOutCapacity) Out_Flush();
+        size_t liChunk = kOutCapacity - Out().liUsed;
         if (liChunk > len) liChunk = len;
-        std::memcpy(gcOutBuffer + giOutUsed, bytes, liChunk);
-        giOutUsed += liChunk;
+        std::memcpy(Out().lcBytes + Out().liUsed, bytes, liChunk);
+        Out().liUsed += liChunk;
         bytes += liChunk;
         len -= liChunk;
     }
@@ -49,18 +46,18 @@ void Out_Printf(const char* format, ...) {
     // there is formatted again after a flush. The game's texts are short
     // lines, far below the buffer: one longer than all of it is cut there.
     for (int liTry = 0; liTry < 2; ++liTry) {
-        size_t liRoom = kOutCapacity - giOutUsed;
+        size_t liRoom = kOutCapacity - Out().liUsed;
         va_list ap;
         va_start(ap, format);
-        int liLen = std::vsnprintf(gcOutBuffer + giOutUsed, liRoom, format, ap);
+        int liLen = std::vsnprintf(Out().lcBytes + Out().liUsed, liRoom, format, ap);
         va_end(ap);
         if (liLen < 0) return;
         if (static_cast<size_t>(liLen) < liRoom) {
-            giOutUsed += static_cast<size_t>(liLen);
+            Out().liUsed += static_cast<size_t>(liLen);
             return;
         }
-        if (giOutUsed == 0) {
-            giOutUsed = kOutCapacity - 1;  // all but the terminating NUL
+        if (Out().liUsed == 0) {
+            Out().liUsed = kOutCapacity - 1;  // all but the terminating NUL
             return;
         }
         Out_Flush();

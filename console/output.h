@@ -19,6 +19,3 @@ void Out_Write(const char* bytes, size_t len);
 
 // Hands everything buffered to the platform. Does nothing when empty.
 void Out_Flush();
-
-// Drops anything buffered without writing it (tests start from nothing).
-void Out_Discard();

@@ -6,7 +6,9 @@
 // own (console/posix/ for terminals, console/windows/ for the Windows
 // console, console/web/ for the browser); the tests attach a scripted
 // keyboard, a settable clock and a captured output stream. Nothing above the
-// console layer knows which.
+// console layer knows which. Every callback is handed the table's user
+// pointer first, as a libvterm callback is handed its user data: what the
+// platform keeps between calls lives there.
 #pragma once
 
 #include <cstddef>
@@ -45,9 +47,12 @@ constexpr Console_Unit Unit_Report(int row, int column) {
 }
 
 struct Console_Platform {
+    // Handed to every callback; the platform's, never looked into here.
+    void* user;
+
     // Receives the game's bytes exactly as drawn (Shift_JIS text and the
     // PC-98 style sequences) whenever the output buffer is flushed.
-    void (*Write)(const char* bytes, size_t len);
+    void (*Write)(void* user, const char* bytes, size_t len);
 
     // Waits at most timeout_ms (-1: without limit, 0: not at all) for input
     // and stores what has arrived, at most cap units, in units. Returns the
@@ -56,22 +61,22 @@ struct Console_Platform {
     // there is no room for anything: it sleeps the whole timeout_ms (never
     // -1 then) in the kernel, leaving waiting input where it is, and returns
     // 0. This is the only place where the console layer waits.
-    long (*Read)(Console_Unit* units, size_t cap, int timeout_ms);
+    long (*Read)(void* user, Console_Unit* units, size_t cap, int timeout_ms);
 
     // Milliseconds on a clock that only runs forward at the pace of real
     // time, from an arbitrary start (a monotonic clock): every elapsed time,
     // deadline and time-out is measured on it, so setting the calendar
     // clock moves none of them.
-    int64_t (*Now_Ms)();
+    int64_t (*Now_Ms)(void* user);
 
     // The calendar: milliseconds since 1970-01-01 UTC, for dates and the
     // random seed only.
-    int64_t (*Calendar_Ms)();
+    int64_t (*Calendar_Ms)(void* user);
 
     // Called when Read reported -1: the program cannot go on. The real
     // terminal restores its settings and ends as a hang-up ends a program;
     // tests stop the scripted run by throwing. Must not return.
-    void (*Input_Gone)();
+    void (*Input_Gone)(void* user);
 
     // Where the game reads a key and waits for it (the title, the rules,
     // the comments, the endings), Ctrl+C is an ordinary key (code 3): the
@@ -80,20 +85,27 @@ struct Console_Platform {
     // interrupts the program. Keeping it a key between two reads means a
     // Ctrl+C typed ahead, while the game handles the key before, is still
     // read as a key there. May be null.
-    void (*Ctrl_C_Is_Key)(bool lbKey);
+    void (*Ctrl_C_Is_Key)(void* user, bool lbKey);
 
     // Receives each cursor position report that nobody in the console layer
     // asked for (Query_Cursor asks for its own): the platform's own probes
     // are answered this way. May be null; the report is dropped then.
-    void (*Unclaimed_Report)(int row, int column);
+    void (*Unclaimed_Report)(void* user, int row, int column);
 
     // Receives the game's notices (console/notice.h), which have no byte
     // form. May be null; they are dropped then.
-    void (*Notice)(const struct Console_Notice& notice);
+    void (*Notice)(void* user, const struct Console_Notice& notice);
 };
 
-// Attaches the platform used from now on. The pointer must stay valid.
-void Console_Attach(const Console_Platform* platform);
+struct Console_State;
+
+// Attaches the platform used from now on, and the console layer's state
+// that goes with it (console/console_state.h): a fresh one is a console
+// that has read, timed and drawn nothing yet. Both must stay valid.
+void Console_Attach(const Console_Platform* platform, Console_State* state);
 
 // The attached platform.
 const Console_Platform& Console();
+
+// The attached console state, for the console layer's own parts.
+Console_State& Console_Now();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/console_state.h"
 #include "console/message.h"
 #include "console/shadow.h"
 #include "console/width_probe.h"
@@ -23,6 +24,15 @@ struct Output_State {
     std::string buffer;
 };
 Output_State* gpOutput = nullptr;
+
+// The console layer's state and the shadow of the game's screen, the user
+// data of the session's platform: made fresh by each Session_Open. Plain
+// data, which a flush during exit finds whole as well.
+struct Session_Console {
+    Console_State lsConsole;
+    Shadow_Screen lsShadow;
+};
+Session_Console gsConsole;
 
 // Whether the screen is the game's now: the one flag of it, read by the
 // emergency ways out (a signal handler) as well.
@@ -78,21 +88,21 @@ bool Translate_And_Write(const char* bytes, size_t len) {
     return Send_Buffer();
 }
 
-void Session_Write(const char* bytes, size_t len) {
+void Session_Write(void* user, const char* bytes, size_t len) {
     if (gpOutput == nullptr) return;
-    Shadow_Feed(bytes, len);
+    Shadow_Feed(static_cast<Session_Console*>(user)->lsShadow, bytes, len);
     if (!Translate_And_Write(bytes, len)) Session_Fail(gpBackend->lcWriteFault, true);
 }
 
-long Session_Read(Console_Unit* units, size_t cap, int timeout_ms) {
+long Session_Read(void*, Console_Unit* units, size_t cap, int timeout_ms) {
     return gpBackend->Read(units, cap, timeout_ms);
 }
 
-int64_t Session_Now_Ms() {
+int64_t Session_Now_Ms(void*) {
     return gpBackend->Now_Ms();
 }
 
-int64_t Session_Calendar_Ms() {
+int64_t Session_Calendar_Ms(void*) {
     return gpBackend->Calendar_Ms();
 }
 
@@ -100,25 +110,30 @@ int64_t Session_Calendar_Ms() {
 // comments, the endings); during play it ends the game, as an interrupt
 // ends any program (platform.h). The mode is switched only when it
 // changes.
-void Set_Ctrl_C_Is_Key(bool lbKey) {
+void Set_Ctrl_C_Is_Key(void*, bool lbKey) {
     if (gbCtrlCIsKey == lbKey) return;
     gbCtrlCIsKey = lbKey;
     gpBackend->Ctrl_C_Is_Key(lbKey);
 }
 
 
-void Session_Unclaimed_Report(int row, int column) {
+void Session_Unclaimed_Report(void*, int row, int column) {
     if (gpOutput == nullptr || !Width_Probe_Reply(gpOutput->translator, row, column)) return;
     if (gpBackend->Reply_May_Echo && !Session_Repaint()) Session_Fail(gpBackend->lcWriteFault, true);
 }
 
-void Session_Notice(const Console_Notice& notice) {
+void Session_Notice(void*, const Console_Notice& notice) {
     if (gpBackend->Notice != nullptr) gpBackend->Notice(notice);
 }
 
+// The game's input is gone: the session's way out.
+void Input_Gone(void*) {
+    Session_Input_Gone();
+}
+
 const Console_Platform kSessionPlatform = {
-    Session_Write,       Session_Read,      Session_Now_Ms,           Session_Calendar_Ms,
-    Session_Input_Gone,  Set_Ctrl_C_Is_Key,   Session_Unclaimed_Report, Session_Notice,
+    &gsConsole,  Session_Write,     Session_Read,             Session_Now_Ms, Session_Calendar_Ms,
+    Input_Gone,  Set_Ctrl_C_Is_Key, Session_Unclaimed_Report, Session_Notice,
 };
 
 // A game that ends before reading any input (an early error exit) has not
@@ -266,7 +281,8 @@ void Session_Open(const Console_Backend* backend, Output_Encoding encoding,
     gpOutput->translator.Open(encoding, encoder);
     gpOutput->translator.Set_No_Color(gbNoColor);
     gbCtrlCIsKey = false;
-    Console_Attach(&kSessionPlatform);
+    gsConsole = Session_Console{};
+    Console_Attach(&kSessionPlatform, &gsConsole.lsConsole);
 }
 
 void Session_Set_No_Color(bool lbNoColor) {
@@ -306,7 +322,7 @@ bool Session_Repaint() {
         return true;
     }
     std::string lsGame;
-    Shadow_Repaint(lsGame);
+    Shadow_Repaint(gsConsole.lsShadow, lsGame);
     // Between two writes of the game, which may have left a sequence or a
     // character half written: the rest of it comes with the next write.
     gpOutput->buffer.clear();

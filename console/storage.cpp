@@ -21,7 +21,7 @@ void Storage_Attach(const Console_Store* store) {
 bool Storage_Append_Line(const char* lcName, const std::string& lsLine, std::string& lsError) {
     if (gpStore == nullptr) return No_Store(lsError);
     return gpStore->Append(
-        lcName,
+        gpStore->user, lcName,
         [&](int liLast) {
             std::string lsText;
             if (liLast >= 0 && liLast != '\n') lsText += '\n';
@@ -56,7 +56,7 @@ bool Storage_Read_Lines(const char* lcName, size_t liMaxLine,
         lbTooLong = false;
     };
     bool lbRead = gpStore->Read(
-        lcName,
+        gpStore->user, lcName,
         [&](const char* lcBytes, size_t liLen) {
             size_t i = 0;
             while (i < liLen && lbGoOn) {
@@ -85,17 +85,17 @@ bool Storage_Read_Lines(const char* lcName, size_t liMaxLine,
 
 std::string Storage_Location(const char* lcName) {
     if (gpStore == nullptr) return "(nowhere)";
-    return gpStore->Location(lcName);
+    return gpStore->Location(gpStore->user, lcName);
 }
 
 bool Storage_Replace_Line(const char* lcName, const std::string& lsLine, std::string& lsError) {
     if (gpStore == nullptr) return No_Store(lsError);
-    return gpStore->Replace(lcName, lsLine + '\n', lsError);
+    return gpStore->Replace(gpStore->user, lcName, lsLine + '\n', lsError);
 }
 
 bool Storage_Remove(const char* lcName, std::string& lsError) {
     if (gpStore == nullptr) return No_Store(lsError);
-    return gpStore->Remove(lcName, lsError);
+    return gpStore->Remove(gpStore->user, lcName, lsError);
 }
 
 int Storage_Take_Hold(const char* lcName, std::string& lsError) {
@@ -103,7 +103,7 @@ int Storage_Take_Hold(const char* lcName, std::string& lsError) {
         No_Store(lsError);
         return HOLD_FAILED;
     }
-    return gpStore->Hold(lcName, lsError);
+    return gpStore->Hold(gpStore->user, lcName, lsError);
 }
 
 bool Storage_Hold(const char* lcName) {
@@ -112,9 +112,9 @@ bool Storage_Hold(const char* lcName) {
 }
 
 bool Storage_Holds_Nothing(const char* lcName) {
-    return gpStore != nullptr && gpStore->Holds_Nothing != nullptr && gpStore->Holds_Nothing(lcName);
+    return gpStore != nullptr && gpStore->Holds_Nothing != nullptr && gpStore->Holds_Nothing(gpStore->user, lcName);
 }
 
 void Storage_Let_Go(const char* lcName) {
-    if (gpStore != nullptr) gpStore->Let_Go(lcName);
+    if (gpStore != nullptr) gpStore->Let_Go(gpStore->user, lcName);
 }

@@ -18,13 +18,20 @@
 #include <string>
 
 // What a platform's store provides: bytes in, bytes out. The lines are
-// made of them here, once for every platform.
+// made of them here, once for every platform. Every callback is handed the
+// table's user pointer first, as a libvterm callback is handed its user
+// data: what the store keeps between calls (the locks it holds, a test's
+// stores in memory) lives there, so a test makes a fresh store instead of
+// emptying a shared one.
 struct Console_Store {
+    // Handed to every callback; the store's own, never looked into here.
+    void* user;
+
     // Hands the store's bytes to piece, in order, in pieces of any size,
     // until the end or until piece returns false. A store that does not
     // exist yet has no bytes. False, with the reason in lsError, when it
     // exists but cannot be read.
-    bool (*Read)(const char* lcName, const std::function<bool(const char*, size_t)>& piece,
+    bool (*Read)(void* user, const char* lcName, const std::function<bool(const char*, size_t)>& piece,
                  std::string& lsError);
 
     // Adds bytes at the end of the store in one piece that no other
@@ -32,20 +39,20 @@ struct Console_Store {
     // (-1 for an empty or missing store), read under the same lock as the
     // write. False, with the reason in lsError, when nothing or only part
     // was kept.
-    bool (*Append)(const char* lcName, const std::function<std::string(int)>& text,
+    bool (*Append)(void* user, const char* lcName, const std::function<std::string(int)>& text,
                    std::string& lsError);
 
     // Where the store lives, for messages to the user.
-    std::string (*Location)(const char* lcName);
+    std::string (*Location)(void* user, const char* lcName);
 
     // Puts lsBytes in place of the store's bytes in one step: after a crash
     // or a power cut the store holds the old bytes or the new ones. False,
     // with the reason in lsError, when the old ones are still there.
-    bool (*Replace)(const char* lcName, const std::string& lsBytes, std::string& lsError);
+    bool (*Replace)(void* user, const char* lcName, const std::string& lsBytes, std::string& lsError);
 
     // Removes the store; one that is not there is removed already. False,
     // with the reason in lsError, when it is still there.
-    bool (*Remove)(const char* lcName, std::string& lsError);
+    bool (*Remove)(void* user, const char* lcName, std::string& lsError);
 
     // Makes this program the one that writes the store, for as long as it
     // runs or until Let_Go: HOLD_TAKEN, or HOLD_BUSY when another program
@@ -54,13 +61,13 @@ struct Console_Store {
     // that is not to be had): then no one can tell whether another program
     // holds it, and the store is to be left alone. A program that dies,
     // however, lets go of it.
-    int (*Hold)(const char* lcName, std::string& lsError);
-    void (*Let_Go)(const char* lcName);
+    int (*Hold)(void* user, const char* lcName, std::string& lsError);
+    void (*Let_Go)(void* user, const char* lcName);
 
     // Whether what stands at the store's name is no store and holds no
     // one's lines (a FIFO, a device, a socket, or a link to one of them),
     // so that removing it loses nothing. Null: never so.
-    bool (*Holds_Nothing)(const char* lcName);
+    bool (*Holds_Nothing)(void* user, const char* lcName);
 };
 
 // Console_Store::Hold's answers.

@@ -32,7 +32,7 @@ void Show_Elapsed() {
     Move_Cursor(ELAPSED_COLUMN, ELAPSED_ROW);
     // Precision 0: no digit at all for 0 seconds, just the two columns,
     // unless an embedder wants the 0 shown.
-    bool lbZeroShown = Hooks().Timer_Shows_Zero != nullptr && Hooks().Timer_Shows_Zero();
+    bool lbZeroShown = Hooks().Timer_Shows_Zero != nullptr && Hooks().Timer_Shows_Zero(Hooks().user);
     Out_Printf(lbZeroShown ? SJIS("%2d秒経過") : SJIS("%2.0d秒経過"), liSecs);
     Move_To_Cursor_Slot();
     Cursor_On();
@@ -55,7 +55,7 @@ int Rumpo_Main() {
     for (;;) {
         // Keys pressed during this pause wait and are read by the first
         // passes; the question's clock starts after it.
-        if (lsHooks.Opening_Pause == nullptr || lsHooks.Opening_Pause()) {
+        if (lsHooks.Opening_Pause == nullptr || lsHooks.Opening_Pause(lsHooks.user)) {
             Wait_One_Second();
         } else {
             // No pause to put the start on a second: the seconds are
@@ -65,7 +65,7 @@ int Rumpo_Main() {
         }
         Move_To_Cursor_Slot();
         Clock_Time(&gtStartTime);
-        if (lsHooks.Question_Start != nullptr) lsHooks.Question_Start(lsEdit);
+        if (lsHooks.Question_Start != nullptr) lsHooks.Question_Start(lsHooks.user, lsEdit);
         for (;;) {
             // The clock is read before the key, so the judge sees the
             // elapsed time of the pass in which Enter came, and a right
@@ -75,7 +75,7 @@ int Rumpo_Main() {
                 lsEdit.lcKey = static_cast<char>(rumpo::_getch());
                 if (lsEdit.lcKey == KEY_EXTENDED) lsEdit.lcKey = static_cast<char>(rumpo::_getche());
                 if (lsHooks.Key != nullptr) {
-                    int liHooked = lsHooks.Key(lsEdit);
+                    int liHooked = lsHooks.Key(lsHooks.user, lsEdit);
                     if (liHooked != HOOK_GO_ON) {
                         liResult = liHooked;
                         break;
@@ -86,13 +86,13 @@ int Rumpo_Main() {
                 // with NumLock off move the cursor too.
                 if (Is_Accepted_Key(lsEdit.lcKey)) {
                     if (Edit_Step(lsEdit, liResult)) break;
-                    if (lsHooks.After_Edit != nullptr) lsHooks.After_Edit(lsEdit);
+                    if (lsHooks.After_Edit != nullptr) lsHooks.After_Edit(lsHooks.user, lsEdit);
                 }
             }
             liResult = Check_Time_Limit();
             if (liResult == TIME_UP) break;
         }
-        if (lsHooks.Question_End != nullptr && lsHooks.Question_End(liResult)) return 0;
+        if (lsHooks.Question_End != nullptr && lsHooks.Question_End(lsHooks.user, liResult)) return 0;
         if (liResult == TIME_UP || liResult == JUDGE_ALL_CLEAR) {
             Ending_Screen(liResult);
             return 0;

@@ -38,7 +38,7 @@ int64_t Elapsed_Millionths() {
 
 void Show_Comment(int64_t liPraiseSeconds) {
     bool lbPraised = Elapsed_Millionths() <= liPraiseSeconds * giScaleMillionths &&
-                     (Hooks().Praise == nullptr || Hooks().Praise());
+                     (Hooks().Praise == nullptr || Hooks().Praise(Hooks().user));
     const char* lcComment = lbPraised ? SJIS("おみごと！！最短記録です") : SJIS("せいか～い！次行ってみよ");
     Clear_Screen();
     Move_Cursor(COMMENT_COLUMN, COMMENT_ROW);
@@ -47,7 +47,7 @@ void Show_Comment(int64_t liPraiseSeconds) {
     // player how fast the answer was, and a page should not read it back
     // off the screen.
     Console_Notify({NOTICE_SCREEN, NOTICE_SCREEN_COMMENT, lcComment, 0, 0});
-    if (Hooks().Comment != nullptr) Hooks().Comment();
+    if (Hooks().Comment != nullptr) Hooks().Comment(Hooks().user);
     Wait_Key();
 }
 
@@ -72,7 +72,7 @@ int Check_Answer(const char* lcAnswer) {
         Cursor_On();
         return JUDGE_WRONG;
     }
-    if (Hooks().Answer_Right != nullptr) Hooks().Answer_Right();
+    if (Hooks().Answer_Right != nullptr) Hooks().Answer_Right(Hooks().user);
     if (giLevel < LEVEL_COUNT) {
         Show_Comment(PRAISE_SECONDS_LV12);
         if (giQuestionNo != QUESTIONS_PER_LEVEL) {
@@ -99,7 +99,7 @@ int Check_Time_Limit() {
     int liResult = TIME_OK;
     Cursor_Off();
     int64_t liLimit = giLevel < LEVEL_COUNT ? LIMIT_SECONDS_LV12 : LIMIT_SECONDS_LV3;
-    bool lbTimed = Hooks().Timed == nullptr || Hooks().Timed();
+    bool lbTimed = Hooks().Timed == nullptr || Hooks().Timed(Hooks().user);
     // The first whole second at or over the limit.
     if (lbTimed && Elapsed_Millionths() >= liLimit * giScaleMillionths) {
         // Drawn over the timer's row without clearing, so the question, the

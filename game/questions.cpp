@@ -73,12 +73,12 @@ void Show_Question() {
     Cursor_Off();
     Move_Cursor(LEVEL_LABEL_COLUMN, LEVEL_LABEL_ROW);
     if (lsHooks.Label != nullptr) {
-        Out_Printf("%s", lsHooks.Label(giLevel));
+        Out_Printf("%s", lsHooks.Label(lsHooks.user, giLevel));
     } else {
         Out_Printf(SJIS("レベル%d"), giLevel);
     }
     if (lsHooks.Question != nullptr) {
-        gcGivenQuestion = lsHooks.Question(giLevel);
+        gcGivenQuestion = lsHooks.Question(lsHooks.user, giLevel);
     } else {
         // The random pick is the game's only use of rand(): the same seed
         // asks the same questions.

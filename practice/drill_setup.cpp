@@ -23,7 +23,7 @@ namespace {
 // starts in: runs started in the same second would ask the same words. So
 // a run reseeds it with a seed of its own, from the system's random source
 // and the monotonic clock's milliseconds beside it (where that source is
-// poor or missing). Off for tests that replay a run (Practice_Reset).
+// poor or missing). Off for tests that replay a run (lbSeedEachRun).
 unsigned Run_Seed() {
     uint64_t liSeed = static_cast<uint64_t>(Clock_Now_Ms()) * 0x9E3779B97F4A7C15ULL;
     try {
@@ -195,9 +195,9 @@ void Setup_Learn(Practice_Setup& lsSetup, const Question_Cost& lsCost) {
     Drill_Update_Rows(lsSetup.lsDrill);
 }
 
-const char* Practice_Targets_Text() {
+const char* Practice_Targets_Text(const Practice_State& s) {
     static char lcText[160];
-    int64_t liTarget = Practice_State_Of_Program().lsSetup.liTargetMs;
+    int64_t liTarget = s.lsSetup.liTargetMs;
     std::snprintf(lcText, sizeof lcText, SJIS("習得の目安：%lld回以上、1押し%.2f秒（同じキーの続き%.2f秒）、ミス%d割まで"),
                   static_cast<long long>(SKILL_SEEN_MIN), static_cast<double>(liTarget) / 1000.0,
                   static_cast<double>(liTarget) * SKILL_REPEAT_SHARE / 1000.0,
@@ -205,8 +205,8 @@ const char* Practice_Targets_Text() {
     return lcText;
 }
 
-std::string Practice_Next_Row_Text() {
-    Practice_Setup& lsSetup = Practice_State_Of_Program().lsSetup;
+std::string Practice_Next_Row_Text(Practice_State& s) {
+    Practice_Setup& lsSetup = s.lsSetup;
     Prepare_Drill(lsSetup);
     if (!lsSetup.lsDrill.lbGated) return SJIS("自分の単語：行の順はなく、全部の字で練習");
     if (lsSetup.lsDrill.liRows >= SKILL_ROW_COUNT) return SJIS("すべての行が練習に入っています");
@@ -221,26 +221,22 @@ std::string Practice_Next_Row_Text() {
     return lcText;
 }
 
-void Practice_Use_Words(const std::vector<std::string>& lsTexts) {
-    Practice_Setup& lsSetup = Practice_State_Of_Program().lsSetup;
+void Practice_Use_Words(Practice_State& s, const std::vector<std::string>& lsTexts) {
+    Practice_Setup& lsSetup = s.lsSetup;
     lsSetup.lsOwnWords = lsTexts;
     lsSetup.lbOwnWords = true;
     lsSetup.lbReady = false;
 }
 
-void Practice_Set_Target_Ms(int64_t liTargetMs) {
-    Practice_Setup& lsSetup = Practice_State_Of_Program().lsSetup;
+void Practice_Set_Target_Ms(Practice_State& s, int64_t liTargetMs) {
+    Practice_Setup& lsSetup = s.lsSetup;
     lsSetup.liTargetMs = liTargetMs;
     lsSetup.lsDrill.lsSkills.liTargetMs = liTargetMs;
 }
 
-const Drill& Practice_Drill() {
-    Practice_Setup& lsSetup = Practice_State_Of_Program().lsSetup;
+const Drill& Practice_Drill(Practice_State& s) {
+    Practice_Setup& lsSetup = s.lsSetup;
     Prepare_Drill(lsSetup);
     return lsSetup.lsDrill;
-}
-
-void Practice_Seed_Each_Run() {
-    Practice_State_Of_Program().lsSetup.lbSeedEachRun = true;
 }
 

@@ -1,9 +1,9 @@
-// The hooks that make the game a practice run: each reaches the program's
-// practice state and hands the jobs below it their part of it, the
-// question's cost and the run to the accounting (practice/run.h), the
-// run's keeping to its record (practice/record.h), the set-up to the drill
-// (practice/drill_setup.h) and the question to the tutor
-// (practice/tutor.h).
+// The hooks that make the game a practice run: each is handed the practice
+// state they were attached with, through the table's user pointer, and
+// hands the jobs below it their part of it, the question's cost and the run
+// to the accounting (practice/run.h), the run's keeping to its record
+// (practice/record.h), the set-up to the drill (practice/drill_setup.h) and
+// the question to the tutor (practice/tutor.h).
 #include <string>
 
 #include "console/sjis.h"
@@ -19,68 +19,94 @@
 
 namespace {
 
-const char* Practice_Question(int) {
-    return Setup_Next_Word(Practice_State_Of_Program().lsSetup);
+// The state the hooks were attached with (Practice_Hooks).
+Practice_State& Of(void* user) {
+    return *static_cast<Practice_State*>(user);
 }
 
-const char* Practice_Label(int) {
+const char* Practice_Question(void* user, int) {
+    return Setup_Next_Word(Of(user).lsSetup);
+}
+
+const char* Practice_Label(void*, int) {
     return SJIS("練習");
 }
 
 // A practice question starts at once: the pause to the next second is the
 // timed game's, which counts whole seconds.
-bool No_Opening_Pause() {
+bool No_Opening_Pause(void*) {
     return false;
 }
 
-bool Untimed() {
+bool Untimed(void*) {
     return false;
 }
 
 // "最短記録" is the record of the fewest presses: a quick answer earns it
 // only when it took no press more than the fewest, which practice counts.
-bool Praise_Fewest_Presses() {
-    return Run_Fewest_Presses(Practice_State_Of_Program().lsQuestion);
+bool Praise_Fewest_Presses(void* user) {
+    return Run_Fewest_Presses(Of(user).lsQuestion);
 }
 
 // Practice's questions start at once, and its seconds are the player's own
 // time: 0 reads as 0 until the first whole second is over.
-bool Shows_Zero() {
+bool Shows_Zero(void*) {
     return true;
 }
 
-const Game_Hooks kPracticeHooks = {
-    Practice_Question,
-    Practice_Label,
-    No_Opening_Pause,
-    Practice_Question_Start,
-    Practice_Key,
-    Practice_Show_Panel,
-    Practice_Comment,
-    Practice_Question_End,
-    Untimed,
-    Practice_Answer_Right,
-    Praise_Fewest_Presses,
-    Shows_Zero,
-};
+void Question_Start_Hook(void* user, const Edit_State& state) {
+    Practice_Question_Start(Of(user), state);
+}
+
+int Key_Hook(void* user, const Edit_State& state) {
+    return Practice_Key(Of(user), state);
+}
+
+void Show_Panel_Hook(void* user, const Edit_State& state) {
+    Practice_Show_Panel(Of(user), state);
+}
+
+void Comment_Hook(void* user) {
+    Practice_Comment(Of(user));
+}
+
+bool Question_End_Hook(void* user, int liResult) {
+    return Practice_Question_End(Of(user), liResult);
+}
+
+void Answer_Right_Hook(void* user) {
+    Practice_Answer_Right(Of(user));
+}
 
 }  // namespace
 
-const Game_Hooks& Practice_Hooks() {
-    return kPracticeHooks;
+Game_Hooks Practice_Hooks(Practice_State* state) {
+    return {
+        state,
+        Practice_Question,
+        Practice_Label,
+        No_Opening_Pause,
+        Question_Start_Hook,
+        Key_Hook,
+        Show_Panel_Hook,
+        Comment_Hook,
+        Question_End_Hook,
+        Untimed,
+        Answer_Right_Hook,
+        Praise_Fewest_Presses,
+        Shows_Zero,
+    };
 }
 
-void Practice_Question_Start(const Edit_State& state) {
-    Practice_State& s = Practice_State_Of_Program();
+void Practice_Question_Start(Practice_State& s, const Edit_State& state) {
     Run_Start_Question(s.lsQuestion, Current_Question());
     Setup_Show_Focus(s.lsSetup);
-    Practice_Show_Panel(state);
+    Practice_Show_Panel(s, state);
 }
 
-int Practice_Key(const Edit_State& state) {
+int Practice_Key(Practice_State& s, const Edit_State& state) {
     if (state.lcKey == KEY_ESCAPE) return PRACTICE_STOPPED;
     if (!Is_Accepted_Key(state.lcKey)) return HOOK_GO_ON;
-    Practice_State& s = Practice_State_Of_Program();
     // The Enter of a right answer: the drill learns from it now, before
     // the editor asks for the next question, so that the next question
     // already aims at what this one showed.
@@ -88,35 +114,31 @@ int Practice_Key(const Edit_State& state) {
     return HOOK_GO_ON;
 }
 
-void Practice_Show_Panel(const Edit_State& state) {
-    Tutor_Show(state, Practice_State_Of_Program().lsQuestion.lsText.c_str());
+void Practice_Show_Panel(Practice_State& s, const Edit_State& state) {
+    Tutor_Show(state, s.lsQuestion.lsText.c_str());
 }
 
-void Practice_Comment() {
-    Practice_State& s = Practice_State_Of_Program();
+void Practice_Comment(Practice_State& s) {
     Run_Show_Answer_Figures(s.lsQuestion);
     if (!s.lsSetup.lsAskedShown.empty()) Show_Answer_Word(s.lsSetup.lsAskedShown.c_str());
 }
 
-void Practice_Answer_Right() {
-    Practice_State& s = Practice_State_Of_Program();
+void Practice_Answer_Right(Practice_State& s) {
     Run_Add_Answer(s.lsQuestion, s.lsSetup.liTargetMs, s.lsRun);
     Record_Keep_Pending(s.lsKeeping, s.lsRun);
 }
 
-bool Practice_Question_End(int liResult) {
+bool Practice_Question_End(Practice_State& s, int liResult) {
     if (liResult != PRACTICE_STOPPED && liResult != JUDGE_ALL_CLEAR) return false;
-    Practice_State& s = Practice_State_Of_Program();
     Record_Run(s.lsKeeping, s.lsRun);
-    Summary_Figures lsFigures = Practice_Summary_Figures(s.lsRun.lsRecord);
-    std::string lsNext = Practice_Next_Row_Text();
-    lsFigures.lcTargets = Practice_Targets_Text();
+    Summary_Figures lsFigures = Practice_Summary_Figures(s.lsRun.lsRecord, Practice_Drill(s).lsSkills);
+    std::string lsNext = Practice_Next_Row_Text(s);
+    lsFigures.lcTargets = Practice_Targets_Text(s);
     lsFigures.lcNext = lsNext.c_str();
     Summary_Screen(lsFigures);
     return true;
 }
 
-void Practice_Save_Run() {
-    Practice_State& s = Practice_State_Of_Program();
+void Practice_Save_Run(Practice_State& s) {
     Record_Run(s.lsKeeping, s.lsRun);
 }

@@ -93,8 +93,8 @@ void Record_Run(Practice_Keeping& lsKeeping, History_Run& lsRun) {
     }
 }
 
-void Practice_Recover_Run(bool lbRunFollows) {
-    Practice_Keeping& lsKeeping = Practice_State_Of_Program().lsKeeping;
+void Practice_Recover_Run(Practice_State& s, bool lbRunFollows) {
+    Practice_Keeping& lsKeeping = s.lsKeeping;
     lsKeeping.lbKeepsPending = false;
     // --stats with no record makes nothing: no directory, no lock.
     std::string lsThereError;
@@ -168,14 +168,19 @@ void Practice_Recover_Run(bool lbRunFollows) {
     lsKeeping.lbKeepsPending = true;
 }
 
-void Practice_Let_Go() {
-    Practice_Keeping& lsKeeping = Practice_State_Of_Program().lsKeeping;
+const char* Practice_Record_To_Hold() {
+    std::string lsError;
+    return Pending_There(lsError) ? gcPendingName : nullptr;
+}
+
+void Practice_Let_Go(Practice_State& s) {
+    Practice_Keeping& lsKeeping = s.lsKeeping;
     lsKeeping.lbKeepsPending = false;
     Storage_Let_Go(gcPendingName);
 }
 
-int Practice_Report(int liStatus) {
-    Practice_Keeping& lsKeeping = Practice_State_Of_Program().lsKeeping;
+int Practice_Report(Practice_State& s, int liStatus) {
+    Practice_Keeping& lsKeeping = s.lsKeeping;
     if (!lsKeeping.lsRecoverNote.empty()) Message_Printf(true, "rumpo: %s\n", lsKeeping.lsRecoverNote.c_str());
     if (!lsKeeping.lsRecoverError.empty()) {
         Message_Printf(true, "rumpo: %s\n", lsKeeping.lsRecoverError.c_str());

@@ -28,7 +28,7 @@ int Shortest_Of_Question(const Question_Cost& lsCost) {
 
 }  // namespace
 
-Summary_Figures Practice_Summary_Figures(const History_Record& lsRun) {
+Summary_Figures Practice_Summary_Figures(const History_Record& lsRun, const Skills& lsSkills) {
     Summary_Figures f = {};
     f.liAnswered = lsRun.liQuestions;
     f.ltMs = lsRun.ltMs;
@@ -38,7 +38,6 @@ Summary_Figures Practice_Summary_Figures(const History_Record& lsRun) {
     f.ltReadMs = lsRun.ltReadMs;
     // The run's kana by the skills they leave, the furthest from mastery
     // first: what the player should work on, not what came up most.
-    const Skills& lsSkills = Practice_Drill().lsSkills;
     f.liTargetMs = lsSkills.liTargetMs;
     f.lfSlipsMax = SKILL_SLIPS_MAX;
     int liOrder[SUMMARY_KANA_MAX];

@@ -2,21 +2,6 @@
 
 #include "practice/practice.h"
 
-namespace {
-
-Practice_State gsPractice;
-
-}  // namespace
-
-Practice_State& Practice_State_Of_Program() {
-    return gsPractice;
-}
-
-const History_Record& Practice_Run() {
-    return gsPractice.lsRun.lsRecord;
-}
-
-void Practice_Reset() {
-    gsPractice = Practice_State{};
-    gsPractice.lsSetup.lbSeedEachRun = false;
+const History_Record& Practice_Run(const Practice_State& s) {
+    return s.lsRun.lsRecord;
 }

@@ -1,15 +1,15 @@
 // The state of practice: the question being answered, the run so far, the
-// keeping of its record and the drill, in one struct that the program holds
-// once (Practice_State_Of_Program) and Practice_Reset makes fresh. The game
-// calls practice through a table of hooks without a user pointer, so the
-// hooks (practice/hooks.cpp) and practice.h's functions reach the state
-// through that one accessor; the jobs below them are given the part of it
-// they work on: the run's accounting (practice/run.h) the question's cost
-// and the run, the record (practice/record.h) its keeping and the run, the
-// drill's set-up (practice/drill_setup.h) the set-up. The tutor
-// (practice/tutor.h) needs none of it.
+// keeping of its record and the drill, in one struct. The game hands it to
+// practice's hooks (practice/hooks.cpp) through the table's user pointer,
+// and practice.h's functions are given it; the jobs below them are given
+// the part of it they work on: the run's accounting (practice/run.h) the
+// question's cost and the run, the record (practice/record.h) its keeping
+// and the run, the drill's set-up (practice/drill_setup.h) the set-up. The
+// tutor (practice/tutor.h) needs none of it.
 //
-// Inside practice/ only: app/ and the web backend see practice.h.
+// The program holds one (app/); a test makes a fresh one for each run it
+// plays, its drill's words left to the game's seed (lbSeedEachRun off) so
+// that a run replays.
 #pragma once
 
 #include <cstdint>
@@ -80,8 +80,9 @@ struct Practice_Setup {
     int liHeldCount = 0;
     // The player's target, milliseconds a press (--target-ms).
     int64_t liTargetMs = SKILL_TARGET_MS_DEFAULT;
-    // Each run reseeds rand() for the drill's picks (Practice_Seed_Each_Run);
-    // off for tests that replay a run.
+    // Each run reseeds rand() for the drill's picks, so that runs started
+    // in the same second ask different words; off for tests that replay a
+    // run.
     bool lbSeedEachRun = true;
 };
 
@@ -93,6 +94,3 @@ struct Practice_State {
     Practice_Keeping lsKeeping;
     Practice_Setup lsSetup;
 };
-
-// The program's practice state.
-Practice_State& Practice_State_Of_Program();

@@ -274,8 +274,8 @@ void Print_Charts(const Stats_Wording& w, const std::vector<Run_Figures>& lRuns,
 // The kana of the history by their distance from mastery, as the drill's
 // skills have them after every run, the furthest first: what to work on,
 // where the totals below tell what came up most.
-void Print_Furthest(const Stats_Wording& w) {
-    const Skills& s = Stats_Keypad_Skills();
+void Print_Furthest(Stats_Keypad& lsKeypad, const Stats_Wording& w) {
+    const Skills& s = Stats_Keypad_Skills(lsKeypad);
     std::vector<int> lKana;
     for (int k = 0; k < SKILL_KANA_COUNT; ++k) {
         if (s.ls[k].liSeen > 0) lKana.push_back(k);
@@ -343,6 +343,7 @@ int Print_Stats(Stats_Language leLanguage) {
     const Stats_Wording& w = Stats_Wording_For(leLanguage);
     std::string lsWhere = Storage_Location(gcHistoryName);
     Stats_Totals lsTotals;
+    Stats_Keypad lsKeypad;
     History_Run lsRun;  // each line's, in turn
     long liSkipped = 0;
     long liOverlong = 0;
@@ -352,7 +353,7 @@ int Print_Stats(Stats_Language leLanguage) {
         [&](const std::string& lsLine) {
             if (History_Parse_Run(lsLine, lsRun)) {
                 Add_Run(lsTotals, lsRun.lsRecord);
-                Stats_Keypad_Add(lsRun);
+                Stats_Keypad_Add(lsKeypad, lsRun);
             } else {
                 ++liSkipped;
             }
@@ -381,9 +382,9 @@ int Print_Stats(Stats_Language leLanguage) {
         std::vector<Run_Figures> lRuns = Last_Runs(t);
         Print_Table(w, lRuns);
         Print_Charts(w, lRuns, Make_Glyphs());
-        Print_Furthest(w);
+        Print_Furthest(lsKeypad, w);
         Print_Costliest(w, t.lsAll);
-        Stats_Keypad_Print(w);
+        Stats_Keypad_Print(lsKeypad, w);
     }
     // A full disk or a closed pipe should not pass for success.
     return Message_Flush() ? 0 : 1;

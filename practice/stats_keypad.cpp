@@ -15,15 +15,12 @@
 
 namespace {
 
-Drill gsDrill;
-bool gbReady = false;
-
-Drill& The_Drill() {
-    if (!gbReady) {
-        gbReady = true;
-        Drill_Init(gsDrill, Word_Bank(), true);
+Drill& The_Drill(Stats_Keypad& lsKeypad) {
+    if (!lsKeypad.lbReady) {
+        lsKeypad.lbReady = true;
+        Drill_Init(lsKeypad.lsDrill, Word_Bank(), true);
     }
-    return gsDrill;
+    return lsKeypad.lsDrill;
 }
 
 
@@ -92,22 +89,18 @@ std::vector<Stats_Text> Key_Lines(const Stats_Wording& w, const Drill& d, const 
 
 }  // namespace
 
-void Stats_Keypad_Add(const History_Run& lsRun) {
-    Drill& d = The_Drill();
+void Stats_Keypad_Add(Stats_Keypad& lsKeypad, const History_Run& lsRun) {
+    Drill& d = The_Drill(lsKeypad);
     Setup_Add_Past_Run(d, lsRun);
     Drill_Update_Rows(d);
 }
 
-const Skills& Stats_Keypad_Skills() {
-    return The_Drill().lsSkills;
+const Skills& Stats_Keypad_Skills(Stats_Keypad& lsKeypad) {
+    return The_Drill(lsKeypad).lsSkills;
 }
 
-void Stats_Keypad_Reset() {
-    gbReady = false;
-}
-
-void Stats_Keypad_Print(const Stats_Wording& w) {
-    const Drill& d = The_Drill();
+void Stats_Keypad_Print(Stats_Keypad& lsKeypad, const Stats_Wording& w) {
+    const Drill& d = The_Drill(lsKeypad);
     std::string lsFull = Message_Char(0x2588);   // █
     std::string lsEmpty = Message_Char(0x2591);  // ░
     bool lbBlocks = !lsFull.empty() && !lsEmpty.empty();

@@ -3,20 +3,26 @@
 // targets, and the rows in play.
 #pragma once
 
+#include "practice/drill.h"
 #include "practice/history_v2.h"
 #include "practice/skills.h"
 
+// The picture being made: the drill of the bank, taught by the runs added
+// so far, made on first use. A report makes a fresh one, so that a second
+// report (the page's stats view, asked again) counts each run once.
+struct Stats_Keypad {
+    Drill lsDrill = {};
+    bool lbReady = false;
+};
+
 // Adds a run of the history, in the history's order.
-void Stats_Keypad_Add(const History_Run& lsRun);
+void Stats_Keypad_Add(Stats_Keypad& lsKeypad, const History_Run& lsRun);
 
 struct Stats_Wording;
 
 // Prints the picture in the wording's words and width; block characters
 // and kana where the locale can show them, plain ASCII where it cannot.
-void Stats_Keypad_Print(const Stats_Wording& w);
+void Stats_Keypad_Print(Stats_Keypad& lsKeypad, const Stats_Wording& w);
 
 // The skills of the runs added so far, each kana's as the drill keeps it.
-const Skills& Stats_Keypad_Skills();
-
-// Forgets the runs added (a fresh start for tests).
-void Stats_Keypad_Reset();
+const Skills& Stats_Keypad_Skills(Stats_Keypad& lsKeypad);

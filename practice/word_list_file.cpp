@@ -10,7 +10,7 @@
 #include "practice/practice.h"
 #include "practice/word_list.h"
 
-int Load_Word_List_File(const char* lcPath) {
+int Load_Word_List_File(Practice_State& s, const char* lcPath) {
     std::FILE* lpFile = std::fopen(lcPath, "rb");
     if (lpFile == nullptr) {
         std::fprintf(stderr, "rumpo: %s: %s\n", lcPath, std::strerror(errno));
@@ -69,6 +69,6 @@ int Load_Word_List_File(const char* lcPath) {
         std::fprintf(stderr, "rumpo: %s: no word in the list\n", lcPath);
         return 2;
     }
-    Practice_Use_Words(lsList.lsTexts);
+    Practice_Use_Words(s, lsList.lsTexts);
     return 0;
 }

@@ -4,13 +4,14 @@
 #include <cstring>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
+#include "console/console_state.h"
 #include "console/notice.h"
 #include "console/output.h"
 #include "console/platform.h"
-#include "console/reset.h"
 #include "console/storage.h"
 
 namespace fake {
@@ -27,112 +28,134 @@ std::vector<Console_Unit> Byte_Units(const std::string& bytes) {
     return units;
 }
 
-std::deque<Input_Event> gScript;
-std::function<void()> gIdle;
-std::function<void()> gWait;
-std::function<void(int, int)> gUnclaimedReport;
-bool gInIdle = false;
-int64_t gNowMs = kDefaultStartMs;
-std::string gOutput;
-int gWrites = 0;
-int gWaits = 0;
-int gBlocks = 0;
-int gReads = 0;
+// The scripted terminal, the user data of the fake platform's table: the
+// script of input, the scripted player's callbacks, the clock, the output
+// and the notices, the counts of calls, and the console layer's own state,
+// which it comes with. Start makes a fresh one.
+struct Fake_Terminal {
+    Console_State console = {};
+    std::deque<Input_Event> script;
+    std::function<void()> idle;
+    std::function<void()> wait;
+    std::function<void(int, int)> unclaimed_report;
+    bool in_idle = false;
+    int64_t now_ms = kDefaultStartMs;
+    std::string output;
+    int writes = 0;
+    int waits = 0;
+    int blocks = 0;
+    int reads = 0;
+    bool ctrl_c_is_key = false;
+    std::vector<Notice> notices;
+};
 
-void Run_Idle() {
-    if (!gScript.empty() || !gIdle || gInIdle) return;
-    gInIdle = true;
-    gIdle();
-    gInIdle = false;
+Fake_Terminal& Terminal(void* user) { return *static_cast<Fake_Terminal*>(user); }
+
+void Run_Idle(Fake_Terminal& t) {
+    if (!t.script.empty() || !t.idle || t.in_idle) return;
+    t.in_idle = true;
+    t.idle();
+    t.in_idle = false;
 }
 
-long Take_Due(Console_Unit* units, size_t cap) {
-    Input_Event& ev = gScript.front();
+long Take_Due(Fake_Terminal& t, Console_Unit* units, size_t cap) {
+    Input_Event& ev = t.script.front();
     size_t n = std::min(cap, ev.units.size());
     std::copy(ev.units.begin(), ev.units.begin() + static_cast<long>(n), units);
     ev.units.erase(ev.units.begin(), ev.units.begin() + static_cast<long>(n));
-    if (ev.units.empty()) gScript.pop_front();
+    if (ev.units.empty()) t.script.pop_front();
     return static_cast<long>(n);
 }
 
-long Fake_Read(Console_Unit* units, size_t cap, int timeout_ms) {
-    ++gReads;
+long Fake_Read(void* user, Console_Unit* units, size_t cap, int timeout_ms) {
+    Fake_Terminal& t = Terminal(user);
+    ++t.reads;
     if (timeout_ms != 0) {
-        ++gWaits;
-        if (gWait) gWait();
+        ++t.waits;
+        if (t.wait) t.wait();
     }
     if (cap == 0) {
         // No room: a sleep that leaves the input where it is.
-        if (timeout_ms > 0) gNowMs += timeout_ms;
+        if (timeout_ms > 0) t.now_ms += timeout_ms;
         return 0;
     }
     // The player looks when the game tests for a key or blocks for one, not
     // in the middle of a timed pause (the countdown, the pause before a
     // question), where a real player's keys would only wait.
-    if (timeout_ms <= 0) Run_Idle();
-    if (!gScript.empty()) {
-        Input_Event& next = gScript.front();
-        if (next.at_ms <= gNowMs) return Take_Due(units, cap);
-        if (timeout_ms < 0 || next.at_ms <= gNowMs + timeout_ms) {
-            gNowMs = next.at_ms;
-            return Take_Due(units, cap);
+    if (timeout_ms <= 0) Run_Idle(t);
+    if (!t.script.empty()) {
+        Input_Event& next = t.script.front();
+        if (next.at_ms <= t.now_ms) return Take_Due(t, units, cap);
+        if (timeout_ms < 0 || next.at_ms <= t.now_ms + timeout_ms) {
+            t.now_ms = next.at_ms;
+            return Take_Due(t, units, cap);
         }
-        gNowMs += timeout_ms;
+        t.now_ms += timeout_ms;
         return 0;
     }
     if (timeout_ms < 0) return -1;
-    gNowMs += timeout_ms;
+    t.now_ms += timeout_ms;
     return 0;
 }
 
-void Fake_Write(const char* bytes, size_t len) {
-    ++gWrites;
-    gOutput.append(bytes, len);
+void Fake_Write(void* user, const char* bytes, size_t len) {
+    Fake_Terminal& t = Terminal(user);
+    ++t.writes;
+    t.output.append(bytes, len);
 }
 
-int64_t Fake_Now_Ms() { return gNowMs; }
+int64_t Fake_Now_Ms(void* user) { return Terminal(user).now_ms; }
 
-void Fake_Input_Gone() { throw Script_Ended{}; }
+void Fake_Input_Gone(void*) { throw Script_Ended{}; }
 
-bool gCtrlCIsKey = false;
-
-void Fake_Ctrl_C_Is_Key(bool key) {
-    if (key && !gCtrlCIsKey) ++gBlocks;
-    gCtrlCIsKey = key;
+void Fake_Ctrl_C_Is_Key(void* user, bool key) {
+    Fake_Terminal& t = Terminal(user);
+    if (key && !t.ctrl_c_is_key) ++t.blocks;
+    t.ctrl_c_is_key = key;
 }
 
-std::vector<Notice> gNotices;
-
-void Fake_Notice(const Console_Notice& n) {
-    gNotices.push_back({n.liKind, n.liValue, n.lcText != nullptr ? n.lcText : "", n.lcKey, n.liCount, n.liPage});
+void Fake_Notice(void* user, const Console_Notice& n) {
+    Terminal(user).notices.push_back(
+        {n.liKind, n.liValue, n.lcText != nullptr ? n.lcText : "", n.lcKey, n.liCount, n.liPage});
 }
 
-// The store in memory: each store's bytes, and a reason to refuse every
-// access while one is set.
-std::map<std::string, std::string> gStores;
-std::string gStoreRefusal;
-// Stores that cannot be read, and whether what stands there is no store;
-// a reason to refuse appends alone with.
+// The store in memory, the user data of its table: each store's bytes, a
+// reason to refuse every access while one is set, stores that cannot be
+// read and whether what stands there is no store, reasons to refuse only
+// appends, removals or holds with, and the stores held by this program
+// and by another one. Start makes a fresh one.
 struct Unreadable_Store {
     std::string reason;
     bool holds_nothing;
 };
-std::map<std::string, Unreadable_Store> gUnreadable;
-std::string gAppendRefusal;
 
-bool Memory_Read(const char* name, const std::function<bool(const char*, size_t)>& piece,
+struct Memory_Store {
+    std::map<std::string, std::string> stores;
+    std::string refusal;
+    std::map<std::string, Unreadable_Store> unreadable;
+    std::string append_refusal;
+    std::string remove_refusal;
+    std::string hold_refusal;
+    std::set<std::string> held;
+    std::set<std::string> held_elsewhere;
+};
+
+Memory_Store& Memory(void* user) { return *static_cast<Memory_Store*>(user); }
+
+bool Memory_Read(void* user, const char* name, const std::function<bool(const char*, size_t)>& piece,
                  std::string& error) {
-    if (!gStoreRefusal.empty()) {
-        error = gStoreRefusal;
+    Memory_Store& m = Memory(user);
+    if (!m.refusal.empty()) {
+        error = m.refusal;
         return false;
     }
-    auto unreadable = gUnreadable.find(name);
-    if (unreadable != gUnreadable.end()) {
+    auto unreadable = m.unreadable.find(name);
+    if (unreadable != m.unreadable.end()) {
         error = unreadable->second.reason;
         return false;
     }
-    auto it = gStores.find(name);
-    if (it == gStores.end()) return true;
+    auto it = m.stores.find(name);
+    if (it == m.stores.end()) return true;
     // In small pieces, so that a line that spans two of them is read as the
     // file stores read it.
     const std::string& bytes = it->second;
@@ -142,103 +165,92 @@ bool Memory_Read(const char* name, const std::function<bool(const char*, size_t)
     return true;
 }
 
-bool Memory_Append(const char* name, const std::function<std::string(int)>& text, std::string& error) {
-    if (!gStoreRefusal.empty() || !gAppendRefusal.empty()) {
-        error = gStoreRefusal.empty() ? gAppendRefusal : gStoreRefusal;
+bool Memory_Append(void* user, const char* name, const std::function<std::string(int)>& text,
+                   std::string& error) {
+    Memory_Store& m = Memory(user);
+    if (!m.refusal.empty() || !m.append_refusal.empty()) {
+        error = m.refusal.empty() ? m.append_refusal : m.refusal;
         return false;
     }
-    std::string& bytes = gStores[name];
+    std::string& bytes = m.stores[name];
     bytes += text(bytes.empty() ? -1 : static_cast<unsigned char>(bytes.back()));
     return true;
 }
 
-std::string Memory_Location(const char* name) { return std::string("memory:") + name; }
+std::string Memory_Location(void*, const char* name) { return std::string("memory:") + name; }
 
-bool Memory_Replace(const char* name, const std::string& bytes, std::string& error) {
-    if (!gStoreRefusal.empty()) {
-        error = gStoreRefusal;
+bool Memory_Replace(void* user, const char* name, const std::string& bytes, std::string& error) {
+    Memory_Store& m = Memory(user);
+    if (!m.refusal.empty()) {
+        error = m.refusal;
         return false;
     }
-    gStores[name] = bytes;
+    m.stores[name] = bytes;
     return true;
 }
 
-std::string gRemoveRefusal;
-
-bool Memory_Remove(const char* name, std::string& error) {
-    if (!gStoreRefusal.empty() || !gRemoveRefusal.empty()) {
-        error = gStoreRefusal.empty() ? gRemoveRefusal : gStoreRefusal;
+bool Memory_Remove(void* user, const char* name, std::string& error) {
+    Memory_Store& m = Memory(user);
+    if (!m.refusal.empty() || !m.remove_refusal.empty()) {
+        error = m.refusal.empty() ? m.remove_refusal : m.refusal;
         return false;
     }
-    gStores.erase(name);
-    gUnreadable.erase(name);
+    m.stores.erase(name);
+    m.unreadable.erase(name);
     return true;
 }
 
-// Stores held by this program, and by another one.
-std::set<std::string> gHeld;
-std::set<std::string> gHeldElsewhere;
-
-std::string gHoldRefusal;
-
-int Memory_Hold(const char* name, std::string& error) {
-    if (!gHoldRefusal.empty()) {
-        error = gHoldRefusal;
+int Memory_Hold(void* user, const char* name, std::string& error) {
+    Memory_Store& m = Memory(user);
+    if (!m.hold_refusal.empty()) {
+        error = m.hold_refusal;
         return HOLD_FAILED;
     }
-    if (gHeldElsewhere.count(name) != 0) return HOLD_BUSY;
-    gHeld.insert(name);
+    if (m.held_elsewhere.count(name) != 0) return HOLD_BUSY;
+    m.held.insert(name);
     return HOLD_TAKEN;
 }
 
-void Memory_Let_Go(const char* name) { gHeld.erase(name); }
+void Memory_Let_Go(void* user, const char* name) { Memory(user).held.erase(name); }
 
-bool Memory_Holds_Nothing(const char* name) {
-    auto it = gUnreadable.find(name);
-    return it != gUnreadable.end() && it->second.holds_nothing;
+bool Memory_Holds_Nothing(void* user, const char* name) {
+    Memory_Store& m = Memory(user);
+    auto it = m.unreadable.find(name);
+    return it != m.unreadable.end() && it->second.holds_nothing;
 }
 
-const Console_Store kMemoryStore = {Memory_Read,   Memory_Append, Memory_Location, Memory_Replace,
-                                    Memory_Remove, Memory_Hold,   Memory_Let_Go,   Memory_Holds_Nothing};
+// The store of the test that runs, made afresh by Start, and its table.
+std::unique_ptr<Memory_Store> gpMemory;
+Console_Store gMemoryStore;
 
-void Fake_Unclaimed_Report(int row, int column) {
-    if (gUnclaimedReport) gUnclaimedReport(row, column);
+void Fake_Unclaimed_Report(void* user, int row, int column) {
+    Fake_Terminal& t = Terminal(user);
+    if (t.unclaimed_report) t.unclaimed_report(row, column);
 }
 
-const Console_Platform kFakePlatform = {
-    Fake_Write,       Fake_Read,      Fake_Now_Ms,           Fake_Now_Ms,   Fake_Input_Gone,
-    Fake_Ctrl_C_Is_Key, Fake_Unclaimed_Report, Fake_Notice,
-};
+// The terminal of the test that runs, made afresh by Start, and its table.
+std::unique_ptr<Fake_Terminal> gpTerminal;
+Console_Platform gFakePlatform;
+
+Fake_Terminal& T() { return *gpTerminal; }
 
 }  // namespace
 
 void Start(int64_t now_ms) {
-    Console_Attach(&kFakePlatform);
-    Console_Reset();
-    Storage_Attach(&kMemoryStore);
-    gStores.clear();
-    gStoreRefusal.clear();
-    gHeld.clear();
-    gHeldElsewhere.clear();
-    gRemoveRefusal.clear();
-    gHoldRefusal.clear();
-    gUnreadable.clear();
-    gAppendRefusal.clear();
-    gScript.clear();
-    gIdle = nullptr;
-    gWait = nullptr;
-    gUnclaimedReport = nullptr;
-    gInIdle = false;
-    gNowMs = now_ms;
-    gNotices.clear();
-    gOutput.clear();
-    gWrites = gWaits = gBlocks = gReads = 0;
-    gCtrlCIsKey = false;
+    gpTerminal = std::make_unique<Fake_Terminal>();
+    gpTerminal->now_ms = now_ms;
+    gFakePlatform = {gpTerminal.get(), Fake_Write,         Fake_Read,             Fake_Now_Ms, Fake_Now_Ms,
+                     Fake_Input_Gone,  Fake_Ctrl_C_Is_Key, Fake_Unclaimed_Report, Fake_Notice};
+    Console_Attach(&gFakePlatform, &gpTerminal->console);
+    gpMemory = std::make_unique<Memory_Store>();
+    gMemoryStore = {gpMemory.get(), Memory_Read,   Memory_Append, Memory_Location,     Memory_Replace,
+                    Memory_Remove,  Memory_Hold,   Memory_Let_Go, Memory_Holds_Nothing};
+    Storage_Attach(&gMemoryStore);
 }
 
 void Type_Units(const std::vector<Console_Unit>& units, int64_t after_ms) {
-    int64_t base = gScript.empty() ? gNowMs : std::max(gNowMs, gScript.back().at_ms);
-    gScript.push_back({base + after_ms, units});
+    int64_t base = T().script.empty() ? T().now_ms : std::max(T().now_ms, T().script.back().at_ms);
+    T().script.push_back({base + after_ms, units});
 }
 
 void Type(const std::string& bytes, int64_t after_ms) {
@@ -247,71 +259,71 @@ void Type(const std::string& bytes, int64_t after_ms) {
 
 void Type_At(int64_t at_ms, const std::string& bytes) {
     auto pos = std::upper_bound(
-        gScript.begin(), gScript.end(), at_ms,
+        T().script.begin(), T().script.end(), at_ms,
         [](int64_t t, const Input_Event& ev) { return t < ev.at_ms; });
-    gScript.insert(pos, {at_ms, Byte_Units(bytes)});
+    T().script.insert(pos, {at_ms, Byte_Units(bytes)});
 }
 
-void On_Idle(std::function<void()> idle) { gIdle = std::move(idle); }
+void On_Idle(std::function<void()> idle) { T().idle = std::move(idle); }
 
-void On_Wait(std::function<void()> wait) { gWait = std::move(wait); }
+void On_Wait(std::function<void()> wait) { T().wait = std::move(wait); }
 
 void On_Unclaimed_Report(std::function<void(int row, int column)> report) {
-    gUnclaimedReport = std::move(report);
+    T().unclaimed_report = std::move(report);
 }
 
 std::string Store_Bytes(const std::string& name) {
-    auto it = gStores.find(name);
-    return it == gStores.end() ? "" : it->second;
+    auto it = gpMemory->stores.find(name);
+    return it == gpMemory->stores.end() ? "" : it->second;
 }
 
-bool Has_Store(const std::string& name) { return gStores.count(name) != 0; }
+bool Has_Store(const std::string& name) { return gpMemory->stores.count(name) != 0; }
 
-void Set_Store_Bytes(const std::string& name, const std::string& bytes) { gStores[name] = bytes; }
+void Set_Store_Bytes(const std::string& name, const std::string& bytes) { gpMemory->stores[name] = bytes; }
 
-void Remove_Store(const std::string& name) { gStores.erase(name); }
+void Remove_Store(const std::string& name) { gpMemory->stores.erase(name); }
 
-void Refuse_Store(const std::string& reason) { gStoreRefusal = reason; }
+void Refuse_Store(const std::string& reason) { gpMemory->refusal = reason; }
 
-void Held_Elsewhere(const std::string& name) { gHeldElsewhere.insert(name); }
+void Held_Elsewhere(const std::string& name) { gpMemory->held_elsewhere.insert(name); }
 
-bool Holds(const std::string& name) { return gHeld.count(name) != 0; }
+bool Holds(const std::string& name) { return gpMemory->held.count(name) != 0; }
 
-void Refuse_Remove(const std::string& reason) { gRemoveRefusal = reason; }
+void Refuse_Remove(const std::string& reason) { gpMemory->remove_refusal = reason; }
 
-void Refuse_Hold(const std::string& reason) { gHoldRefusal = reason; }
+void Refuse_Hold(const std::string& reason) { gpMemory->hold_refusal = reason; }
 
 void Unreadable(const std::string& name, const std::string& reason, bool holds_nothing) {
-    gUnreadable[name] = {reason, holds_nothing};
+    gpMemory->unreadable[name] = {reason, holds_nothing};
 }
 
-void Refuse_Append(const std::string& reason) { gAppendRefusal = reason; }
+void Refuse_Append(const std::string& reason) { gpMemory->append_refusal = reason; }
 
 std::vector<Notice> Take_Notices() {
     std::vector<Notice> taken;
-    taken.swap(gNotices);
+    taken.swap(T().notices);
     return taken;
 }
 
-int64_t Now_Ms() { return gNowMs; }
-void Set_Now_Ms(int64_t now_ms) { gNowMs = now_ms; }
+int64_t Now_Ms() { return T().now_ms; }
+void Set_Now_Ms(int64_t now_ms) { T().now_ms = now_ms; }
 
 const std::string& Output() {
     Out_Flush();
-    return gOutput;
+    return T().output;
 }
 
 std::string Take_Output() {
     Out_Flush();
     std::string s;
-    s.swap(gOutput);
+    s.swap(T().output);
     return s;
 }
 
-int Write_Count() { return gWrites; }
-int Wait_Count() { return gWaits; }
-int Block_Count() { return gBlocks; }
-bool Ctrl_C_Is_Key() { return gCtrlCIsKey; }
-int Read_Count() { return gReads; }
+int Write_Count() { return T().writes; }
+int Wait_Count() { return T().waits; }
+int Block_Count() { return T().blocks; }
+bool Ctrl_C_Is_Key() { return T().ctrl_c_is_key; }
+int Read_Count() { return T().reads; }
 
 }  // namespace fake

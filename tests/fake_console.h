@@ -23,8 +23,9 @@ struct Script_Ended {};
 // 2026-12-20 00:00:00 UTC, a whole second.
 constexpr int64_t kDefaultStartMs = 1797724800000;
 
-// Attaches the fake platform, resets the whole console layer
-// (Console_Reset), empties the script and the output, and sets the clock.
+// Attaches a fresh fake platform with a fresh console state (one that has
+// read, timed and drawn nothing) and a fresh store in memory: an empty
+// script and output, and the clock at now_ms.
 void Start(int64_t now_ms = kDefaultStartMs);
 
 // Schedules input bytes after_ms after the later of now and the previously

@@ -184,17 +184,19 @@ TEST(GameTest, EnterInThePassThatReachesTheLimitIsJudgedFirst) {
 }
 
 // The line as the editor left it after its latest step that went on with
-// the question, kept by a hook: the plain game in every other way.
-Edit_State gLastEdit;
-void Keep_Edit(const Edit_State& state) {
-    gLastEdit = state;
+// the question, kept by a hook in the Edit_State its table points at: the
+// plain game in every other way.
+void Keep_Edit(void* user, const Edit_State& state) {
+    *static_cast<Edit_State*>(user) = state;
 }
 
 // The same keys with the arrows sent as the terminal's arrow keys or as the
 // capitals M and K: an arrow acts in the pass it is read in, so both runs
 // draw the same bytes.
 TEST(GameTest, ArrowKeysActLikeCapitalMAndK) {
-    static Game_Hooks watch = {};
+    Edit_State last_edit = {};
+    Game_Hooks watch = {};
+    watch.user = &last_edit;
     watch.After_Edit = Keep_Edit;
     std::string outputs[2];
     for (int variant = 0; variant < 2; ++variant) {
@@ -202,7 +204,7 @@ TEST(GameTest, ArrowKeysActLikeCapitalMAndK) {
         const char* left = variant == 0 ? "\x1b[D" : "K";
         bool typed = false;
         Start_Fresh();
-        gLastEdit = Edit_State{};
+        last_edit = Edit_State{};
         Game_Attach_Hooks(&watch);
         Game_Run run = Play_Game("a", [&] {
             if (!typed) {
@@ -218,7 +220,7 @@ TEST(GameTest, ArrowKeysActLikeCapitalMAndK) {
         outputs[variant] = run.output;
         // Right past the end, '-' closing the gap, and an append after
         // Left: the line ends as あかさ with the cursor on slot 2.
-        EXPECT_STREQ(gLastEdit.lcAnswer, SJIS("あかさ")) << variant;
+        EXPECT_STREQ(last_edit.lcAnswer, SJIS("あかさ")) << variant;
         EXPECT_EQ(giCursorSlot, 2) << variant;
     }
     EXPECT_EQ(outputs[0], outputs[1]);

@@ -1008,7 +1008,7 @@ TEST_F(Stats_Test, EfficiencyIsRoundedDownOnTheSummaryAndInStats) {
     ASSERT_TRUE(History_Parse(line.substr(0, line.size() - 1), run));
     fake::Start();
     fake::Type(" ");
-    Summary_Screen(Practice_Summary_Figures(run));
+    Summary_Screen(Practice_Summary_Figures(run, Skills{}));
     EXPECT_NE(fake::Output().find(SJIS("効率　　　　　99%（最短 199／押した数 200）")), std::string::npos);
 }
 

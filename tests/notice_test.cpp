@@ -16,6 +16,7 @@
 #include "game/questions.h"
 #include "practice/practice.h"
 #include "tests/fake_console.h"
+#include "tests/fresh_practice.h"
 #include "tests/kana_keys.h"
 
 namespace {
@@ -132,18 +133,17 @@ TEST(NoticeTest, PlainGameTellsEachScreenTheWordAndAWrongAnswer) {
 TEST(NoticeTest, PracticeTellsTheNextPressAndTheSummary) {
     fake::Start();
     Game_State_Reset();
-    Practice_Reset();
-    Game_Attach_Hooks(&Practice_Hooks());
+    Fresh_Practice practice;
     giLevel = 1;
     giQuestionIndex = 0;  // ひたち
     ASSERT_STREQ(Current_Question(), SJIS("ひたち"));
     Edit_State state = {};
-    Practice_Question_Start(state);
+    Practice_Question_Start(practice.state, state);
     for (char key : std::string("664")) {
         state.lcKey = key;
         int result = 0;
         Edit_Step(state, result);
-        Practice_Show_Panel(state);
+        Practice_Show_Panel(practice.state, state);
     }
     std::string hi = SJIS("ひ"), ta = SJIS("た"), chi = SJIS("ち");
     EXPECT_EQ(Described(fake::Take_Notices()),
@@ -153,8 +153,8 @@ TEST(NoticeTest, PracticeTellsTheNextPressAndTheSummary) {
                                         "next M x1 " + chi}));
     fake::Type(" ");
     state.lcKey = 27;  // Esc
-    EXPECT_EQ(Practice_Key(state), PRACTICE_STOPPED);
-    EXPECT_TRUE(Practice_Question_End(PRACTICE_STOPPED));
+    EXPECT_EQ(Practice_Key(practice.state, state), PRACTICE_STOPPED);
+    EXPECT_TRUE(Practice_Question_End(practice.state, PRACTICE_STOPPED));
     EXPECT_EQ(Described(fake::Take_Notices()), std::vector<std::string>{Screen(NOTICE_SCREEN_SUMMARY)});
     Game_Attach_Hooks(nullptr);
 }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -32,6 +33,7 @@
 #include "screens/keypad_panel.h"
 #include "screens/summary.h"
 #include "tests/fake_console.h"
+#include "tests/fresh_practice.h"
 #include "tests/game_driver.h"
 #include "tests/game_texts.h"
 #include "tests/kana_keys.h"
@@ -112,11 +114,18 @@ TEST(FirstDifference, CharacterByCharacter) {
 struct Practice_Fixture : testing::Test {
     void SetUp() override {
         Start_Fresh();
-        Practice_Reset();
-        Game_Attach_Hooks(&Practice_Hooks());
+        Fresh();
         state = Edit_State{};
     }
-    void TearDown() override { Game_Attach_Hooks(nullptr); }
+    void TearDown() override { fresh.reset(); }
+
+    // A new practice state with its hooks attached, as the program's next
+    // start would have: the one before is dropped first, hooks and all.
+    void Fresh() {
+        fresh.reset();
+        fresh = std::make_unique<Fresh_Practice>();
+    }
+    Practice_State& practice() { return fresh->state; }
 
     void Question(int level, int index) {
         giLevel = level;
@@ -124,6 +133,7 @@ struct Practice_Fixture : testing::Test {
     }
 
     Edit_State state;
+    std::unique_ptr<Fresh_Practice> fresh;
 };
 
 using TutorTest = Practice_Fixture;
@@ -298,7 +308,7 @@ TEST_F(TutorTest, PcLayoutIsAPcsNumericKeypad) {
 // plain, and the hint with the kana and the count.
 TEST_F(TutorTest, PanelLightsTheKeyOfTheNextPress) {
     Question(1, 0);
-    Practice_Question_Start(state);
+    Practice_Question_Start(practice(), state);
     std::string out = fake::Take_Output();
     // The phone's layout, three keys a row on rows 3 to 6, ten columns
     // apart from column 40.
@@ -328,7 +338,7 @@ TEST_F(TutorTest, PanelLightsTheKeyOfTheNextPress) {
     // After "664" the next press is Right: nothing lit but the hint says so.
     Type_Into_Editor(state, "664");
     fake::Take_Output();
-    Practice_Show_Panel(state);
+    Practice_Show_Panel(practice(), state);
     out = fake::Take_Output();
     EXPECT_EQ(out.find("\x1b[1m"), std::string::npos);
     EXPECT_EQ(out.find("\x1b[7m"), std::string::npos);
@@ -336,7 +346,7 @@ TEST_F(TutorTest, PanelLightsTheKeyOfTheNextPress) {
     // '-' is lit when the next press deletes.
     Type_Into_Editor(state, "M3");
     fake::Take_Output();
-    Practice_Show_Panel(state);
+    Practice_Show_Panel(practice(), state);
     out = fake::Take_Output();
     EXPECT_NE(out.find(std::string("\x1b[1m\x1b[7m[- ") + SJIS("削除") + "]"), std::string::npos);
 }
@@ -349,7 +359,7 @@ TEST_F(TutorTest, PanelLightsTheKeyOfTheNextPress) {
 // reading, charged to no character.
 TEST_F(TutorTest, PressesAndTimesChargedToCharactersOfAnAnswerWithCorrections) {
     Question(1, 0);
-    Practice_Question_Start(state);
+    Practice_Question_Start(practice(), state);
     const struct {
         char key;
         int charged_to;  // 0 ひ, 1 た, 2 ち
@@ -381,20 +391,20 @@ TEST_F(TutorTest, PressesAndTimesChargedToCharactersOfAnAnswerWithCorrections) {
         expected_presses[p.charged_to] += 1;
         if (p.key == '\r') fake::Type(" ");  // dismisses the comment
         state.lcKey = p.key == '\r' ? 13 : p.key;
-        Practice_Key(state);
+        Practice_Key(practice(), state);
         int result = 0;
         bool ended = Edit_Step(state, result);
         if (p.key == '\r') {
             EXPECT_TRUE(ended);
             EXPECT_EQ(result, JUDGE_NEXT);
-            EXPECT_FALSE(Practice_Question_End(result));
+            EXPECT_FALSE(Practice_Question_End(practice(), result));
         }
     }
     // 16 presses against 7 in 13.6 s, on the comment screen under the
     // comment.
     EXPECT_NE(fake::Output().find(std::string("\x1b[05;03H") + SJIS("押した数 16（最短 7）　13.6秒")),
               std::string::npos);
-    const History_Record& run = Practice_Run();
+    const History_Record& run = Practice_Run(practice());
     EXPECT_EQ(run.liQuestions, 1);
     EXPECT_EQ(run.liPresses, 16);
     EXPECT_EQ(run.liShortest, 7);
@@ -478,17 +488,17 @@ TEST_F(TutorTest, ReadingTimeIsChargedToNoCharacter) {
         SCOPED_TRACE(std::to_string(c.read_ms) + " " + std::to_string(c.gap_ms));
         SetUp();
         Question(1, 0);  // ひたち: 6 6 4 Right 4 4 Enter
-        Practice_Question_Start(state);
+        Practice_Question_Start(practice(), state);
         const std::string keys = "664M44\r";
         for (size_t i = 0; i < keys.size(); ++i) {
             fake::Set_Now_Ms(fake::Now_Ms() + (i == 0 ? c.read_ms : c.gap_ms));
             if (keys[i] == '\r') fake::Type(" ");
             state.lcKey = keys[i] == '\r' ? 13 : keys[i];
-            Practice_Key(state);
+            Practice_Key(practice(), state);
             int result = 0;
             Edit_Step(state, result);
         }
-        const History_Record& run = Practice_Run();
+        const History_Record& run = Practice_Run(practice());
         EXPECT_EQ(run.ltReadMs, c.read_ms);
         EXPECT_EQ(run.ltMs, c.read_ms + 6 * c.gap_ms);
         ASSERT_EQ(run.liKanaCount, 3);
@@ -601,9 +611,9 @@ TEST_F(Practice_Run_Test, EscAfterTwoAnswersShowsTheSummaryAndRecordsTheRun) {
     // the run's kana furthest from mastery first, each with its time a
     // press and its slips against the target.
     std::string first_kana = first_question.substr(0, 2);
-    const Kana_Skill& slipped = Practice_Drill().lsSkills.ls[Skill_Index(first_kana.c_str())];
+    const Kana_Skill& slipped = Practice_Drill(practice()).lsSkills.ls[Skill_Index(first_kana.c_str())];
     EXPECT_NEAR(slipped.lfSlips, SKILL_WEIGHT, 1e-12);
-    Summary_Figures figures = Practice_Summary_Figures(Practice_Run());
+    Summary_Figures figures = Practice_Summary_Figures(Practice_Run(practice()), Practice_Drill(practice()).lsSkills);
     ASSERT_GT(figures.liKanaCount, 0);
     for (int i = 0; i < figures.liKanaCount; ++i) {
         const Summary_Kana& k = figures.lsKana[i];
@@ -615,8 +625,8 @@ TEST_F(Practice_Run_Test, EscAfterTwoAnswersShowsTheSummaryAndRecordsTheRun) {
                   std::string::npos)
             << i;
         if (i > 0) {
-            EXPECT_FALSE(Skill_Weaker(Practice_Drill().lsSkills.ls[Skill_Index(k.lcKana)],
-                                      Practice_Drill().lsSkills.ls[Skill_Index(figures.lsKana[i - 1].lcKana)],
+            EXPECT_FALSE(Skill_Weaker(Practice_Drill(practice()).lsSkills.ls[Skill_Index(k.lcKana)],
+                                      Practice_Drill(practice()).lsSkills.ls[Skill_Index(figures.lsKana[i - 1].lcKana)],
                                       SKILL_TARGET_MS_DEFAULT));
         }
     }
@@ -649,7 +659,7 @@ TEST_F(Practice_Run_Test, EscBeforeAnyAnswerShowsANoneSummaryAndRecordsNothing) 
                           SJIS("正解がないので記録しません")),
               std::string::npos);
     EXPECT_EQ(History(), "") << "nothing kept of an empty run";
-    EXPECT_EQ(Practice_Report(0), 0);
+    EXPECT_EQ(Practice_Report(practice(), 0), 0);
 }
 
 // Twenty-five seconds at a level-1 question: no time-up, and the answer is
@@ -828,12 +838,12 @@ TEST_F(Practice_Run_Test, NewPlayersRunAsksWordsOfTheFirstTwoRowsOnlyEachOnce) {
                           SJIS("習得の目安：5回以上、1押し0.50秒（同じキーの続き0.33秒）、ミス1割まで")),
               std::string::npos);
     int waiting[SKILL_KANA_COUNT];
-    int count = Drill_Still_To_Master(Practice_Drill(), waiting, SKILL_KANA_COUNT);
+    int count = Drill_Still_To_Master(Practice_Drill(practice()), waiting, SKILL_KANA_COUNT);
     ASSERT_GT(count, 0);
     std::string kana;
     for (int i = 0; i < count; ++i) {
         EXPECT_LT(Skill_Row(waiting[i]), 2);
-        EXPECT_FALSE(Skill_Counts_Mastered(Practice_Drill().lsSkills.ls[waiting[i]]));
+        EXPECT_FALSE(Skill_Counts_Mastered(Practice_Drill(practice()).lsSkills.ls[waiting[i]]));
         if (i < 5) kana += Skill_Kana(waiting[i]);
     }
     if (count > 5) kana += SJIS("…");  // the first five named
@@ -851,7 +861,7 @@ TEST_F(Practice_Run_Test, CommentScreenShowsABankWordAsItIsWritten) {
     for (bool own : {false, true}) {
         SCOPED_TRACE(own ? "own words" : "bank");
         SetUp();
-        if (own) Practice_Use_Words({SJIS("こうか"), SJIS("かお"), SJIS("いえ")});
+        if (own) Practice_Use_Words(practice(), {SJIS("こうか"), SJIS("かお"), SJIS("いえ")});
         Scripted_Player player;
         player.esc_at = 4;
         ASSERT_EQ(Run(std::ref(player)), 0);
@@ -954,7 +964,7 @@ TEST_F(Practice_Run_Test, TheTargetIsKeptWithTheRunAndMastersByIt) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.target);
         SetUp();
-        Practice_Set_Target_Ms(c.target);
+        Practice_Set_Target_Ms(practice(), c.target);
         Scripted_Player player;
         player.think_ms = 1000;
         player.press_ms = 250;
@@ -972,7 +982,7 @@ TEST_F(Practice_Run_Test, TheTargetIsKeptWithTheRunAndMastersByIt) {
         EXPECT_NE(output.find(c.said), std::string::npos) << output.substr(output.rfind("\x1b[2J"));
         // Each kana of the summary says how far it is from the target, in
         // hundredths of a second.
-        Summary_Figures figures = Practice_Summary_Figures(Practice_Run());
+        Summary_Figures figures = Practice_Summary_Figures(Practice_Run(practice()), Practice_Drill(practice()).lsSkills);
         ASSERT_GT(figures.liKanaCount, 0);
         for (int i = 0; i < figures.liKanaCount; ++i) {
             const Summary_Kana& k = figures.lsKana[i];
@@ -988,7 +998,7 @@ TEST_F(Practice_Run_Test, TheTargetIsKeptWithTheRunAndMastersByIt) {
         }
         // The kana of the run with the most timed presses: its speed is
         // measured, not only its accuracy.
-        const Skills& skills = Practice_Drill().lsSkills;
+        const Skills& skills = Practice_Drill(practice()).lsSkills;
         int most = 0;
         for (int i = 1; i < SKILL_KANA_COUNT; ++i) {
             if (skills.ls[i].liTimedSeen > skills.ls[most].liTimedSeen) most = i;
@@ -1029,7 +1039,7 @@ TEST_F(Practice_Run_Test, HistoryThatCannotBeWrittenIsReportedAfterTheGame) {
     EXPECT_EQ(status, 0);
     EXPECT_NE(output.find(SJIS("答えた問題　　1問")), std::string::npos);
     testing::internal::CaptureStderr();
-    int reported = Practice_Report(status);
+    int reported = Practice_Report(practice(), status);
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(reported, 1);
     EXPECT_EQ(err, "rumpo: the practice run was not recorded: cannot write the history: No space left "
@@ -1059,7 +1069,7 @@ History_Record Parsed(const std::string& line) {
 }
 
 TEST_F(Practice_Run_Test, PendingRecordIsTheRunSoFarUntilItsEndMakesItOneLine) {
-    Practice_Recover_Run(true);
+    Practice_Recover_Run(practice(), true);
     EXPECT_TRUE(fake::Holds(kPending));
     Scripted_Player player;
     player.esc_at = 4;
@@ -1093,13 +1103,13 @@ TEST_F(Practice_Run_Test, PendingRecordIsTheRunSoFarUntilItsEndMakesItOneLine) {
     EXPECT_EQ(end.ltMs, last.ltMs);
     EXPECT_EQ(end.liPresses, last.liPresses);
     EXPECT_FALSE(fake::Has_Store(kPending));
-    EXPECT_EQ(Practice_Report(0), 0);
+    EXPECT_EQ(Practice_Report(practice(), 0), 0);
 }
 
 // Cut off between adding its line and removing its record: the record is
 // the very line the history got, and the next start adds no second one.
 TEST_F(Practice_Run_Test, RunCutOffAfterItsLineWasAddedIsNotAddedAgain) {
-    Practice_Recover_Run(true);
+    Practice_Recover_Run(practice(), true);
     fake::Refuse_Remove("killed");
     Scripted_Player player;
     player.esc_at = 3;
@@ -1111,8 +1121,8 @@ TEST_F(Practice_Run_Test, RunCutOffAfterItsLineWasAddedIsNotAddedAgain) {
     EXPECT_EQ(Parsed(h.substr(0, h.size() - 1)).liQuestions, 2);
 
     fake::Refuse_Remove("");
-    Practice_Reset();
-    Practice_Recover_Run(true);
+    Fresh();
+    Practice_Recover_Run(practice(), true);
     EXPECT_EQ(History(), h);
     EXPECT_FALSE(fake::Has_Store(kPending));
 }
@@ -1146,15 +1156,15 @@ TEST_F(Practice_Run_Test, NextStartRecordsARunCutOffOnce) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
         Start_Fresh();
-        Practice_Reset();
+        Fresh();
         fake::Set_Store_Bytes("history", c.history);
         if (c.pending) fake::Set_Store_Bytes(kPending, c.record);
-        Practice_Recover_Run(true);
+        Practice_Recover_Run(practice(), true);
         EXPECT_EQ(History(), c.after);
         EXPECT_FALSE(fake::Has_Store(kPending));
-        EXPECT_EQ(Practice_Report(0), 0);
+        EXPECT_EQ(Practice_Report(practice(), 0), 0);
         // Taken care of: a start after it finds nothing to do.
-        Practice_Recover_Run(true);
+        Practice_Recover_Run(practice(), true);
         EXPECT_EQ(History(), c.after);
     }
 }
@@ -1162,11 +1172,11 @@ TEST_F(Practice_Run_Test, NextStartRecordsARunCutOffOnce) {
 // --stats records a run cut off as a practice run's start does, and with
 // no record there holds nothing, which would make its place for it.
 TEST_F(Practice_Run_Test, StatsHoldsTheRecordOnlyWhenThereIsOne) {
-    Practice_Recover_Run(false);
+    Practice_Recover_Run(practice(), false);
     EXPECT_FALSE(fake::Holds(kPending));
     const std::string p = Run_Line(1766190200, 800) + "\n";
     fake::Set_Store_Bytes(kPending, p);
-    Practice_Recover_Run(false);
+    Practice_Recover_Run(practice(), false);
     EXPECT_TRUE(fake::Holds(kPending));
     EXPECT_EQ(History(), p);
     EXPECT_FALSE(fake::Has_Store(kPending));
@@ -1181,14 +1191,14 @@ TEST_F(Practice_Run_Test, RecordThatIsNotThisProgramsIsLeftAlone) {
     for (bool held_elsewhere : {true, false}) {
         SCOPED_TRACE(held_elsewhere ? "held by another program" : "unreadable");
         Start_Fresh();
-        Practice_Reset();
+        Fresh();
         fake::Set_Store_Bytes(kPending, p);
         if (held_elsewhere) {
             fake::Held_Elsewhere(kPending);
         } else {
             fake::Refuse_Store("cannot read");
         }
-        Practice_Recover_Run(true);
+        Practice_Recover_Run(practice(), true);
         fake::Refuse_Store("");
         EXPECT_EQ(History(), "");
         Scripted_Player player;
@@ -1208,17 +1218,17 @@ TEST_F(Practice_Run_Test, RecordThatCannotBeRemovedIsToldAndNotAddedTwice) {
     fake::Set_Store_Bytes(kPending, p);
     fake::Set_Store_Bytes("history", "");
     fake::Refuse_Remove("cannot remove it");
-    Practice_Recover_Run(true);
+    Practice_Recover_Run(practice(), true);
     EXPECT_EQ(History(), p) << "the line is added";
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Practice_Report(0), 1);
+    EXPECT_EQ(Practice_Report(practice(), 0), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "rumpo: cannot remove it\n");
     EXPECT_EQ(fake::Store_Bytes(kPending), p);
     // The next start, with the store well again, adds it no second time.
     fake::Refuse_Remove("");
-    Practice_Reset();
-    Practice_Recover_Run(true);
+    Fresh();
+    Practice_Recover_Run(practice(), true);
     EXPECT_EQ(History(), p);
     EXPECT_FALSE(fake::Has_Store(kPending));
 }
@@ -1228,7 +1238,7 @@ TEST_F(Practice_Run_Test, RecordThatCannotBeRemovedIsToldAndNotAddedTwice) {
 // or reloaded on the comment screen keeps it; the comment's key adds
 // nothing.
 TEST_F(Practice_Run_Test, PendingRecordHoldsEachAnswerWhileItsCommentShows) {
-    Practice_Recover_Run(true);
+    Practice_Recover_Run(practice(), true);
     Scripted_Player player;
     player.esc_at = 4;
     std::vector<int64_t> on_comment;  // questions in the record, on each comment
@@ -1237,7 +1247,7 @@ TEST_F(Practice_Run_Test, PendingRecordHoldsEachAnswerWhileItsCommentShows) {
                       player.questions_seen < player.esc_at) {
                       const std::string p = fake::Store_Bytes(kPending);
                       on_comment.push_back(p.empty() ? 0 : Parsed(p.substr(0, p.size() - 1)).liQuestions);
-                      EXPECT_EQ(Practice_Run().liQuestions, static_cast<int64_t>(on_comment.size()));
+                      EXPECT_EQ(Practice_Run(practice()).liQuestions, static_cast<int64_t>(on_comment.size()));
                   }
                   player();
               }),
@@ -1254,8 +1264,8 @@ TEST_F(Practice_Run_Test, RunsStartedInTheSameSecondAskDifferentWords) {
     std::vector<std::string> asked[2];
     for (auto& words : asked) {
         Start_Fresh();
-        Practice_Reset();
-        Practice_Seed_Each_Run();
+        Fresh();
+        practice().lsSetup.lbSeedEachRun = true;
         Scripted_Player player;
         player.esc_at = 8;
         player.think_ms = 700;
@@ -1276,10 +1286,10 @@ TEST_F(Practice_Run_Test, RecordThatCannotBeLockedIsNeitherRecoveredNorKept) {
     for (bool run_follows : {true, false}) {
         SCOPED_TRACE(run_follows ? "--practice" : "--stats");
         Start_Fresh();
-        Practice_Reset();
+        Fresh();
         fake::Set_Store_Bytes(kPending, p);
         fake::Refuse_Hold("cannot lock memory:history.pending.lock: No locks available");
-        Practice_Recover_Run(run_follows);
+        Practice_Recover_Run(practice(), run_follows);
         EXPECT_EQ(History(), "") << "not recovered";
         EXPECT_FALSE(fake::Holds(kPending));
         if (run_follows) {
@@ -1292,7 +1302,7 @@ TEST_F(Practice_Run_Test, RecordThatCannotBeLockedIsNeitherRecoveredNorKept) {
         }
         EXPECT_EQ(fake::Store_Bytes(kPending), p) << "not written over";
         testing::internal::CaptureStderr();
-        EXPECT_EQ(Practice_Report(0), 1);
+        EXPECT_EQ(Practice_Report(practice(), 0), 1);
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   std::string("rumpo: the record of a practice run still going cannot be locked, so none was ") +
                       (run_follows ? "recovered or kept" : "recovered") +
@@ -1329,13 +1339,13 @@ TEST_F(Practice_Run_Test, RecordThatCannotBeReadIsToldAndOnlyNothingIsReplaced) 
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
         Start_Fresh();
-        Practice_Reset();
+        Fresh();
         fake::Set_Store_Bytes(kPending, "");
         fake::Unreadable(kPending,
                          c.holds_nothing ? "cannot read memory:history.pending: it is a FIFO, not a regular file"
                                          : "refusing memory:history.pending: it belongs to uid 0",
                          c.holds_nothing);
-        Practice_Recover_Run(c.run_follows);
+        Practice_Recover_Run(practice(), c.run_follows);
         EXPECT_EQ(fake::Has_Store(kPending), !c.holds_nothing) << "removed only when it holds nothing";
         if (c.run_follows) {
             // On the comment of the first answer: the run's record, or none.
@@ -1352,7 +1362,7 @@ TEST_F(Practice_Run_Test, RecordThatCannotBeReadIsToldAndOnlyNothingIsReplaced) 
             EXPECT_NE(History(), "") << "the run's own line at its end";
         }
         testing::internal::CaptureStderr();
-        EXPECT_EQ(Practice_Report(0), c.status);
+        EXPECT_EQ(Practice_Report(practice(), 0), c.status);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), c.told);
     }
 }
@@ -1364,9 +1374,9 @@ TEST_F(Practice_Run_Test, RecordOfALaterVersionIsLeftForIt) {
     for (bool run_follows : {true, false}) {
         SCOPED_TRACE(run_follows ? "--practice" : "--stats");
         Start_Fresh();
-        Practice_Reset();
+        Fresh();
         fake::Set_Store_Bytes(kPending, later);
-        Practice_Recover_Run(run_follows);
+        Practice_Recover_Run(practice(), run_follows);
         if (run_follows) {
             Scripted_Player player;
             player.esc_at = 2;
@@ -1374,7 +1384,7 @@ TEST_F(Practice_Run_Test, RecordOfALaterVersionIsLeftForIt) {
         }
         EXPECT_EQ(fake::Store_Bytes(kPending), later);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(Practice_Report(0), 0);
+        EXPECT_EQ(Practice_Report(practice(), 0), 0);
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   std::string("rumpo: the record of a practice run in memory:history.pending is of a later version "
                               "of rumpo and is left for it") +
@@ -1386,7 +1396,7 @@ TEST_F(Practice_Run_Test, RecordOfALaterVersionIsLeftForIt) {
 // full disk) while the record can be written: the record holds the run's
 // line, the player is told where it is kept, and the next start adds it.
 TEST_F(Practice_Run_Test, RunTheHistoryRefusedIsKeptInItsRecordAndSaidSo) {
-    Practice_Recover_Run(true);
+    Practice_Recover_Run(practice(), true);
     fake::Refuse_Append("cannot write memory:history: another program has kept it locked for more than a second");
     Scripted_Player player;
     player.esc_at = 3;
@@ -1396,13 +1406,13 @@ TEST_F(Practice_Run_Test, RunTheHistoryRefusedIsKeptInItsRecordAndSaidSo) {
     ASSERT_FALSE(p.empty());
     EXPECT_EQ(Parsed(p.substr(0, p.size() - 1)).liQuestions, 2);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(Practice_Report(0), 1);
+    EXPECT_EQ(Practice_Report(practice(), 0), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "rumpo: the practice run was not recorded: cannot write memory:history: another program has kept it "
               "locked for more than a second; the run is kept in memory:history.pending for the next start to add\n");
     fake::Refuse_Append("");
-    Practice_Reset();
-    Practice_Recover_Run(true);
+    Fresh();
+    Practice_Recover_Run(practice(), true);
     EXPECT_EQ(History(), p);
     EXPECT_FALSE(fake::Has_Store(kPending));
 }
@@ -1413,7 +1423,6 @@ TEST(PlainGameTest, EscIsIgnoredLikeAnyOtherKey) {
     std::string outputs[2];
     for (int variant = 0; variant < 2; ++variant) {
         Game_Attach_Hooks(nullptr);
-        Practice_Reset();
         Start_Fresh();
         int level = 0, question_no = 0;
         Game_Run run = Play_Game("a", [&] {
@@ -1440,7 +1449,6 @@ TEST(PlainGameTest, EscIsIgnoredLikeAnyOtherKey) {
     EXPECT_TRUE(texts::Drawn(texts::kAllClear, outputs[0]));
     EXPECT_EQ(outputs[0].find(SJIS("練習")), std::string::npos);
     EXPECT_EQ(outputs[0].find(SJIS("押した数")), std::string::npos);
-    EXPECT_EQ(Practice_Run().liQuestions, 0);
 }
 
 }  // namespace

@@ -102,7 +102,6 @@ TEST(SessionTest, ProbeReplyReadAfterDrawingRepaintsOnlyWhereItMayHaveEchoed) {
 TEST(SessionTest, RepaintAskedForInTheMiddleOfAWriteComesAfterIt) {
     const Console_Backend lBackend = Scripted_Backend(false);
     Session_Open(&lBackend, OUTPUT_UTF8);
-    Shadow_Reset();
     ASSERT_TRUE(Session_Take_Screen(false));
     Clear_Screen();
     Out_Flush();
@@ -142,7 +141,6 @@ TEST(SessionTest, RepaintAskedForInTheMiddleOfAWriteComesAfterIt) {
 TEST(SessionTest, RepaintBetweenWritesLeavesAHalfWrittenSequenceWhole) {
     const Console_Backend lBackend = Scripted_Backend(false);
     Session_Open(&lBackend, OUTPUT_UTF8);
-    Shadow_Reset();
     ASSERT_TRUE(Session_Take_Screen(false));
     Clear_Screen();
     Out_Printf("ab\x1b[3");

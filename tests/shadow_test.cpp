@@ -3,6 +3,7 @@
 // the stream itself drew, cell for cell, with the cursor where it was.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "console/shadow.h"
@@ -14,6 +15,7 @@
 #include "game/questions.h"
 #include "practice/practice.h"
 #include "tests/fake_console.h"
+#include "tests/fresh_practice.h"
 #include "tests/kana_keys.h"
 #include "tests/vterm_screen.h"
 
@@ -27,8 +29,9 @@ std::vector<std::string> Streams_Of_A_Game(bool practice) {
     std::vector<std::string> streams;
     fake::Start();
     Game_State_Reset();
-    Practice_Reset();
-    Game_Attach_Hooks(practice ? &Practice_Hooks() : nullptr);
+    // The plain game without hooks, or practice with a state of its own.
+    std::optional<Fresh_Practice> run_of;
+    if (practice) run_of.emplace();
     std::string out;
     auto Snap = [&] {
         out += fake::Take_Output();
@@ -86,10 +89,10 @@ TEST(ShadowTest, RepaintDrawsWhatTheStreamDrew) {
         const std::string& game = streams[i];
         // Fed in pieces of 7 bytes: a sequence or a character cut between
         // two writes is put together again.
-        Shadow_Reset();
-        for (size_t at = 0; at < game.size(); at += 7) Shadow_Feed(game.data() + at, std::min<size_t>(7, game.size() - at));
+        Shadow_Screen shadow;
+        for (size_t at = 0; at < game.size(); at += 7) Shadow_Feed(shadow, game.data() + at, std::min<size_t>(7, game.size() - at));
         std::string repaint;
-        Shadow_Repaint(repaint);
+        Shadow_Repaint(shadow, repaint);
 
         vt::Vterm_Screen original(80, 25), repainted(80, 25);
         original.Feed(Translated(game));
@@ -140,10 +143,10 @@ TEST(ShadowTest, RepaintKeepsTextWrappedAtTheEightiethColumn) {
             ASSERT_TRUE(lRepainted.Open(OUTPUT_UTF8));
             std::string lsOriginal, lsRepainted;
             lOriginal.Translate(c.game.data(), c.game.size(), lsOriginal);
-            Shadow_Reset();
-            Shadow_Feed(c.game.data(), c.game.size());
+            Shadow_Screen shadow;
+            Shadow_Feed(shadow, c.game.data(), c.game.size());
             std::string lsRepaint;
-            Shadow_Repaint(lsRepaint);
+            Shadow_Repaint(shadow, lsRepaint);
             lRepainted.Translate(lsRepaint.data(), lsRepaint.size(), lsRepainted);
             // The game goes on after the repaint as it would have before.
             for (Output_Translator* t : {&lOriginal, &lRepainted}) {
@@ -170,5 +173,4 @@ TEST(ShadowTest, RepaintKeepsTextWrappedAtTheEightiethColumn) {
             }
         }
     }
-    Shadow_Reset();
 }

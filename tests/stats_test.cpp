@@ -81,7 +81,6 @@ struct Stats_Print : testing::Test {
         fake::Start();
         gCaptured = Captured{};
         Messages_Attach(&kCapture);
-        Stats_Keypad_Reset();
         // Dates as the history has them, in UTC.
 #ifdef _WIN32
         _putenv_s("TZ", "UTC0");
@@ -95,7 +94,6 @@ struct Stats_Print : testing::Test {
 
     int Print(const std::string& history, Stats_Language language) {
         gCaptured = Captured{};
-        Stats_Keypad_Reset();
         if (!history.empty()) fake::Set_Store_Bytes("history", history);
         return Print_Stats(language);
     }
@@ -173,6 +171,26 @@ TEST_F(Stats_Print, JapaneseFitsAPhone) {
         // A player in the page has no command line: the way to a record is
         // the practice mode.
         EXPECT_EQ(gCaptured.out.find("--practice"), std::string::npos);
+    }
+}
+
+// A report asked for again in the same program (the page's stats view,
+// opened twice beside one game) reads the history afresh: each run counts
+// once, and the keypad's picture is the first report's.
+TEST_F(Stats_Print, ASecondReportIsTheFirstOnesAgain) {
+    // あ seen three times, quick and without a press too many: two short of
+    // mastered, which the same runs counted twice would make it.
+    std::string three_quick;
+    for (const char* when : {"2026-12-20T09:15:00Z", "2026-12-21T09:15:00Z", "2026-12-22T09:15:00Z"}) {
+        three_quick += Run_Line(when, 1, 300, 1, 1, "あ");
+    }
+    for (const std::string& history : {three_quick, kThreeRuns, Forty_Runs()}) {
+        for (Stats_Language language : {STATS_ENGLISH, STATS_JAPANESE}) {
+            ASSERT_EQ(Print(history, language), 0);
+            const std::string first = gCaptured.out;
+            ASSERT_EQ(Print(history, language), 0);
+            EXPECT_EQ(gCaptured.out, first);
+        }
     }
 }
 

@@ -330,10 +330,10 @@ TEST(Translate, WholeGamesEraseTheScreenOnlyFromHome) {
         std::ifstream in(std::string(RUMPO_GOLDEN_DIR) + "/" + lcGame + ".bin", std::ios::binary);
         ASSERT_TRUE(in) << "no recording";
         const std::string lsGame((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        Shadow_Reset();
-        Shadow_Feed(lsGame.data(), lsGame.size());
+        Shadow_Screen lsShadow;
+        Shadow_Feed(lsShadow, lsGame.data(), lsGame.size());
         std::string lsRepaint;
-        Shadow_Repaint(lsRepaint);
+        Shadow_Repaint(lsShadow, lsRepaint);
         for (Output_Encoding e : {OUTPUT_UTF8, OUTPUT_SHIFT_JIS}) {
             Output_Translator t;
             ASSERT_TRUE(t.Open(e));
@@ -351,7 +351,6 @@ TEST(Translate, WholeGamesEraseTheScreenOnlyFromHome) {
                 << (e == OUTPUT_UTF8 ? "UTF-8" : "Shift_JIS");
         }
     }
-    Shadow_Reset();
 }
 
 // Whatever comes in, what goes out is valid UTF-8 and holds no escape other

@@ -1,8 +1,10 @@
 // Instances of the game: the compiled module, one for all games, made
-// into a fresh instance for every game and for the stats view, so that
-// playing again needs no reload and starts from the same state as a new
-// process; main run in one as a shell would run the program; and the word
-// bank handed to it.
+// into a fresh instance for every game, so that playing again needs no
+// reload and starts from the same state as a new process; main run in one
+// as a shell would run the program; the word bank handed to it; the holds
+// of its stores; and the stats view's report, asked of the instance the
+// game runs in.
+import { NOTICE_STORAGE } from './rumpo-constants.js';
 
 // The word bank, a file of the site's own whose name carries a hash of its
 // content (the build writes the name here): fetched once, when a practice
@@ -22,11 +24,47 @@ export function fetchWordBank() {
   return wordBank;
 }
 
-// Hands the bank's bytes to an instance before its main runs.
+// Hands the bank's bytes to an instance before its first use of them.
 export function giveWordBank(module, bytes) {
   const at = module._malloc(bytes.length);
   module.HEAPU8.set(bytes, at);
   module._rumpo_set_word_bank(at, bytes.length);
+  module.rumpoBankGiven = true;
+}
+
+// Without Web Locks (an address that is no secure context) the holds of
+// this page's programs are known to each other, and a tab knows nothing of
+// the others'.
+const pageHolds = new Set();
+
+// Holds the store name (console/storage.h) for a program, whose holds are
+// held (a Map of each store's key to the way to let go of it): 1 when held,
+// 0 when someone else holds it, -1 when the browser refused the request
+// (then no one can tell whether another tab holds it). A Web Lock of its
+// key, which the browser lets go of when the page goes (a reload, a closed
+// tab) and which every tab of the site sees. The web backend's store holds
+// through it (Module.rumpoHoldStore).
+export async function holdStore(held, name) {
+  const key = `rumpo/${name}`;
+  if (held.has(key)) return 1;
+  if (!(navigator.locks && navigator.locks.request)) {
+    if (pageHolds.has(key)) return 0;
+    pageHolds.add(key);
+    held.set(key, () => pageHolds.delete(key));
+    return 1;
+  }
+  return new Promise((answer) => {
+    navigator.locks.request(key, { ifAvailable: true }, (lock) => {
+      if (lock === null) {
+        answer(0);
+        return undefined;
+      }
+      return new Promise((release) => {
+        held.set(key, release);
+        answer(1);
+      });
+    }).catch(() => answer(-1));
+  });
 }
 
 // The compiled module, one for all games: the game's code is the largest
@@ -63,16 +101,63 @@ export async function runMain(module, args) {
   }
 }
 
-// A fresh instance of the compiled module; settings are the Module's.
+// A fresh instance of the compiled module; settings are the Module's. What
+// the program writes to standard output and error goes to the settings'
+// print and printErr, by way of module.rumpoOutput, which the stats view's
+// report points elsewhere while it runs.
 export async function makeInstance(settings) {
   const compiled = await compileGame();
+  const output = { print: settings.print, printErr: settings.printErr };
   return new Promise((resolve, reject) => {
     createRumpo({
       ...settings,
+      print: (text) => output.print(text),
+      printErr: (text) => output.printErr(text),
+      rumpoHoldStore: holdStore,
       instantiateWasm(imports, receive) {
         WebAssembly.instantiate(compiled, imports).then((instance) => receive(instance, compiled), reject);
         return {};
       },
-    }).then(resolve, reject);
+    }).then((module) => {
+      module.rumpoOutput = output;
+      resolve(module);
+    }, reject);
   });
+}
+
+// The stats view's report, asked of module, the instance a game runs in or
+// last ran in (app/web_stats.cpp): what `rumpo --stats --lang ja` prints
+// (out), what it says on standard error (err) and the store's notices
+// (faults), and its exit status. The game waits meanwhile and sees none of
+// it. The report cannot wait inside the instance, which may be in the
+// middle of the game's own wait: what it needs that takes waiting (the
+// bank's words, the Web Lock of a practice run's record) is had here
+// first, and the report runs in one call.
+export async function statsReport(module) {
+  // The keypad picture tells which rows are in play, which needs the bank's
+  // words; the plain game's instance has not had them.
+  if (!module.rumpoBankGiven) giveWordBank(module, await fetchWordBank());
+  // The report is a program of its own beside the game: its holds are not
+  // the game's.
+  const held = new Map();
+  try {
+    const name = module._rumpo_stats_store_to_hold();
+    const got = name === 0 ? 0 : await holdStore(held, module.UTF8ToString(name));
+    const report = { out: [], err: [], faults: [], status: 1 };
+    const { rumpoHost } = module;
+    const { print, printErr } = module.rumpoOutput;
+    module.rumpoHost = { notice: (notice) => { if (notice.kind === NOTICE_STORAGE) report.faults.push(notice); } };
+    module.rumpoOutput.print = (text) => report.out.push(text);
+    module.rumpoOutput.printErr = (text) => report.err.push(text);
+    try {
+      // Called as it is: a ccall would wait for the game's own wait to end.
+      report.status = module._rumpo_stats(got);
+    } finally {
+      module.rumpoHost = rumpoHost;
+      Object.assign(module.rumpoOutput, { print, printErr });
+    }
+    return report;
+  } finally {
+    for (const release of held.values()) release();
+  }
 }

@@ -5,9 +5,10 @@
 // The game is the same program as on a terminal. Every game is a fresh
 // instance of the one compiled WebAssembly module, so playing again needs
 // no reload and starts from the same state as a new process. ?practice=1
-// starts it as `rumpo --practice`, and the stats view is `rumpo --stats`
-// run in an instance of its own: the history is the program's, kept in
-// localStorage by its web backend (console/web/storage.cpp).
+// starts it as `rumpo --practice`, and the stats view is what
+// `rumpo --stats` prints, asked of the instance the game runs in: the
+// history is the program's, kept in localStorage by its web backend
+// (console/web/storage.cpp).
 import { Terminal } from './xterm/xterm.js';
 
 import { pageOptions, setUpAccessibility } from './rumpo-a11y.js';
@@ -89,7 +90,6 @@ const keypad = createKeypad({
 });
 const layout = createLayout({ term, practice, coarsePointer });
 const screens = createScreens({ keypad, layout });
-const statsView = createStatsView(statsDialog);
 
 // The way to the other mode: the same address with ?practice=1 put in or
 // taken out, the rest (?speed) kept.
@@ -127,6 +127,7 @@ layout.fitTo(opening);
 layout.fitOnceFontsLoad();
 
 const session = createSession({ term, typeKey, clock, practice, options, screens, keypad, a11y, focusTerminal });
+const statsView = createStatsView(statsDialog, () => session.gameModule());
 term.onData((data) => { if (data !== '') session.send(textEncoder.encode(data)); });
 term.onBinary((data) => session.send(Uint8Array.from(data, (c) => c.charCodeAt(0) & 0xff)));
 

@@ -108,6 +108,17 @@ export function createSession({ term, typeKey, clock, practice, options, screens
 
   let state = STATE.LOADING;
   let game = null;   // { host, module } while a game runs
+  // The instance the game runs in, or the one the game before ran in, for
+  // the stats view; until the first is made, a promise of it, which a page
+  // that cannot load the game rejects.
+  let lastModule = null;
+  let firstModuleMade;
+  let firstModuleFailed;
+  const firstModule = new Promise((resolve, reject) => {
+    firstModuleMade = resolve;
+    firstModuleFailed = reject;
+  });
+  firstModule.catch(() => {});   // told by the page's own failure
   let widgetWritten = false;   // whether a game has written to the widget
   // Set while the ending screen is up and its new-game button was pressed:
   // the press was the key the ending waits for, and the next game starts
@@ -148,6 +159,7 @@ export function createSession({ term, typeKey, clock, practice, options, screens
 
   function showFailure(error) {
     enter(STATE.FAILED);
+    firstModuleFailed(error);
     document.body.dataset.state = 'failed';
     // A fetch that failed (or a broken file) may do better a moment later:
     // a retry loads the page again.
@@ -232,6 +244,8 @@ export function createSession({ term, typeKey, clock, practice, options, screens
       return;
     }
     game = { host, module };
+    lastModule = module;
+    firstModuleMade(module);
     enter(STATE.RUNNING);
     let status;
     try {
@@ -275,6 +289,7 @@ export function createSession({ term, typeKey, clock, practice, options, screens
 
   return {
     get state() { return state; },
+    gameModule() { return lastModule !== null ? Promise.resolve(lastModule) : firstModule; },
     start,
     send,
     again,

@@ -1,8 +1,7 @@
-// The stats view: what `rumpo --stats --lang ja` prints, from an instance
-// of its own beside the game (which goes on, and gets no keys while the
-// view is open). Its host takes the store's notices alone.
-import { NOTICE_STORAGE } from './rumpo-constants.js';
-import { fetchWordBank, giveWordBank, makeInstance, runMain } from './rumpo-instance.js';
+// The stats view: what `rumpo --stats --lang ja` prints, asked of the
+// instance the game runs in (or last ran in) beside the game, which goes
+// on, and gets no keys while the view is open.
+import { statsReport } from './rumpo-instance.js';
 import { wordedMessages } from './rumpo-messages.js';
 
 // The text's lines are written narrow enough for a phone at the view's
@@ -10,7 +9,9 @@ import { wordedMessages } from './rumpo-messages.js';
 // still legible, before the text scrolls sideways.
 const STATS_MIN_FONT_PX = 9;
 
-export function createStatsView(dialog) {
+// gameModule(): a promise of the instance the game runs in, or of the one
+// the game before ran in (the session's).
+export function createStatsView(dialog, gameModule) {
   const statsText = document.getElementById('stats-text');
   const statsWarnings = document.getElementById('stats-warnings');
 
@@ -63,20 +64,8 @@ export function createStatsView(dialog) {
     statsText.textContent = '…';
     statsWarnings.hidden = true;
     if (!dialog.open) dialog.showModal();
-    const out = [];
-    const err = [];
-    const faults = [];
     try {
-      // The keypad picture tells which rows are in play, which needs the
-      // bank's words.
-      const bank = fetchWordBank();
-      const module = await makeInstance({
-        rumpoHost: { notice: (notice) => { if (notice.kind === NOTICE_STORAGE) faults.push(notice); } },
-        print: (text) => out.push(text),
-        printErr: (text) => err.push(text),
-      });
-      giveWordBank(module, await bank);
-      const status = await runMain(module, ['--stats', '--lang', 'ja']);
+      const { out, err, faults, status } = await statsReport(await gameModule());
       showStatsText(out.join('\n'));
       statsWarnings.textContent = wordedMessages(err, faults).join('\n');
       statsWarnings.hidden = err.length === 0;

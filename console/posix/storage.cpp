@@ -77,7 +77,7 @@ bool Make_Directories(const std::string& lsDir, std::string& lsError) {
     return true;
 }
 
-std::string Posix_Location(const char* lcName) {
+std::string Posix_Location(void*, const char* lcName) {
     std::string lsDir, lsError;
     if (!State_Directory(lsDir, lsError)) return "(no home directory)";
     return lsDir + "/" + lcName;
@@ -289,7 +289,7 @@ Append_Lock Lock_For_Append(int liFd) {
     }
 }
 
-bool Posix_Append(const char* lcName, const std::function<std::string(int)>& text,
+bool Posix_Append(void*, const char* lcName, const std::function<std::string(int)>& text,
                   std::string& lsError) {
     std::string lsDir;
     int liDirFd = -1;
@@ -344,7 +344,7 @@ bool Posix_Append(const char* lcName, const std::function<std::string(int)>& tex
     return false;
 }
 
-bool Posix_Read(const char* lcName, const std::function<bool(const char*, size_t)>& piece,
+bool Posix_Read(void*, const char* lcName, const std::function<bool(const char*, size_t)>& piece,
                 std::string& lsError) {
     std::string lsDir;
     int liDirFd = -1;
@@ -391,7 +391,7 @@ void Sync_Directory(int liDirFd) {
 // file is enough: a store that is replaced has one writer, the program that
 // holds it (Posix_Hold). The directory was checked as for an append; what
 // stood at NAME is replaced, not followed.
-bool Posix_Replace(const char* lcName, const std::string& lsBytes, std::string& lsError) {
+bool Posix_Replace(void*, const char* lcName, const std::string& lsBytes, std::string& lsError) {
     std::string lsDir;
     int liDirFd = -1;
     if (Open_State_Directory(true, lsDir, liDirFd, lsError) != Found::Yes) return false;
@@ -428,7 +428,7 @@ bool Posix_Replace(const char* lcName, const std::string& lsBytes, std::string& 
     return false;
 }
 
-bool Posix_Remove(const char* lcName, std::string& lsError) {
+bool Posix_Remove(void*, const char* lcName, std::string& lsError) {
     std::string lsDir;
     int liDirFd = -1;
     Found lDir = Open_State_Directory(false, lsDir, liDirFd, lsError);
@@ -448,16 +448,19 @@ bool Posix_Remove(const char* lcName, std::string& lsError) {
 // store itself is replaced by a rename, which would leave a lock on it
 // behind on the old file). The kernel drops the lock when the program ends
 // however it ends, so a killed run holds nothing. The descriptors of the
-// locks held, by store.
-std::map<std::string, int> gHeld;
+// locks held, by store: the store's user data.
+struct Posix_Held {
+    std::map<std::string, int> lsFds;
+};
 
 // Only a lock that another program has is HOLD_BUSY. A lock file that
 // cannot be made or opened, and a lock refused for any other reason
 // (ENOLCK: NFS without its lock manager), tell nothing of who else is
 // running, so the store is not held: taken for held, a second run would
 // take the first one's record for a run cut off, and write over it.
-int Posix_Hold(const char* lcName, std::string& lsError) {
-    if (gHeld.count(lcName) != 0) return HOLD_TAKEN;
+int Posix_Hold(void* user, const char* lcName, std::string& lsError) {
+    std::map<std::string, int>& lsHeld = static_cast<Posix_Held*>(user)->lsFds;
+    if (lsHeld.count(lcName) != 0) return HOLD_TAKEN;
     std::string lsDir;
     int liDirFd = -1;
     if (Open_State_Directory(true, lsDir, liDirFd, lsError) != Found::Yes) return HOLD_FAILED;
@@ -481,21 +484,22 @@ int Posix_Hold(const char* lcName, std::string& lsError) {
         lsError = Reason("cannot lock", lsLockPath, liErrno);
         return HOLD_FAILED;
     }
-    gHeld[lcName] = liFd;
+    lsHeld[lcName] = liFd;
     return HOLD_TAKEN;
 }
 
-void Posix_Let_Go(const char* lcName) {
-    auto it = gHeld.find(lcName);
-    if (it == gHeld.end()) return;
+void Posix_Let_Go(void* user, const char* lcName) {
+    std::map<std::string, int>& lsHeld = static_cast<Posix_Held*>(user)->lsFds;
+    auto it = lsHeld.find(lcName);
+    if (it == lsHeld.end()) return;
     close(it->second);
-    gHeld.erase(it);
+    lsHeld.erase(it);
 }
 
 // A FIFO, a device or a socket at the store's name, or a link to one:
 // nothing a run wrote (a store is a regular file), and removing it removes
 // the name, never what a link leads to. Only looked at, never opened.
-bool Posix_Holds_Nothing(const char* lcName) {
+bool Posix_Holds_Nothing(void*, const char* lcName) {
     std::string lsDir, lsError;
     int liDirFd = -1;
     if (Open_State_Directory(false, lsDir, liDirFd, lsError) != Found::Yes) return false;
@@ -507,7 +511,10 @@ bool Posix_Holds_Nothing(const char* lcName) {
                        S_ISSOCK(lStat.st_mode));
 }
 
-const Console_Store kPosixStore = {Posix_Read,   Posix_Append, Posix_Location,     Posix_Replace,
+// The program's one set of locks.
+Posix_Held gsHeld;
+
+const Console_Store kPosixStore = {&gsHeld,      Posix_Read,   Posix_Append, Posix_Location,     Posix_Replace,
                                    Posix_Remove, Posix_Hold,   Posix_Let_Go, Posix_Holds_Nothing};
 
 }  // namespace

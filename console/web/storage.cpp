@@ -16,6 +16,7 @@
 #include "console/notice.h"
 #include "console/storage.h"
 #include "console/web/web_notice.h"
+#include "console/web/web_store.h"
 
 // clang-format off
 // The item's last character code, or -1 when it is empty or missing; -2
@@ -67,37 +68,16 @@ EM_JS(int, Web_Store_Put, (const char* name, const char* text, int append), {
     }
 });
 
-// A store is held by a Web Lock of its name, which the browser lets go of
-// when the page goes (a reload, a closed tab) and which every tab of the
-// site sees; this instance lets go of it itself (Web_Store_Let_Go, and the
-// page once main is over, rumpo-page.js). Without Web Locks (an address
-// that is no secure context) the holds of this page's instances are known
-// to each other and a tab knows nothing of the others'. 1 when held, 0 when
+// A store is held by a Web Lock of its name (rumpo-instance.js's holdStore,
+// which the page hands over as Module.rumpoHoldStore), which the browser
+// lets go of when the page goes (a reload, a closed tab) and which every
+// tab of the site sees; this instance lets go of it itself
+// (Web_Store_Let_Go, and the page once main is over). 1 when held, 0 when
 // someone else holds it, -1 when the browser refused the request (then no
 // one can tell whether another tab holds it).
 EM_ASYNC_JS(int, Web_Store_Hold, (const char* name), {
-    const key = "rumpo/" + UTF8ToString(name);
     const held = Module.rumpoHeld || (Module.rumpoHeld = new Map());
-    if (held.has(key)) return 1;
-    if (!(navigator.locks && navigator.locks.request)) {
-        const page = globalThis.rumpoHeldStores || (globalThis.rumpoHeldStores = new Set());
-        if (page.has(key)) return 0;
-        page.add(key);
-        held.set(key, () => page.delete(key));
-        return 1;
-    }
-    return await new Promise((answer) => {
-        navigator.locks.request(key, { ifAvailable: true }, (lock) => {
-            if (lock === null) {
-                answer(0);
-                return undefined;
-            }
-            return new Promise((release) => {
-                held.set(key, release);
-                answer(1);
-            });
-        }).catch(() => answer(-1));
-    });
+    return await Module.rumpoHoldStore(held, UTF8ToString(name));
 });
 
 EM_JS(void, Web_Store_Let_Go, (const char* name), {
@@ -111,7 +91,7 @@ EM_JS(void, Web_Store_Let_Go, (const char* name), {
 
 namespace {
 
-std::string Web_Location(const char* lcName) {
+std::string Web_Location(void*, const char* lcName) {
     return std::string("localStorage rumpo/") + lcName;
 }
 
@@ -123,7 +103,7 @@ bool Refused(int liFault, const char* lcName, std::string& lsError) {
     const char* lcWhat = liFault == NOTICE_STORAGE_READ_REFUSED ? "cannot read" : "cannot write";
     const char* lcWhy = liFault == NOTICE_STORAGE_FULL ? "the browser's storage for this site is full"
                                                         : "the browser refused it";
-    lsError = std::string(lcWhat) + " " + Web_Location(lcName) + ": " + lcWhy;
+    lsError = std::string(lcWhat) + " " + Web_Location(nullptr, lcName) + ": " + lcWhy;
     Web_Page_Notice({NOTICE_STORAGE, liFault, lsError.c_str(), 0, 0});
     return false;
 }
@@ -136,7 +116,7 @@ bool Put_Done(int liPut, const char* lcName, std::string& lsError) {
 
 // The page runs the game on its one thread: nothing of this page comes
 // between the look at the last character and the write.
-bool Web_Append(const char* lcName, const std::function<std::string(int)>& text,
+bool Web_Append(void*, const char* lcName, const std::function<std::string(int)>& text,
                 std::string& lsError) {
     int liLast = Web_Store_Last(lcName);
     if (liLast == -2) return Refused(NOTICE_STORAGE_WRITE_REFUSED, lcName, lsError);
@@ -146,7 +126,7 @@ bool Web_Append(const char* lcName, const std::function<std::string(int)>& text,
 
 // localStorage holds an item as one string in memory already: it comes
 // over as one piece.
-bool Web_Read(const char* lcName, const std::function<bool(const char*, size_t)>& piece,
+bool Web_Read(void*, const char* lcName, const std::function<bool(const char*, size_t)>& piece,
               std::string& lsError) {
     int liFailed = 0;
     char* lcText = Web_Store_Read(lcName, &liFailed);
@@ -157,34 +137,69 @@ bool Web_Read(const char* lcName, const std::function<bool(const char*, size_t)>
     return true;
 }
 
-bool Web_Replace(const char* lcName, const std::string& lsBytes, std::string& lsError) {
+bool Web_Replace(void*, const char* lcName, const std::string& lsBytes, std::string& lsError) {
     return Put_Done(Web_Store_Put(lcName, lsBytes.c_str(), 0), lcName, lsError);
 }
 
 // A removal is a write to the store.
-bool Web_Remove(const char* lcName, std::string& lsError) {
+bool Web_Remove(void*, const char* lcName, std::string& lsError) {
     return Put_Done(Web_Store_Put(lcName, nullptr, 0), lcName, lsError);
 }
 
-int Web_Hold(const char* lcName, std::string& lsError) {
-    int liHeld = Web_Store_Hold(lcName);
+// Web_Store_Hold's answer for the store.
+int Hold_Answer(int liHeld, const char* lcName, std::string& lsError) {
     if (liHeld > 0) return HOLD_TAKEN;
     if (liHeld == 0) return HOLD_BUSY;
-    lsError = "cannot lock " + Web_Location(lcName) + ": the browser refused the Web Lock";
+    lsError = "cannot lock " + Web_Location(nullptr, lcName) + ": the browser refused the Web Lock";
     return HOLD_FAILED;
 }
 
-void Web_Let_Go(const char* lcName) {
+int Web_Hold(void*, const char* lcName, std::string& lsError) {
+    return Hold_Answer(Web_Store_Hold(lcName), lcName, lsError);
+}
+
+void Web_Let_Go(void*, const char* lcName) {
     Web_Store_Let_Go(lcName);
 }
 
 // Every item of localStorage is text that a run may have written: none
-// holds nothing (Holds_Nothing null).
-const Console_Store kWebStore = {Web_Read,   Web_Append, Web_Location, Web_Replace,
+// holds nothing (Holds_Nothing null). What is held is the page's to know
+// (Module.rumpoHeld): the store has no user data.
+const Console_Store kWebStore = {nullptr,    Web_Read,   Web_Append, Web_Location, Web_Replace,
                                  Web_Remove, Web_Hold,   Web_Let_Go,   nullptr};
+
+// The hold the page took before the call (Web_Store_Held_By_Page): which
+// store, and what it got.
+struct Page_Hold {
+    std::string lsName;
+    int liHeld;
+};
+
+int Page_Take_Hold(void* user, const char* lcName, std::string& lsError) {
+    const Page_Hold& lsHold = *static_cast<const Page_Hold*>(user);
+    // A store the page did not ask for is someone else's to write: left
+    // alone, as one another program holds.
+    if (lsHold.lsName != lcName) return HOLD_BUSY;
+    return Hold_Answer(lsHold.liHeld, lcName, lsError);
+}
+
+// The page lets go of what it took, once the call is over.
+void Page_Let_Go(void*, const char*) {}
+
+Page_Hold gsPageHold;
+Console_Store gsPageStore;
 
 }  // namespace
 
 const Console_Store& Backend_Store() {
     return kWebStore;
+}
+
+const Console_Store& Web_Store_Held_By_Page(const char* lcName, int liHeld) {
+    gsPageHold = {lcName != nullptr ? lcName : "", liHeld};
+    gsPageStore = kWebStore;
+    gsPageStore.user = &gsPageHold;
+    gsPageStore.Hold = Page_Take_Hold;
+    gsPageStore.Let_Go = Page_Let_Go;
+    return gsPageStore;
 }

@@ -68,8 +68,8 @@ EM_JS(void, Web_Host_Set_Blocked, (int blocked), {
 // clang-format on
 
 // The page's notices: their kind, value, key, count and rules page, and
-// their text in UTF-8 (or null). The stats view's instance has a host with
-// notices alone.
+// their text in UTF-8 (or null). While the stats view's report runs, the
+// host is one with notices alone (web/rumpo-instance.js).
 EM_JS(void, Web_Host_Notice, (int kind, int value, const char* text, int key, int count, int page), {
     if (Module.rumpoHost && Module.rumpoHost.notice) {
         Module.rumpoHost.notice({kind, value, text: text ? UTF8ToString(text) : null, key, count, page});

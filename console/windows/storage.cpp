@@ -90,7 +90,7 @@ bool Make_Directories(const std::wstring& lsDir, std::string& lsError) {
     return false;
 }
 
-std::string Windows_Location(const char* lcName) {
+std::string Windows_Location(void*, const char* lcName) {
     std::wstring lsDir;
     std::string lsError;
     if (!State_Directory(lsDir, lsError)) return "(no folder for it)";
@@ -122,7 +122,7 @@ void Take_Back_Broken_Line(const std::wstring& lsPath, LARGE_INTEGER lOldSize, L
     CloseHandle(h);
 }
 
-bool Windows_Append(const char* lcName, const std::function<std::string(int)>& text,
+bool Windows_Append(void*, const char* lcName, const std::function<std::string(int)>& text,
                     std::string& lsError) {
     std::wstring lsDir;
     if (!State_Directory(lsDir, lsError) || !Make_Directories(lsDir, lsError)) return false;
@@ -191,7 +191,7 @@ bool Windows_Append(const char* lcName, const std::function<std::string(int)>& t
     return false;
 }
 
-bool Windows_Read(const char* lcName, const std::function<bool(const char*, size_t)>& piece,
+bool Windows_Read(void*, const char* lcName, const std::function<bool(const char*, size_t)>& piece,
                   std::string& lsError) {
     std::wstring lsDir;
     if (!State_Directory(lsDir, lsError)) return false;
@@ -224,7 +224,7 @@ bool Windows_Read(const char* lcName, const std::function<bool(const char*, size
 // crash before that leaves the old store and a stray file that the next
 // replace writes over. One name for it is enough: a store that is replaced
 // has one writer, the program that holds it (Windows_Hold).
-bool Windows_Replace(const char* lcName, const std::string& lsBytes, std::string& lsError) {
+bool Windows_Replace(void*, const char* lcName, const std::string& lsBytes, std::string& lsError) {
     std::wstring lsDir;
     if (!State_Directory(lsDir, lsError) || !Make_Directories(lsDir, lsError)) return false;
     std::wstring lsPath = lsDir + L"\\" + Wide_Of(lcName);
@@ -254,7 +254,7 @@ bool Windows_Replace(const char* lcName, const std::string& lsBytes, std::string
     return false;
 }
 
-bool Windows_Remove(const char* lcName, std::string& lsError) {
+bool Windows_Remove(void*, const char* lcName, std::string& lsError) {
     std::wstring lsDir;
     if (!State_Directory(lsDir, lsError)) return false;
     std::wstring lsPath = lsDir + L"\\" + Wide_Of(lcName);
@@ -268,14 +268,17 @@ bool Windows_Remove(const char* lcName, std::string& lsError) {
 // A store is held by a file of its own beside it, NAME.lock, kept open
 // with no sharing: another program's open of it fails until this one
 // closes it, which the system does when the program ends however it ends.
-// The handles held, by store.
-std::map<std::string, HANDLE> gHeld;
+// The handles held, by store: the store's user data.
+struct Windows_Held {
+    std::map<std::string, HANDLE> lsHandles;
+};
 
 // Only a sharing violation is another program's hold; a lock file that
 // cannot be made or opened for any other reason tells nothing of who else
 // is running, and the store is not held.
-int Windows_Hold(const char* lcName, std::string& lsError) {
-    if (gHeld.count(lcName) != 0) return HOLD_TAKEN;
+int Windows_Hold(void* user, const char* lcName, std::string& lsError) {
+    std::map<std::string, HANDLE>& lsHeld = static_cast<Windows_Held*>(user)->lsHandles;
+    if (lsHeld.count(lcName) != 0) return HOLD_TAKEN;
     std::wstring lsDir;
     if (!State_Directory(lsDir, lsError) || !Make_Directories(lsDir, lsError)) return HOLD_FAILED;
     std::wstring lsLock = lsDir + L"\\" + Wide_Of(lcName) + L".lock";
@@ -287,20 +290,23 @@ int Windows_Hold(const char* lcName, std::string& lsError) {
         lsError = Reason("cannot lock", lsLock, ldwError);
         return HOLD_FAILED;
     }
-    gHeld[lcName] = h;
+    lsHeld[lcName] = h;
     return HOLD_TAKEN;
 }
 
-void Windows_Let_Go(const char* lcName) {
-    auto it = gHeld.find(lcName);
-    if (it == gHeld.end()) return;
+void Windows_Let_Go(void* user, const char* lcName) {
+    std::map<std::string, HANDLE>& lsHeld = static_cast<Windows_Held*>(user)->lsHandles;
+    auto it = lsHeld.find(lcName);
+    if (it == lsHeld.end()) return;
     CloseHandle(it->second);
-    gHeld.erase(it);
+    lsHeld.erase(it);
 }
 
 // What cannot be read is left alone on Windows (Holds_Nothing null): no
 // FIFO or device stands among a user's application files there.
-const Console_Store kWindowsStore = {Windows_Read,   Windows_Append, Windows_Location, Windows_Replace,
+Windows_Held gsHeld;
+
+const Console_Store kWindowsStore = {&gsHeld,        Windows_Read,   Windows_Append, Windows_Location, Windows_Replace,
                                      Windows_Remove, Windows_Hold,   Windows_Let_Go,   nullptr};
 
 }  // namespace

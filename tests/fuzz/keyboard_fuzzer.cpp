@@ -9,14 +9,15 @@
 // discarded however the reads cut them.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "console/clock.h"
+#include "console/console_state.h"
 #include "console/keyboard.h"
 #include "console/keys.h"
 #include "console/output.h"
 #include "console/platform.h"
-#include "console/reset.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace {
@@ -34,7 +35,7 @@ int giBlockingReads = 0;
 
 struct Input_Ended {};
 
-long Fuzz_Read(Console_Unit* units, size_t cap, int timeout_ms) {
+long Fuzz_Read(void*, Console_Unit* units, size_t cap, int timeout_ms) {
     if (timeout_ms != 0) ++giBlockingReads;
     if (cap == 0) {
         if (timeout_ms > 0) gNowMs += timeout_ms;
@@ -60,12 +61,12 @@ long Fuzz_Read(Console_Unit* units, size_t cap, int timeout_ms) {
     return static_cast<long>(n);
 }
 
-void Fuzz_Write(const char*, size_t len) { giWritten += len; }
-int64_t Fuzz_Now_Ms() { return gNowMs; }
-void Fuzz_Input_Gone() { throw Input_Ended{}; }
+void Fuzz_Write(void*, const char*, size_t len) { giWritten += len; }
+int64_t Fuzz_Now_Ms(void*) { return gNowMs; }
+void Fuzz_Input_Gone(void*) { throw Input_Ended{}; }
 
 const Console_Platform kFuzzPlatform = {
-    Fuzz_Write, Fuzz_Read, Fuzz_Now_Ms, Fuzz_Now_Ms, Fuzz_Input_Gone, nullptr, nullptr, nullptr,
+    nullptr, Fuzz_Write, Fuzz_Read, Fuzz_Now_Ms, Fuzz_Now_Ms, Fuzz_Input_Gone, nullptr, nullptr, nullptr,
 };
 
 // The decoder over all the bytes at once, in time, then timed out, as key
@@ -170,8 +171,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         at += static_cast<int64_t>(random.Below(gap_below));
     }
 
-    Console_Attach(&kFuzzPlatform);
-    Console_Reset();
+    // A console that has read and drawn nothing, for each input.
+    auto lpConsole = std::make_unique<Console_State>();
+    Console_Attach(&kFuzzPlatform, lpConsole.get());
     Clock_Time(nullptr);
 
     Reader reader{random, in_time, {}};
@@ -189,6 +191,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(reader.codes == expected, "%zu codes read, %zu decoded at once",
                    reader.codes.size(), expected.size());
     }
-    Out_Discard();
     return 0;
 }

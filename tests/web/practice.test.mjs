@@ -229,6 +229,55 @@ test('a practice run cut off by a reload is one line of the history, and the nex
     }));
   });
 
+// The stats view asks the instance the game runs in and makes none of its
+// own; the game waits under it and goes on after it, and a second look
+// shows what the first did, as does one after the game was interrupted.
+// On the plain page, whose game keeps no record,
+// the record a practice run cut off left is recovered by the view, under
+// the page's own hold of its lock.
+test('the stats view asks the game\'s own instance, recovers a record left behind, and leaves the game as it was',
+  { timeout: 30000 }, async () => {
+    const left = '1 2026-12-20T09:15:00Z 2 3000 4 4 か:4:4:3000';
+    const beforeLoad = `(() => {
+      localStorage.setItem('rumpo/history.pending', ${JSON.stringify(`${left}\n`)});
+      const instantiate = WebAssembly.instantiate;
+      window.rumpoInstances = 0;
+      WebAssembly.instantiate = function counted(...args) {
+        window.rumpoInstances += 1;
+        return instantiate.apply(this, args);
+      };
+    })()`;
+    await withContext((context) => withGame(context, site.server.url, { beforeLoad }, async (page) => {
+      await waitForText(page, 'ＲＵＭＰＯ！！');
+      const instances = await page.evaluate(() => window.rumpoInstances);
+      assert.equal(instances, 1, 'the game\'s');
+      const stats = await openStats(page);
+      assert.equal(stats.state, 'shown');
+      assert.equal(stats.warnings, '');
+      assert.equal(stats.text.split('\n')[0], '練習の記録：1回、答えた問題 2問');
+      assert.deepEqual(await storedLines(page), [left], 'the run cut off, as its record had it');
+      assert.equal(await pendingRecord(page), null);
+      await page.click('#stats form button');
+      const again = await openStats(page);
+      assert.equal(again.state, 'shown');
+      assert.equal(again.text, stats.text);
+      await page.click('#stats form button');
+      assert.equal(await page.evaluate(() => window.rumpoInstances), instances, 'no instance for the view');
+      assert.deepEqual(await storedLines(page), [left]);
+      const rows = await startPlay(page);
+      assert.ok(questionOf(rows) !== null, rows.join('\n'));
+      // And once Ctrl+C has ended that game, its instance still reports.
+      await page.keyboard.down('Control');
+      await page.keyboard.press('KeyC');
+      await page.keyboard.up('Control');
+      await waitForText(page, '中断しました');
+      const ended = await openStats(page);
+      assert.equal(ended.state, 'shown');
+      assert.equal(ended.text, stats.text);
+      assert.equal(await page.evaluate(() => window.rumpoInstances), instances);
+    }));
+  });
+
 // The browser refusing the run's line, as storage turned off and a full
 // quota make it throw: the page words the backend's fault in Japanese, with
 // an English line, in place of the program's line on standard error.

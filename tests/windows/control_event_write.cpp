@@ -32,12 +32,12 @@ int main(int argc, char** argv) {
     });
     lHandler.detach();
     const std::string lsBlock(8192, 'x');
-    for (int i = 0; i < 256; ++i) Console().Write(lsBlock.data(), lsBlock.size());
-    Console().Write("end of write", 12);
+    for (int i = 0; i < 256; ++i) Console().Write(Console().user, lsBlock.data(), lsBlock.size());
+    Console().Write(Console().user, "end of write", 12);
     // Play's poll, until the event has surely come.
     Sleep(500);
     Console_Unit lUnits[16];
-    Console().Read(lUnits, 16, 0);
+    Console().Read(Console().user, lUnits, 16, 0);
     Session_Stop();
     return 3;
 }
