@@ -325,7 +325,7 @@ TEST(WineE2E, PracticeRunIsKeptAndStatsShowIt) {
     std::stringstream lBuffer;
     lBuffer << lIn.rdbuf();
     const std::string lsText = lBuffer.str();
-    EXPECT_EQ(lsText.rfind("2 ", 0), 0u) << lsHistory << ": " << lsText;
+    EXPECT_EQ(lsText.rfind("3 ", 0), 0u) << lsHistory << ": " << lsText;
     EXPECT_EQ(std::count(lsText.begin(), lsText.end(), '\n'), 1) << lsText;
 
     Run_Options lStats;
