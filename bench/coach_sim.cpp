@@ -26,7 +26,11 @@
 // otherwise than the player meant, the tutor led nowhere, or the search
 // contradicted itself), 2 for a usage error.
 //
-//   build/bench/coach_sim [--questions N] [--seed S]
+//   build/bench/coach_sim [--questions N] [--seed S] [--check-search]
+//
+// --check-search searches each repair of up to six presses again without
+// the lower bound (below), every state within reach tried, and fails the
+// run where the two disagree.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -189,18 +193,37 @@ int Lower_Bound(const Edit_Point& lsAt, const Target& t) {
     return 1 + liCost[n];
 }
 
-// Every byte of the editor's state that a step may read.
-std::string State_Key(const Edit_Point& p) {
+// Every byte of the editor's state that a step may read, as one key.
+struct State_Key {
+    char lcBytes[ANSWER_BYTES + 3 + 2 + 3 * sizeof(int)];
+    bool operator==(const State_Key& o) const { return std::memcmp(lcBytes, o.lcBytes, sizeof lcBytes) == 0; }
+};
+
+State_Key Key_Of(const Edit_Point& p) {
     const Edit_State& s = p.lsState;
-    std::string k(s.lcAnswer, ANSWER_BYTES);
-    k.append(s.lcCandidate, sizeof s.lcCandidate);
-    k += s.lcKey;
-    k += s.lcPrevKey;
-    k.append(reinterpret_cast<const char*>(&s.liPressCount), sizeof s.liPressCount);
-    k.append(reinterpret_cast<const char*>(&s.liEditState), sizeof s.liEditState);
-    k.append(reinterpret_cast<const char*>(&p.liCursorSlot), sizeof p.liCursorSlot);
+    State_Key k;
+    char* at = k.lcBytes;
+    std::memcpy(at, s.lcAnswer, ANSWER_BYTES);
+    at += ANSWER_BYTES;
+    std::memcpy(at, s.lcCandidate, 3);
+    at += 3;
+    *at++ = s.lcKey;
+    *at++ = s.lcPrevKey;
+    std::memcpy(at, &s.liPressCount, sizeof(int));
+    at += sizeof(int);
+    std::memcpy(at, &s.liEditState, sizeof(int));
+    at += sizeof(int);
+    std::memcpy(at, &p.liCursorSlot, sizeof(int));
     return k;
 }
+
+struct State_Key_Hash {
+    size_t operator()(const State_Key& k) const {
+        uint64_t h = 1469598103934665603ULL;  // FNV-1a
+        for (char c : k.lcBytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ULL;
+        return static_cast<size_t>(h);
+    }
+};
 
 struct Search_Result {
     int liPresses = -1;  // the fewest, Enter included; -1: none within the limit
@@ -208,37 +231,49 @@ struct Search_Result {
     long liStates = 0;   // states kept, over all passes
 };
 
-Search_Result Shortest_To_Answer(const Edit_Point& lsFrom, const char* lcQuestion, int liLimit) {
+// lbBounded false: one pass to liLimit presses without the lower bound,
+// every state within reach tried, to check the bounded search by.
+Search_Result Shortest_To_Answer(const Edit_Point& lsFrom, const char* lcQuestion, int liLimit,
+                                 bool lbBounded = true) {
+    // Each layer's states with the key that led there and where from in
+    // the layer before, so that the way is read back from its end.
     struct Node {
         Edit_Point lsAt;
-        std::string lsKeys;
+        int liParent;
+        char lcKey;
     };
     Search_Result r;
     const Target t = Target_Of(lcQuestion);
-    for (int liBound = Lower_Bound(lsFrom, t); liBound <= liLimit; ++liBound) {
-        std::vector<Node> lsLayer{{lsFrom, ""}};
-        std::unordered_set<std::string> lsSeen{State_Key(lsFrom)};
-        for (int liDepth = 0; liDepth < liBound && !lsLayer.empty(); ++liDepth) {
+    for (int liBound = lbBounded ? Lower_Bound(lsFrom, t) : liLimit; liBound <= liLimit; ++liBound) {
+        std::vector<std::vector<Node>> lsLayers{{{lsFrom, -1, 0}}};
+        std::unordered_set<State_Key, State_Key_Hash> lsSeen{Key_Of(lsFrom)};
+        for (int liDepth = 0; liDepth < liBound && !lsLayers.back().empty(); ++liDepth) {
             std::vector<Node> lsNext;
-            for (const Node& n : lsLayer) {
+            const std::vector<Node>& lsLayer = lsLayers.back();
+            for (size_t i = 0; i < lsLayer.size(); ++i) {
                 for (char lcKey : kAllKeys) {
-                    Edit_Move m = Edit_Rule(n.lsAt, lcKey);
+                    Edit_Move m = Edit_Rule(lsLayer[i].lsAt, lcKey);
                     Edit_Point lsTo = m.lsAfter;
                     if (m.liRule == EDIT_DID_ENTER) {
                         if (std::strcmp(m.lsAfter.lsState.lcAnswer, lcQuestion) == 0) {
                             r.liPresses = liDepth + 1;
-                            r.lsKeys = n.lsKeys + lcKey;
+                            r.lsKeys = std::string(1, lcKey);
+                            for (int d = liDepth, at = static_cast<int>(i); d > 0; --d) {
+                                const Node& n = lsLayers[static_cast<size_t>(d)][static_cast<size_t>(at)];
+                                r.lsKeys.insert(r.lsKeys.begin(), n.lcKey);
+                                at = n.liParent;
+                            }
                             return r;
                         }
                         lsTo = Edit_Judged(m.lsAfter, JUDGE_WRONG);
                     }
-                    if (liDepth + 1 + Lower_Bound(lsTo, t) > liBound) continue;
-                    if (!lsSeen.insert(State_Key(lsTo)).second) continue;
-                    lsNext.push_back({lsTo, n.lsKeys + lcKey});
+                    if (lbBounded && liDepth + 1 + Lower_Bound(lsTo, t) > liBound) continue;
+                    if (!lsSeen.insert(Key_Of(lsTo)).second) continue;
+                    lsNext.push_back({lsTo, static_cast<int>(i), lcKey});
                 }
             }
             r.liStates += static_cast<long>(lsNext.size());
-            lsLayer.swap(lsNext);
+            lsLayers.push_back(std::move(lsNext));
         }
     }
     return r;
@@ -284,6 +319,7 @@ struct Player_Result {
     int liCleanWords = 0;             // without a slip
     int64_t liCleanExtra = 0;         // their presses over the fewest
     long liSearchStates = 0;
+    int liSearchesChecked = 0;
     double lfSearchMs = 0;
     std::string lsFailure;
 };
@@ -307,6 +343,8 @@ struct Sim {
 
     // The question being answered.
     std::string lsQuestion;
+    std::vector<int> lsFocus;
+    bool lbSlowInPlay = false, lbSlowInFocus = false;
     int liPresses = 0;
     bool lbSlipWord = false;
     int liSlipChar = -1;
@@ -321,6 +359,10 @@ struct Sim {
 
 Sim gsSim;
 Game_Hooks gsHooks;
+// --check-search: repairs of up to kCheckedPresses searched again without
+// the lower bound.
+bool gbCheckSearch = false;
+constexpr int kCheckedPresses = 6;
 
 void Fail(const std::string& lsWhy) {
     if (gsSim.lpResult->lsFailure.empty()) gsSim.lpResult->lsFailure = lsWhy;
@@ -342,7 +384,6 @@ void Note_Rows() {
 void Sim_Question_Start(const Edit_State& state) {
     Practice_Hooks().Question_Start(state);
     Sim& s = gsSim;
-    Player_Result& res = *s.lpResult;
     s.lsEdit = state;
     s.lsQuestion = Current_Question();
     s.liPresses = 0;
@@ -354,18 +395,13 @@ void Sim_Question_Start(const Edit_State& state) {
     s.liSlipChar = s.lbSlipWord ? std::uniform_int_distribution<int>(0, liChars - 1)(s.lsRandom) : -1;
     Note_Rows();
 
-    std::vector<int> lsFocus = coach::Focus_Kana();
-    if (!lsFocus.empty()) ++res.liFocused;
-    for (int k : lsFocus) ++res.lsFocusCount[k];
-    if (s.lpKind->ltSlowMs > 0) {
-        bool lbInPlay = false, lbInFocus = false;
-        for (int k : s.liSlowKana) {
-            if (!coach::In_Play(k) || coach::Mastered(k)) continue;
-            lbInPlay = true;
-            if (std::find(lsFocus.begin(), lsFocus.end(), k) != lsFocus.end()) lbInFocus = true;
-        }
-        if (lbInPlay) ++res.liSlowInPlay;
-        if (lbInPlay && lbInFocus) ++res.liSlowInFocus;
+    // Counted once the question is answered: the one Esc ends is not.
+    s.lsFocus = coach::Focus_Kana();
+    s.lbSlowInPlay = s.lbSlowInFocus = false;
+    for (int k : s.liSlowKana) {
+        if (!coach::In_Play(k) || coach::Mastered(k)) continue;
+        s.lbSlowInPlay = true;
+        if (std::find(s.lsFocus.begin(), s.lsFocus.end(), k) != s.lsFocus.end()) s.lbSlowInFocus = true;
     }
 }
 
@@ -379,6 +415,10 @@ void Sim_Answer_Right() {
     Sim& s = gsSim;
     Player_Result& res = *s.lpResult;
     ++res.liAnswered;
+    if (!s.lsFocus.empty()) ++res.liFocused;
+    for (int k : s.lsFocus) ++res.lsFocusCount[k];
+    res.liSlowInPlay += s.lbSlowInPlay ? 1 : 0;
+    res.liSlowInFocus += s.lbSlowInFocus ? 1 : 0;
     Note_Rows();
     if (!s.lbSlipped) {
         ++res.liCleanWords;
@@ -394,6 +434,16 @@ void Sim_Answer_Right() {
         Fail("the search found no way as short as the tutor's after a slip in " +
              Utf8_From_Sjis(s.lsQuestion.c_str()));
         return;
+    }
+    if (gbCheckSearch && lsSearch.liPresses <= kCheckedPresses) {
+        // The same from the same state without the lower bound: were the
+        // bound wrong somewhere, this finds the shorter way it cut off.
+        ++res.liSearchesChecked;
+        Search_Result lsPlain = Shortest_To_Answer(s.lsSlipPoint, s.lsQuestion.c_str(), lsSearch.liPresses, false);
+        if (lsPlain.liPresses != lsSearch.liPresses) {
+            Fail("the bounded search found " + std::to_string(lsSearch.liPresses) + " presses and the plain one " +
+                 std::to_string(lsPlain.liPresses) + " after a slip in " + Utf8_From_Sjis(s.lsQuestion.c_str()));
+        }
     }
     res.lsRepairs.push_back({s.lsQuestion, s.liRepairPresses, lsSearch.liPresses, s.lsRepairKeys, lsSearch.lsKeys});
 }
@@ -562,7 +612,7 @@ const char* Met(bool lbMet) {
 }
 
 int Usage(const char* lcWhy) {
-    std::fprintf(stderr, "coach_sim: %s\nusage: coach_sim [--questions N] [--seed S]\n", lcWhy);
+    std::fprintf(stderr, "coach_sim: %s\nusage: coach_sim [--questions N] [--seed S] [--check-search]\n", lcWhy);
     return 2;
 }
 
@@ -579,6 +629,8 @@ int main(int argc, char** argv) {
             if (*lcEnd != '\0' || liValue < 1 || liValue > 1000000) return Usage("a number from 1 to 1000000, please");
             if (lsArg == "--questions") liQuestions = static_cast<int>(liValue);
             else liSeed = static_cast<unsigned>(liValue);
+        } else if (lsArg == "--check-search") {
+            gbCheckSearch = true;
         } else {
             return Usage(("unknown argument " + lsArg).c_str());
         }
@@ -651,11 +703,15 @@ int main(int argc, char** argv) {
                                                                      std::to_string(res.lsRepairs.size());
         std::string lsLengths = res.lsRepairs.empty() ? "n/a" : std::to_string(liTutorSum) + " / " +
                                                                      std::to_string(liShortestSum);
-        char lcSearch[64] = "n/a";
+        char lcSearch[96] = "n/a";
         if (!res.lsRepairs.empty()) {
             std::snprintf(lcSearch, sizeof lcSearch, "%.2f ms, %ld states a repair",
                           res.lfSearchMs / static_cast<double>(res.lsRepairs.size()),
                           res.liSearchStates / static_cast<long>(res.lsRepairs.size()));
+            if (gbCheckSearch) {
+                std::snprintf(lcSearch + std::strlen(lcSearch), sizeof lcSearch - std::strlen(lcSearch),
+                              "; %d checked without the bound", res.liSearchesChecked);
+            }
         }
         std::printf("| %s | %s | %s | %lld in %d | %zu | %s | %s | %s |\n", res.lpKind->lcName, lsCommon.c_str(),
                     lsSlow.c_str(), static_cast<long long>(res.liCleanExtra), res.liCleanWords,
