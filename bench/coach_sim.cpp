@@ -355,6 +355,7 @@ struct Sim {
     int liRepairPresses = 0;
     std::string lsRepairKeys;
     bool lbStopping = false;  // Esc typed
+    int liDismissed = 0;      // keys typed since the last look at a question
 };
 
 Sim gsSim;
@@ -482,9 +483,16 @@ void Look() {
         }
     }
     if (s.liScreen != NOTICE_SCREEN_QUESTION) {
-        fake::Type(" ", 300);  // a comment or the summary
+        // A comment or the summary, which a key dismisses; a screen that
+        // keeps waiting however often it is dismissed would wait for ever.
+        if (++s.liDismissed > 100) {
+            Fail("a screen other than a question's kept waiting for a key");
+            throw fake::Script_Ended{};
+        }
+        fake::Type(" ", 300);
         return;
     }
+    s.liDismissed = 0;
     if (s.lbStopping) {
         Fail("the game went on after Esc");
         throw fake::Script_Ended{};
@@ -541,6 +549,7 @@ bool Play_Run(std::string& lsHistory, int64_t& ltNowMs) {
     gsSim.liScreen = -1;
     gsSim.lbFreshHint = false;
     gsSim.lbStopping = false;
+    gsSim.liDismissed = 0;
     Game_Run lsRun = Play_Game("a", Look);
     Practice_Let_Go();
     Game_Attach_Hooks(nullptr);
