@@ -321,6 +321,7 @@ struct Player_Result {
     long liSearchStates = 0;
     int liSearchesChecked = 0;
     double lfSearchMs = 0;
+    std::vector<double> lfAfterKeyUs;  // practice's work after each key
     std::string lsFailure;
 };
 
@@ -406,9 +407,14 @@ void Sim_Question_Start(const Edit_State& state) {
     }
 }
 
+// Timed: practice's work after each key, the tutor's next press and its
+// panel drawn, which the player waits for.
 void Sim_After_Edit(const Edit_State& state) {
     gsSim.lsEdit = state;
+    auto t0 = std::chrono::steady_clock::now();
     Practice_Hooks().After_Edit(state);
+    gsSim.lpResult->lfAfterKeyUs.push_back(
+        std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
 }
 
 void Sim_Answer_Right() {
@@ -616,6 +622,12 @@ std::string Row_Cell(int liAt) {
     return liAt < 0 ? "-" : std::to_string(liAt);
 }
 
+double Quantile(std::vector<double> v, double q) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))];
+}
+
 const char* Met(bool lbMet) {
     return lbMet ? "met" : "not met";
 }
@@ -679,8 +691,9 @@ int main(int argc, char** argv) {
     // Focus and repairs.
     std::printf("\nThe focus, the presses and the repairs:\n\n"
                 "| player | commonest focus | slow kana in focus | presses over the fewest, words without a slip "
-                "| slips | repairs shortest | repair presses, tutor / shortest | search |\n"
-                "|---|---|---|---|---|---|---|---|\n");
+                "| slips | repairs shortest | repair presses, tutor / shortest | search "
+                "| tutor after a key, median / p99 / max |\n"
+                "|---|---|---|---|---|---|---|---|---|\n");
     for (const Player_Result& res : lsResults) {
         std::vector<std::pair<int, int>> lsFocus(res.lsFocusCount.begin(), res.lsFocusCount.end());
         std::sort(lsFocus.begin(), lsFocus.end(),
@@ -722,9 +735,11 @@ int main(int argc, char** argv) {
                               "; %d checked without the bound", res.liSearchesChecked);
             }
         }
-        std::printf("| %s | %s | %s | %lld in %d | %zu | %s | %s | %s |\n", res.lpKind->lcName, lsCommon.c_str(),
-                    lsSlow.c_str(), static_cast<long long>(res.liCleanExtra), res.liCleanWords,
-                    res.lsRepairs.size(), lsRepairs.c_str(), lsLengths.c_str(), lcSearch);
+        std::printf("| %s | %s | %s | %lld in %d | %zu | %s | %s | %s | %.1f / %.1f / %.1f us (%zu keys) |\n",
+                    res.lpKind->lcName, lsCommon.c_str(), lsSlow.c_str(), static_cast<long long>(res.liCleanExtra),
+                    res.liCleanWords, res.lsRepairs.size(), lsRepairs.c_str(), lsLengths.c_str(), lcSearch,
+                    Quantile(res.lfAfterKeyUs, 0.5), Quantile(res.lfAfterKeyUs, 0.99),
+                    Quantile(res.lfAfterKeyUs, 1.0), res.lfAfterKeyUs.size());
     }
 
     // The longest ways round, for whoever mends the tutor.
