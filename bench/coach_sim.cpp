@@ -64,6 +64,10 @@
 // below goes through the game's hooks, its notices and its editor.
 namespace coach {
 
+// The practice state of the run being played: a fresh one each run, as a
+// new program has.
+Practice_State* gpState = nullptr;
+
 // The rows of the keypad (practice's groups: あ, か, …, わ, then the small
 // kana and marks together) and how many a new player starts with.
 int Row_Count() {
@@ -75,7 +79,7 @@ int Rows_At_Start() {
 
 // The groups the drill has in play now.
 int Rows_In_Play() {
-    return Practice_Drill().liRows;
+    return Practice_Drill(*gpState).liRows;
 }
 
 // The kana practice knows, by index; -1 for a character no key gives.
@@ -89,11 +93,11 @@ std::string Row_Name(int liRow) {
     return Utf8_From_Sjis(Skill_Row_Name(liRow));
 }
 
-// The kana the question now asked aims at (the focus the drill picked it
-// for); empty for none.
+// The kana the question now asked aims at (the focus kana the drill
+// picked it for, which it holds); empty for none.
 std::vector<int> Focus_Kana() {
-    int liFocus = Drill_Focus(Practice_Drill());
-    return liFocus >= 0 ? std::vector<int>{liFocus} : std::vector<int>{};
+    const Practice_Setup& lsSetup = gpState->lsSetup;
+    return std::vector<int>(lsSetup.liHeld, lsSetup.liHeld + lsSetup.liHeldCount);
 }
 
 // Whether a kana is in play (its row is) and whether practice counts it
@@ -102,7 +106,8 @@ bool In_Play(int liKana) {
     return Skill_Row(liKana) < Rows_In_Play();
 }
 bool Mastered(int liKana) {
-    return Skill_Mastered(Practice_Drill().lsSkills.ls[liKana]);
+    const Skills& lsSkills = Practice_Drill(*gpState).lsSkills;
+    return Skill_Mastered(lsSkills.ls[liKana], lsSkills.liTargetMs);
 }
 
 }  // namespace coach
@@ -383,8 +388,11 @@ void Note_Rows() {
     }
 }
 
-void Sim_Question_Start(const Edit_State& state) {
-    Practice_Hooks().Question_Start(state);
+// The practice hooks the simulation's own wrap, for the run's state.
+Game_Hooks gsPracticeHooks = {};
+
+void Sim_Question_Start(void* lpUser, const Edit_State& state) {
+    gsPracticeHooks.Question_Start(lpUser, state);
     Sim& s = gsSim;
     s.lsEdit = state;
     s.lsQuestion = Current_Question();
@@ -409,16 +417,16 @@ void Sim_Question_Start(const Edit_State& state) {
 
 // Timed: practice's work after each key, the tutor's next press and its
 // panel drawn, which the player waits for.
-void Sim_After_Edit(const Edit_State& state) {
+void Sim_After_Edit(void* lpUser, const Edit_State& state) {
     gsSim.lsEdit = state;
     auto t0 = std::chrono::steady_clock::now();
-    Practice_Hooks().After_Edit(state);
+    gsPracticeHooks.After_Edit(lpUser, state);
     gsSim.lpResult->lfAfterKeyUs.push_back(
         std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
 }
 
-void Sim_Answer_Right() {
-    Practice_Hooks().Answer_Right();
+void Sim_Answer_Right(void* lpUser) {
+    gsPracticeHooks.Answer_Right(lpUser);
     Sim& s = gsSim;
     Player_Result& res = *s.lpResult;
     ++res.liAnswered;
@@ -549,16 +557,27 @@ void Look() {
 bool Play_Run(std::string& lsHistory, int64_t& ltNowMs) {
     Start_Fresh(ltNowMs);
     if (!lsHistory.empty()) fake::Set_Store_Bytes("history", lsHistory);
-    Practice_Reset();
+    Practice_State lsState;
+    // The drill's picks follow rand() as the game seeds it from the
+    // (fake) clock, not a fresh seed of the system's, so that a run
+    // replays.
+    lsState.lsSetup.lbSeedEachRun = false;
+    coach::gpState = &lsState;
+    gsPracticeHooks = Practice_Hooks(&lsState);
+    gsHooks = gsPracticeHooks;
+    gsHooks.Question_Start = Sim_Question_Start;
+    gsHooks.After_Edit = Sim_After_Edit;
+    gsHooks.Answer_Right = Sim_Answer_Right;
     Game_Attach_Hooks(&gsHooks);
-    Practice_Recover_Run(true);
+    Practice_Recover_Run(lsState, true);
     gsSim.liScreen = -1;
     gsSim.lbFreshHint = false;
     gsSim.lbStopping = false;
     gsSim.liDismissed = 0;
     Game_Run lsRun = Play_Game("a", Look);
-    Practice_Let_Go();
+    Practice_Let_Go(lsState);
     Game_Attach_Hooks(nullptr);
+    coach::gpState = nullptr;
     ++gsSim.lpResult->liRuns;
     if (lsRun.script_ended || lsRun.status != 0) {
         Fail("a run ended with status " + std::to_string(lsRun.status) +
@@ -656,11 +675,6 @@ int main(int argc, char** argv) {
             return Usage(("unknown argument " + lsArg).c_str());
         }
     }
-
-    gsHooks = Practice_Hooks();
-    gsHooks.Question_Start = Sim_Question_Start;
-    gsHooks.After_Edit = Sim_After_Edit;
-    gsHooks.Answer_Right = Sim_Answer_Right;
 
     auto t0 = std::chrono::steady_clock::now();
     std::vector<Player_Result> lsResults;
