@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
             if (liListStatus != 0) return liListStatus;
         }
         Keypad_Panel_Layout(Options_For_Practice().lbPcKeypad);
+        if (Options_For_Practice().lbSeed) Practice_Use_Seed(Options_For_Practice().liSeed);
         Game_Attach_Hooks(&Practice_Hooks());
         Session_On_Interrupt(Save_Practice_Run);
     } else {

@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "console/command_name.h"
+#include "practice/seed.h"
 #include "practice/word_list_file.h"
 
 #ifndef RUMPO_VERSION
@@ -94,7 +95,7 @@ void Print_Usage(std::FILE* f) {
     std::fprintf(f,
                  "Usage: %s [--practice | --stats | --help | --version] [--no-color]\n"
                  "       %*s [--time-scale N]\n"
-                 "       %s --practice [--words FILE] [--keypad phone|pc]\n"
+                 "       %s --practice [--words FILE] [--keypad phone|pc] [--seed N]\n"
                  "       %s --stats [--lang en|ja]\n",
                  kCommandName, liName, "", kCommandName, kCommandName);
     std::fputs(gcAbout, f);
@@ -159,7 +160,7 @@ bool Parse_Time_Scale(const char* pcText, int64_t* liMillionths) {
     return true;
 }
 
-Practice_Options gsPractice = {nullptr, false};
+Practice_Options gsPractice = {nullptr, false, false, 0};
 Stats_Options gsStats = {false};
 
 // What was wrong, then where to read what is right: the whole help would
@@ -192,9 +193,9 @@ int Handle_Options(int argc, char** argv) {
     // Every argument is checked before any is acted on: a typing error next
     // to --help ("--help --verison") is reported rather than hidden behind
     // the help text. The first argument that is not understood is named.
-    // --words and --keypad take a value and only shape a practice run;
+    // --words, --keypad and --seed take a value and only shape a practice run;
     // --lang takes one and only shapes --stats.
-    gsPractice = {nullptr, false};
+    gsPractice = {nullptr, false, false, 0};
     gsStats = {false};
     const char* pcStatsOnly = nullptr;
     const char* pcMode = nullptr;
@@ -213,6 +214,14 @@ int Handle_Options(int argc, char** argv) {
             } else {
                 return Usage_Error("rumpo: --keypad is phone or pc, not '%s'\n", argv[i + 1]);
             }
+        } else if (std::strcmp(pcArg, "--seed") == 0) {
+            if (i + 1 >= argc) return Usage_Error("rumpo: %s needs a value\n", pcArg);
+            if (!Seed_Parse(argv[i + 1], gsPractice.liSeed)) {
+                return Usage_Error("rumpo: --seed takes a whole number from 0 to 4294967295, not '%s'\n", argv[i + 1]);
+            }
+            if (pcPracticeOnly == nullptr) pcPracticeOnly = pcArg;
+            gsPractice.lbSeed = true;
+            ++i;
         } else if (std::strcmp(pcArg, "--lang") == 0) {
             if (i + 1 >= argc) return Usage_Error("rumpo: %s needs a value\n", pcArg);
             if (std::strcmp(argv[i + 1], "ja") != 0 && std::strcmp(argv[i + 1], "en") != 0) {

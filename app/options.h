@@ -17,10 +17,13 @@ extern int64_t giOptionTimeScale;
 
 // What a practice run was given beside --practice: the player's own word
 // list (null: the bank) and whether the tutor draws a PC numeric keypad
-// (7 8 9 on top) instead of a phone's.
+// (7 8 9 on top) instead of a phone's, and the seed its words are drawn
+// from (--seed N), if given.
 struct Practice_Options {
     const char* lcWordsFile;
     bool lbPcKeypad;
+    bool lbSeed;
+    uint32_t liSeed;
 };
 const Practice_Options& Options_For_Practice();
 

@@ -55,6 +55,8 @@ void Prepare_Drill(Practice_Setup& lsSetup) {
         },
         nullptr, lsError);
     Drill_Update_Rows(lsSetup.lsDrill);
+    Seeded_Draw& lsSeeded = lsSetup.lsSeeded;
+    if (lsSeeded.lbOn) Seed_Start(lsSeeded, lsSeeded.liSeed, lsSetup.lsDrill.lsWords.size());
 }
 
 }  // namespace
@@ -62,7 +64,7 @@ void Prepare_Drill(Practice_Setup& lsSetup) {
 const char* Setup_Next_Word(Practice_Setup& lsSetup) {
     Prepare_Drill(lsSetup);
     lsSetup.liFocus = Drill_Focus(lsSetup.lsDrill);
-    int liWord = Drill_Pick(lsSetup.lsDrill, lsSetup.liFocus);
+    long liWord = lsSetup.lsSeeded.lbOn ? Seed_Next(lsSetup.lsSeeded) : Drill_Pick(lsSetup.lsDrill, lsSetup.liFocus);
     lsSetup.lsAsked = liWord >= 0 ? lsSetup.lsDrill.lsWords[static_cast<size_t>(liWord)] : std::string();
     return lsSetup.lsAsked.c_str();
 }
@@ -115,6 +117,19 @@ const Drill& Practice_Drill() {
     Practice_Setup& lsSetup = Practice_State_Of_Program().lsSetup;
     Prepare_Drill(lsSetup);
     return lsSetup.lsDrill;
+}
+
+void Practice_Use_Seed(uint32_t liSeed) {
+    Practice_Setup& lsSetup = Practice_State_Of_Program().lsSetup;
+    lsSetup.lsSeeded.lbOn = true;
+    lsSetup.lsSeeded.liSeed = liSeed;
+    lsSetup.lbReady = false;
+}
+
+bool Practice_Seed(uint32_t& liSeed) {
+    const Seeded_Draw& lsSeeded = Practice_State_Of_Program().lsSetup.lsSeeded;
+    liSeed = lsSeeded.liSeed;
+    return lsSeeded.lbOn;
 }
 
 void Practice_Seed_Each_Run() {

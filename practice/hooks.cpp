@@ -5,10 +5,12 @@
 // (practice/drill_setup.h) and the question to the tutor
 // (practice/tutor.h).
 #include <string>
+#include <utility>
 
 #include "console/sjis.h"
 #include "game/game_state.h"
 #include "game/questions.h"
+#include "practice/daily.h"
 #include "practice/drill_setup.h"
 #include "practice/practice.h"
 #include "practice/record.h"
@@ -110,6 +112,12 @@ bool Practice_Question_End(int liResult) {
     std::string lsNext = Practice_Next_Row_Text();
     lsFigures.lcTargets = Practice_Targets_Text();
     lsFigures.lcNext = lsNext.c_str();
+    Daily_Lines lsDay = Daily_Summary_Lines(s.lsRun);
+    for (auto lsLine : {std::make_pair(&lsDay.lsSpeed, &lsFigures.lcSpeed), std::make_pair(&lsDay.lsToday, &lsFigures.lcToday),
+                        std::make_pair(&lsDay.lsReviews, &lsFigures.lcReviews),
+                        std::make_pair(&lsDay.lsShare, &lsFigures.lcShare)}) {
+        if (!lsLine.first->empty()) *lsLine.second = lsLine.first->c_str();
+    }
     Summary_Screen(lsFigures);
     return true;
 }

@@ -13,6 +13,7 @@
 // (practice/record.h) and the drill's set-up (practice/drill_setup.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,14 @@ const History_Record& Practice_Run();
 // Practice on the player's own words (the game's texts) instead of the
 // bank, without the rows let in one by one.
 void Practice_Use_Words(const std::vector<std::string>& lsTexts);
+
+// The run's words drawn from liSeed (--seed): the same words in the same
+// order for anyone who gives that seed (practice/seed.h). Until
+// Practice_Reset.
+void Practice_Use_Seed(uint32_t liSeed);
+
+// Whether the run's words come from a seed, and which (into liSeed).
+bool Practice_Seed(uint32_t& liSeed);
 
 // The drill of the run: its words, skills and rows, made on first use from
 // the history.

@@ -19,6 +19,7 @@
 #include "practice/drill.h"
 #include "practice/history_v2.h"
 #include "practice/presses.h"
+#include "practice/seed.h"
 
 // The question being answered, and what it has cost so far, character by
 // character.
@@ -65,6 +66,9 @@ struct Practice_Setup {
     // Each run reseeds rand() for the drill's picks (Practice_Seed_Each_Run);
     // off for tests that replay a run.
     bool lbSeedEachRun = true;
+    // The seed the player gave (--seed), if any: the run's words come from
+    // it instead of the drill.
+    Seeded_Draw lsSeeded;
 };
 
 struct Practice_State {

@@ -43,6 +43,10 @@ void Summary_Screen(const Summary_Figures& f) {
         Move_Cursor(3, 6);
         Out_Printf(SJIS("効率　　　　　%lld%%（最短 %lld／押した数 %lld）"), static_cast<long long>(f.liPercent),
                    static_cast<long long>(f.liShortest), static_cast<long long>(f.liPresses));
+        if (f.lcSpeed != nullptr) {
+            Move_Cursor(3, 7);
+            Out_Printf("%s", f.lcSpeed);
+        }
         Move_Cursor(3, 8);
         Out_Printf("%s", SJIS("手間のかかった字（余分に押した数、時間）"));
         for (int i = 0; i < f.liKanaCount; ++i) {
@@ -60,7 +64,13 @@ void Summary_Screen(const Summary_Figures& f) {
         Move_Cursor(3, 15);
         Out_Printf("%s", f.lcNext);
     }
-    Move_Cursor(3, 16);
+    const char* lcDay[] = {f.lcToday, f.lcReviews, f.lcShare};
+    for (int i = 0; i < 3; ++i) {
+        if (lcDay[i] == nullptr) continue;
+        Move_Cursor(3, 16 + i);
+        Out_Printf("%s", lcDay[i]);
+    }
+    Move_Cursor(3, 20);
     Out_Printf("%s", SJIS("何かキーを押すと終わります"));
     Console_Notify_Screen(NOTICE_SCREEN_SUMMARY);
     Wait_Key();

@@ -150,6 +150,16 @@ const Options_Case kCases[] = {
     {"keypad_pc_needs_a_terminal", {"--practice", "--keypad", "pc"}, 1, Empty(), Starts("rumpo: ")},
     {"keypad_phone_first", {"--keypad", "phone", "--practice"}, 1, Empty(), Starts("rumpo: ")},
     {"help_with_a_keypad", {"--help", "--practice", "--keypad", "pc"}, 0, Starts(kUsageFirstLine), Empty()},
+    // --seed shapes a practice run too, and takes a whole number.
+    {"seed_without_practice", {"--seed", "42"}, 2, Empty(),
+     Equals("rumpo: --seed goes with --practice\n" + kTryHelp)},
+    {"seed_without_its_value", {"--practice", "--seed"}, 2, Empty(),
+     Equals("rumpo: --seed needs a value\n" + kTryHelp)},
+    {"seed_not_a_number", {"--practice", "--seed", "abc"}, 2, Empty(),
+     Equals("rumpo: --seed takes a whole number from 0 to 4294967295, not 'abc'\n" + kTryHelp)},
+    {"seed_too_large", {"--practice", "--seed", "4294967296"}, 2, Empty(),
+     Equals("rumpo: --seed takes a whole number from 0 to 4294967295, not '4294967296'\n" + kTryHelp)},
+    {"seed_needs_a_terminal", {"--practice", "--seed", "4294967295"}, 1, Empty(), Starts("rumpo: ")},
     // The list is read before the terminal would be touched.
     // --lang shapes --stats alone and takes en or ja; without --stats it
     // would do nothing, which is told rather than let pass.
@@ -382,7 +392,7 @@ TEST(Options_Setup, ChildHasNoControllingTerminal) {
 TEST(Options_Help, NamesTheOptionsAndTheKeys) {
     pty::Detached_Result r = Run_Rumpo({"--help"});
     ASSERT_TRUE(r.status.Exited_With(0)) << r.status.Describe();
-    for (const char* word : {"--help", "-h", "--version", "--practice", "--stats", "--words", "--keypad", "--lang", "Esc",
+    for (const char* word : {"--help", "-h", "--version", "--practice", "--stats", "--words", "--keypad", "--lang", "--seed", "Esc",
                              "$XDG_STATE_HOME/rumpo/history", "~/.local/state/rumpo/history",
                              "1 to 9, 0", "*", "Left, Right", "Enter", "  -  ",
                              "press a and then Ctrl+C", "80x20", "rumpo(6)"}) {

@@ -1004,6 +1004,57 @@ TEST_F(Practice_Run_Test, RunsStartedInTheSameSecondAskDifferentWords) {
     EXPECT_NE(asked[0], asked[1]);
 }
 
+// Two players who give the same seed get the same words in the same order,
+// whatever each one's history (a player whose first rows are mastered and
+// a new one), and even in the same second as another run seeded its own;
+// another seed draws others. Each run reseeds rand() as the program does,
+// so that nothing but the seed can make the runs alike.
+TEST_F(Practice_Run_Test, SameSeedDrawsTheSameWordsWhateverTheHistory) {
+    History_Run mastered = {};
+    mastered.lsRecord.ltWhen = 1797724805;
+    mastered.lsRecord.liQuestions = 10;
+    for (const char* kana : {SJIS("あ"), SJIS("い"), SJIS("う"), SJIS("え"), SJIS("お"), SJIS("か"), SJIS("き"),
+                             SJIS("く"), SJIS("け"), SJIS("こ")}) {
+        for (int n = 0; n < 6; ++n) History_Add_Occurrence(mastered, kana, 2, 2, 500);
+    }
+    const struct {
+        uint32_t seed;
+        bool history;
+    } kRuns[] = {{12345, false}, {12345, true}, {4294967295u, false}};
+    std::vector<std::string> asked[3];
+    for (size_t r = 0; r < 3; ++r) {
+        Start_Fresh();
+        Practice_Reset();
+        Practice_Seed_Each_Run();
+        Practice_Use_Seed(kRuns[r].seed);
+        if (kRuns[r].history) fake::Set_Store_Bytes("history", History_Format_Run(mastered) + "\n");
+        Scripted_Player player;
+        player.esc_at = 9;
+        player.think_ms = 700;
+        Run(std::ref(player));
+        asked[r] = Questions_Drawn(output, nullptr);
+        ASSERT_EQ(asked[r].size(), 9u) << r;
+        uint32_t seed = 0;
+        EXPECT_TRUE(Practice_Seed(seed));
+        EXPECT_EQ(seed, kRuns[r].seed);
+        // The summary's result line names the seed, for the other player.
+        size_t line = output.find(std::string("\x1b[18;03H") + "RUMPO ");
+        ASSERT_NE(line, std::string::npos) << r;
+        std::string result = output.substr(line, output.find('\x1b', line + 1) - line);
+        EXPECT_NE(result.find(SJIS(" 8問 ")), std::string::npos) << result;
+        EXPECT_EQ(result.substr(result.size() - 6 - std::to_string(kRuns[r].seed).size()),
+                  " seed " + std::to_string(kRuns[r].seed))
+            << result;
+    }
+    EXPECT_EQ(asked[0], asked[1]) << "the history changed a seeded run's words";
+    EXPECT_NE(asked[0], asked[2]);
+    // A seeded run is not held to the first rows: the bank's words of every
+    // row, so that a new player and an old one are asked the same.
+    bool beyond_first_rows = false;
+    for (const std::string& q : asked[0]) beyond_first_rows = beyond_first_rows || !Of_Rows(q, 2);
+    EXPECT_TRUE(beyond_first_rows);
+}
+
 // Another program's record cannot be told from a run cut off while the
 // lock that would say so cannot be had (NFS without its lock manager, a
 // lock file that cannot be made): the record is neither added to the

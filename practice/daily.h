@@ -1,0 +1,20 @@
+// What the summary says of the day beside the run: the run's speed, today's
+// goal and the streak, the reviews, and the line to share.
+#pragma once
+
+#include <string>
+
+#include "practice/history_v2.h"
+
+// The summary's lines, Shift_JIS; an empty one is not shown.
+struct Daily_Lines {
+    std::string lsSpeed;
+    std::string lsToday;
+    std::string lsReviews;
+    std::string lsShare;
+};
+
+// The lines for lsRun, the run just ended (stamped with its end), with the
+// days of the history as it stands: the run's own line there, once recorded,
+// is not counted twice.
+Daily_Lines Daily_Summary_Lines(const History_Run& lsRun);
