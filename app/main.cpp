@@ -6,6 +6,7 @@
 #include "game/game_hooks.h"
 #include "game/game_loop.h"
 #include "game/judge.h"
+#include "practice/import.h"
 #include "practice/practice.h"
 #include "practice/stats.h"
 #include "practice/word_list_file.h"
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
     Storage_Attach(&lBackend.Store());
     Messages_Attach(lBackend.Messages != nullptr ? lBackend.Messages() : nullptr);
     int liStatus = Handle_Options(argc, argv);
+    if (liStatus == OPTIONS_IMPORT) return Practice_Report(Practice_Import(Options_Import_File()));
+    if (liStatus == OPTIONS_STATS && Options_For_Stats().lbPath) return Print_History_Path();
     if (liStatus == OPTIONS_STATS) {
         // A practice run cut off shows with the others.
         Practice_Recover_Run(false);

@@ -96,8 +96,9 @@ void Print_Usage(std::FILE* f) {
                  "Usage: %s [--practice | --stats | --help | --version] [--no-color]\n"
                  "       %*s [--time-scale N]\n"
                  "       %s --practice [--words FILE] [--keypad phone|pc] [--seed N]\n"
-                 "       %s --stats [--lang en|ja]\n",
-                 kCommandName, liName, "", kCommandName, kCommandName);
+                 "       %s --stats [--lang en|ja] [--path]\n"
+                 "       %s --import FILE\n",
+                 kCommandName, liName, "", kCommandName, kCommandName, kCommandName);
     std::fputs(gcAbout, f);
 }
 
@@ -161,7 +162,8 @@ bool Parse_Time_Scale(const char* pcText, int64_t* liMillionths) {
 }
 
 Practice_Options gsPractice = {nullptr, false, false, 0};
-Stats_Options gsStats = {false};
+Stats_Options gsStats = {false, false};
+const char* gcImportFile = nullptr;
 
 // What was wrong, then where to read what is right: the whole help would
 // push the one line that matters off a small screen.
@@ -184,6 +186,10 @@ const Stats_Options& Options_For_Stats() {
     return gsStats;
 }
 
+const char* Options_Import_File() {
+    return gcImportFile;
+}
+
 int Handle_Options(int argc, char** argv) {
     // NO_COLOR: any value but the empty one asks for no colour.
     const char* pcNoColor = std::getenv("NO_COLOR");
@@ -196,7 +202,8 @@ int Handle_Options(int argc, char** argv) {
     // --words, --keypad and --seed take a value and only shape a practice run;
     // --lang takes one and only shapes --stats.
     gsPractice = {nullptr, false, false, 0};
-    gsStats = {false};
+    gsStats = {false, false};
+    gcImportFile = nullptr;
     const char* pcStatsOnly = nullptr;
     const char* pcMode = nullptr;
     const char* pcPracticeOnly = nullptr;
@@ -229,6 +236,14 @@ int Handle_Options(int argc, char** argv) {
             }
             pcStatsOnly = pcArg;
             gsStats.lbJapanese = std::strcmp(argv[++i], "ja") == 0;
+        } else if (std::strcmp(pcArg, "--path") == 0) {
+            pcStatsOnly = pcArg;
+            gsStats.lbPath = true;
+        } else if (std::strcmp(pcArg, "--import") == 0) {
+            if (i + 1 >= argc) return Usage_Error("rumpo: %s needs a value\n", pcArg);
+            if (gcImportFile == nullptr) gcImportFile = argv[i + 1];
+            ++i;
+            if (pcMode == nullptr) pcMode = pcArg;
         } else if (Is_Mode(pcArg)) {
             lbPractice = lbPractice || Is_Practice(pcArg);
             lbStats = lbStats || Is_Stats(pcArg);
@@ -262,6 +277,7 @@ int Handle_Options(int argc, char** argv) {
     if (pcMode == nullptr) return OPTIONS_PLAY;
     if (Is_Practice(pcMode)) return OPTIONS_PRACTICE;
     if (Is_Stats(pcMode)) return OPTIONS_STATS;
+    if (std::strcmp(pcMode, "--import") == 0) return OPTIONS_IMPORT;
     int liStatus = 0;
     if (Is_Help(pcMode)) {
         Print_Usage(stdout);

@@ -7,6 +7,7 @@
 constexpr int OPTIONS_PLAY = -1;      // the game
 constexpr int OPTIONS_PRACTICE = -2;  // the game as a practice run
 constexpr int OPTIONS_STATS = -3;     // print the history of practice runs
+constexpr int OPTIONS_IMPORT = -4;    // merge another history into this one
 
 // What the options set beside the mode, valid after Handle_Options: no
 // colour (--no-color, or NO_COLOR set and not empty), and the time limits'
@@ -28,13 +29,18 @@ struct Practice_Options {
 const Practice_Options& Options_For_Practice();
 
 // What --stats was given beside it: the report in Japanese (--lang ja)
-// instead of English (--lang en, the default).
+// instead of English (--lang en, the default), or only the history's
+// path (--path).
 struct Stats_Options {
     bool lbJapanese;
+    bool lbPath;
 };
 const Stats_Options& Options_For_Stats();
 
-// Handles the arguments. Returns OPTIONS_PLAY, OPTIONS_PRACTICE or
-// OPTIONS_STATS, or else the exit status the program should end with
+// The history file --import FILE merges, valid for OPTIONS_IMPORT.
+const char* Options_Import_File();
+
+// Handles the arguments. Returns OPTIONS_PLAY, OPTIONS_PRACTICE,
+// OPTIONS_STATS or OPTIONS_IMPORT, or else the exit status the program should end with
 // (after --help, --version, or a usage error).
 int Handle_Options(int argc, char** argv);

@@ -93,6 +93,11 @@ bool Storage_Replace_Line(const char* lcName, const std::string& lsLine, std::st
     return gpStore->Replace(lcName, lsLine + '\n', lsError);
 }
 
+bool Storage_Replace(const char* lcName, const std::string& lsBytes, std::string& lsError) {
+    if (gpStore == nullptr) return No_Store(lsError);
+    return gpStore->Replace(lcName, lsBytes, lsError);
+}
+
 bool Storage_Remove(const char* lcName, std::string& lsError) {
     if (gpStore == nullptr) return No_Store(lsError);
     return gpStore->Remove(lcName, lsError);

@@ -97,6 +97,11 @@ std::string Storage_Location(const char* lcName);
 // whatever it held, in one step (Console_Store::Replace).
 bool Storage_Replace_Line(const char* lcName, const std::string& lsLine, std::string& lsError);
 
+// Puts lsBytes (whole lines, each with its newline) in place of whatever
+// the store held, in one step (Console_Store::Replace): for a store that
+// only grows, a rewrite that must lose nothing if cut off.
+bool Storage_Replace(const char* lcName, const std::string& lsBytes, std::string& lsError);
+
 // Removes the store; true when it is not there afterwards.
 bool Storage_Remove(const char* lcName, std::string& lsError);
 

@@ -349,3 +349,8 @@ int Print_Stats(Stats_Language leLanguage) {
     // A full disk or a closed pipe should not pass for success.
     return Message_Flush() ? 0 : 1;
 }
+
+int Print_History_Path() {
+    Message_Printf(false, "%s\n", Storage_Location(gcHistoryName).c_str());
+    return Message_Flush() ? 0 : 1;
+}

@@ -176,6 +176,12 @@ const Options_Case kCases[] = {
      Equals("rumpo: --lang is en or ja, not 'JA'\n" + kTryHelp)},
     {"lang_not_joined", {"--stats", "--lang=ja"}, 2, Empty(), Equals(Unrecognized("--lang=ja"))},
     {"help_with_a_lang", {"--help", "--stats", "--lang", "ja"}, 0, Starts(kUsageFirstLine), Empty()},
+    // --path goes with --stats; --import is a mode of its own, with a file.
+    {"path_without_stats", {"--path"}, 2, Empty(), Equals("rumpo: --path goes with --stats\n" + kTryHelp)},
+    {"import_without_its_file", {"--import"}, 2, Empty(), Equals("rumpo: --import needs a value\n" + kTryHelp)},
+    {"import_of_no_file", {"--import", "/nonexistent/history"}, 1, Empty(),
+     Equals("rumpo: /nonexistent/history: No such file or directory\n")},
+    {"help_before_import", {"--help", "--import", "x"}, 0, Starts(kUsageFirstLine), Empty()},
     {"words_file_missing", {"--practice", "--words", "/nonexistent/words.txt"}, 1, Empty(),
      Equals("rumpo: /nonexistent/words.txt: No such file or directory\n")},
     {"words_file_a_directory", {"--practice", "--words", "/"}, 1, Empty(),
@@ -392,7 +398,7 @@ TEST(Options_Setup, ChildHasNoControllingTerminal) {
 TEST(Options_Help, NamesTheOptionsAndTheKeys) {
     pty::Detached_Result r = Run_Rumpo({"--help"});
     ASSERT_TRUE(r.status.Exited_With(0)) << r.status.Describe();
-    for (const char* word : {"--help", "-h", "--version", "--practice", "--stats", "--words", "--keypad", "--lang", "--seed", "Esc",
+    for (const char* word : {"--help", "-h", "--version", "--practice", "--stats", "--words", "--keypad", "--lang", "--seed", "--import", "--path", "Esc",
                              "$XDG_STATE_HOME/rumpo/history", "~/.local/state/rumpo/history",
                              "1 to 9, 0", "*", "Left, Right", "Enter", "  -  ",
                              "press a and then Ctrl+C", "80x20", "rumpo(6)"}) {
