@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "console/command_name.h"
+#include "practice/days.h"
 #include "practice/seed.h"
 #include "practice/word_list_file.h"
 
@@ -96,7 +97,7 @@ void Print_Usage(std::FILE* f) {
                  "Usage: %s [--practice | --stats | --help | --version] [--no-color]\n"
                  "       %*s [--time-scale N]\n"
                  "       %s --practice [--words FILE] [--keypad phone|pc] [--seed N]\n"
-                 "       %s --stats [--lang en|ja] [--path]\n"
+                 "       %s --stats [--lang en|ja] [--path | --share] [--goal N]\n"
                  "       %s --import FILE\n",
                  kCommandName, liName, "", kCommandName, kCommandName, kCommandName);
     std::fputs(gcAbout, f);
@@ -162,7 +163,8 @@ bool Parse_Time_Scale(const char* pcText, int64_t* liMillionths) {
 }
 
 Practice_Options gsPractice = {nullptr, false, false, 0};
-Stats_Options gsStats = {false, false};
+Stats_Options gsStats = {false, false, false};
+Goal_Option gsGoal = {false, false, 0};
 const char* gcImportFile = nullptr;
 
 // What was wrong, then where to read what is right: the whole help would
@@ -186,6 +188,10 @@ const Stats_Options& Options_For_Stats() {
     return gsStats;
 }
 
+const Goal_Option& Options_Goal() {
+    return gsGoal;
+}
+
 const char* Options_Import_File() {
     return gcImportFile;
 }
@@ -202,8 +208,10 @@ int Handle_Options(int argc, char** argv) {
     // --words, --keypad and --seed take a value and only shape a practice run;
     // --lang takes one and only shapes --stats.
     gsPractice = {nullptr, false, false, 0};
-    gsStats = {false, false};
+    gsStats = {false, false, false};
+    gsGoal = {false, false, 0};
     gcImportFile = nullptr;
+    const char* pcGoal = nullptr;
     const char* pcStatsOnly = nullptr;
     const char* pcMode = nullptr;
     const char* pcPracticeOnly = nullptr;
@@ -236,6 +244,19 @@ int Handle_Options(int argc, char** argv) {
             }
             pcStatsOnly = pcArg;
             gsStats.lbJapanese = std::strcmp(argv[++i], "ja") == 0;
+        } else if (std::strcmp(pcArg, "--goal") == 0) {
+            if (i + 1 >= argc) return Usage_Error("rumpo: %s needs a value\n", pcArg);
+            Daily_Goal lsGoal;
+            if (!Goal_Parse(argv[i + 1], lsGoal)) {
+                return Usage_Error("rumpo: --goal is minutes (N or Nm, 1 to 600) or questions (Nq, 1 to 3000), not '%s'\n",
+                                   argv[i + 1]);
+            }
+            gsGoal = {true, lsGoal.lbQuestions, lsGoal.liAmount};
+            pcGoal = pcArg;
+            ++i;
+        } else if (std::strcmp(pcArg, "--share") == 0) {
+            pcStatsOnly = pcArg;
+            gsStats.lbShare = true;
         } else if (std::strcmp(pcArg, "--path") == 0) {
             pcStatsOnly = pcArg;
             gsStats.lbPath = true;
@@ -272,6 +293,10 @@ int Handle_Options(int argc, char** argv) {
     // Given without --stats it would do nothing: a slip better told.
     if (pcStatsOnly != nullptr && !lbStats) {
         return Usage_Error("rumpo: %s goes with --stats\n", pcStatsOnly);
+    }
+
+    if (pcGoal != nullptr && !lbStats && !lbPractice) {
+        return Usage_Error("rumpo: %s goes with --practice or --stats\n", pcGoal);
     }
 
     if (pcMode == nullptr) return OPTIONS_PLAY;

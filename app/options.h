@@ -30,11 +30,21 @@ const Practice_Options& Options_For_Practice();
 
 // What --stats was given beside it: the report in Japanese (--lang ja)
 // instead of English (--lang en, the default), or only the history's
-// path (--path).
+// path (--path) or the line to share (--share).
 struct Stats_Options {
     bool lbJapanese;
     bool lbPath;
+    bool lbShare;  // --share: only the line to share
 };
+
+// The daily goal, with --practice or --stats (--goal N, Nm or Nq): given,
+// and its minutes or questions.
+struct Goal_Option {
+    bool lbGiven;
+    bool lbQuestions;
+    int64_t liAmount;
+};
+const Goal_Option& Options_Goal();
 const Stats_Options& Options_For_Stats();
 
 // The history file --import FILE merges, valid for OPTIONS_IMPORT.

@@ -13,3 +13,7 @@ void Console_Attach(const Console_Platform* platform) {
 const Console_Platform& Console() {
     return *gpPlatform;
 }
+
+bool Console_Attached() {
+    return gpPlatform != nullptr;
+}

@@ -97,3 +97,7 @@ void Console_Attach(const Console_Platform* platform);
 
 // The attached platform.
 const Console_Platform& Console();
+
+// Whether a platform is attached: a program that prints and never takes
+// the terminal (--stats) has none, and reads the system's clock itself.
+bool Console_Attached();

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "console/clock.h"
+#include "console/platform.h"
 #include "practice/history.h"
 
 int64_t Calendar_Local_Day(int64_t ltWhen) {
@@ -31,4 +33,8 @@ int Calendar_Weekday(int64_t liDay) {
     // 1970-01-01 was a Thursday (3, counting Monday as 0).
     int64_t liWeekday = (liDay + 3) % 7;
     return static_cast<int>(liWeekday < 0 ? liWeekday + 7 : liWeekday);
+}
+
+int64_t Calendar_Now() {
+    return Console_Attached() ? static_cast<int64_t>(Clock_Calendar_Seconds()) : static_cast<int64_t>(std::time(nullptr));
 }

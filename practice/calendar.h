@@ -15,3 +15,7 @@ std::string Calendar_Date(int64_t liDay);
 
 // The day of the week, 0 for Monday to 6 for Sunday.
 int Calendar_Weekday(int64_t liDay);
+
+// Now, in seconds since 1970-01-01 UTC: the console's calendar (which the
+// tests set) where one is attached, else the system's.
+int64_t Calendar_Now();

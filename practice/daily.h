@@ -2,7 +2,10 @@
 // goal and the streak, the reviews, and the line to share.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "practice/days.h"
 
 #include "practice/history_v2.h"
 
@@ -18,3 +21,10 @@ struct Daily_Lines {
 // days of the history as it stands: the run's own line there, once recorded,
 // is not counted twice.
 Daily_Lines Daily_Summary_Lines(const History_Run& lsRun);
+
+// The pieces of these lines that --stats says too, UTF-8: a speed with its
+// presses a kana (in tenths) and grade, what is left of a day's goal, and a
+// streak with the longest.
+std::string Daily_Speed_Text(int64_t liKanaPerMinute, int64_t liPressesTenths);
+std::string Daily_Goal_Text(const Daily_Goal& lsGoal, const Day_Figures& lsDay);
+std::string Daily_Streak_Text(int64_t liStreak, int64_t liLongest);

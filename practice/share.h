@@ -17,6 +17,7 @@ struct Share_Figures {
     uint32_t liSeed;
 };
 
-// The line, UTF-8, without a newline:
+// The line, UTF-8, without a newline, in Japanese or in English:
 //   RUMPO 2026-12-20 12問 48字/分 効率87% 連続3日 seed 1234
-std::string Share_Line(const Share_Figures& lsFigures);
+//   RUMPO 2026-12-20 12 questions, 48 kana/min, 87% efficiency, 3-day streak, seed 1234
+std::string Share_Line(const Share_Figures& lsFigures, bool lbJapanese);

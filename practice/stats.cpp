@@ -17,6 +17,7 @@
 #include "practice/history.h"
 #include "practice/history_v2.h"
 #include "practice/presses.h"
+#include "practice/stats_days.h"
 #include "practice/stats_keypad.h"
 #include "practice/stats_text.h"
 
@@ -303,6 +304,7 @@ int Print_Stats(Stats_Language leLanguage) {
         leLanguage = STATS_ENGLISH;
     }
     const Stats_Wording& w = Stats_Wording_For(leLanguage);
+    Stats_Days_Reset();
     std::string lsWhere = Storage_Location(gcHistoryName);
     Stats_Totals lsTotals;
     History_Run lsRun;  // each line's, in turn
@@ -315,6 +317,7 @@ int Print_Stats(Stats_Language leLanguage) {
             if (History_Parse_Run(lsLine, lsRun)) {
                 Add_Run(lsTotals, lsRun.lsRecord);
                 Stats_Keypad_Add(lsRun);
+                Stats_Days_Add(lsRun.lsRecord);
             } else {
                 ++liSkipped;
             }
@@ -345,6 +348,7 @@ int Print_Stats(Stats_Language leLanguage) {
         Print_Charts(w, lRuns, Make_Glyphs());
         Print_Costliest(w, t.lsAll);
         Stats_Keypad_Print(w);
+        Stats_Days_Print(w, leLanguage == STATS_JAPANESE);
     }
     // A full disk or a closed pipe should not pass for success.
     return Message_Flush() ? 0 : 1;

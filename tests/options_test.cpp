@@ -181,6 +181,16 @@ const Options_Case kCases[] = {
     {"import_without_its_file", {"--import"}, 2, Empty(), Equals("rumpo: --import needs a value\n" + kTryHelp)},
     {"import_of_no_file", {"--import", "/nonexistent/history"}, 1, Empty(),
      Equals("rumpo: /nonexistent/history: No such file or directory\n")},
+    // --goal goes with a practice run or --stats; --share with --stats.
+    {"goal_alone", {"--goal", "10"}, 2, Empty(), Equals("rumpo: --goal goes with --practice or --stats\n" + kTryHelp)},
+    {"goal_without_its_value", {"--stats", "--goal"}, 2, Empty(), Equals("rumpo: --goal needs a value\n" + kTryHelp)},
+    {"goal_of_no_kind", {"--practice", "--goal", "10h"}, 2, Empty(),
+     Equals("rumpo: --goal is minutes (N or Nm, 1 to 600) or questions (Nq, 1 to 3000), not '10h'\n" + kTryHelp)},
+    {"goal_too_long", {"--practice", "--goal", "601m"}, 2, Empty(),
+     Equals("rumpo: --goal is minutes (N or Nm, 1 to 600) or questions (Nq, 1 to 3000), not '601m'\n" + kTryHelp)},
+    {"goal_of_questions_needs_a_terminal", {"--practice", "--goal", "30q"}, 1, Empty(), Starts("rumpo: ")},
+    {"share_without_stats", {"--practice", "--share"}, 2, Empty(),
+     Equals("rumpo: --share goes with --stats\n" + kTryHelp)},
     {"help_before_import", {"--help", "--import", "x"}, 0, Starts(kUsageFirstLine), Empty()},
     {"words_file_missing", {"--practice", "--words", "/nonexistent/words.txt"}, 1, Empty(),
      Equals("rumpo: /nonexistent/words.txt: No such file or directory\n")},
@@ -398,7 +408,7 @@ TEST(Options_Setup, ChildHasNoControllingTerminal) {
 TEST(Options_Help, NamesTheOptionsAndTheKeys) {
     pty::Detached_Result r = Run_Rumpo({"--help"});
     ASSERT_TRUE(r.status.Exited_With(0)) << r.status.Describe();
-    for (const char* word : {"--help", "-h", "--version", "--practice", "--stats", "--words", "--keypad", "--lang", "--seed", "--import", "--path", "Esc",
+    for (const char* word : {"--help", "-h", "--version", "--practice", "--stats", "--words", "--keypad", "--lang", "--seed", "--import", "--path", "--share", "--goal", "Esc",
                              "$XDG_STATE_HOME/rumpo/history", "~/.local/state/rumpo/history",
                              "1 to 9, 0", "*", "Left, Right", "Enter", "  -  ",
                              "press a and then Ctrl+C", "80x20", "rumpo(6)"}) {

@@ -21,7 +21,10 @@
 #include "game/game_loop.h"
 #include "game/game_state.h"
 #include "game/questions.h"
+#include "console/cp932.h"
+#include "practice/days.h"
 #include "practice/history.h"
+#include "practice/speed.h"
 #include "practice/history_v2.h"
 #include "practice/bank.h"
 #include "practice/skills.h"
@@ -1053,6 +1056,75 @@ TEST_F(Practice_Run_Test, SameSeedDrawsTheSameWordsWhateverTheHistory) {
     bool beyond_first_rows = false;
     for (const std::string& q : asked[0]) beyond_first_rows = beyond_first_rows || !Of_Rows(q, 2);
     EXPECT_TRUE(beyond_first_rows);
+}
+
+// The summary's day: the run's speed in kana a minute, what is left of
+// today's goal (this run and today's earlier ones) and the streak, and the
+// line to share; on the fake calendar, in UTC.
+TEST_F(Practice_Run_Test, SummarySaysTheSpeedTodaysGoalAndTheStreak) {
+#ifdef _WIN32
+    _putenv_s("TZ", "UTC0");
+    _tzset();
+#else
+    setenv("TZ", "UTC", 1);
+    tzset();
+#endif
+    auto Line = [](const char* when, int questions) {
+        History_Run run = {};
+        History_Parse_Run(std::string("2 ") + when + " " + std::to_string(questions) + " 3000 " +
+                              std::to_string(2 * questions) + " " + std::to_string(2 * questions) + " か:" +
+                              std::to_string(2 * questions) + ":" + std::to_string(2 * questions) + ":3000:" +
+                              std::to_string(questions),
+                          run);
+        return History_Format_Run(run) + "\n";
+    };
+    const std::string two_days_before = Line("2026-12-18T12:00:00Z", 1) + Line("2026-12-19T23:59:59Z", 1);
+    const struct {
+        const char* name;
+        std::string history;
+        Daily_Goal goal;
+        const char* today;  // row 16
+        const char* streak_in_share;
+    } kCases[] = {
+        {"a new player, the default goal", "", DAILY_GOAL_DEFAULT, "今日の目標（10分）まであと10分　連続1日（最長1日）",
+         " 連続1日"},
+        {"a goal of questions missed", two_days_before, {true, 3}, "今日の目標（3問）まであと1問　連続3日（最長3日）",
+         " 連続3日"},
+        {"met with a run earlier today", two_days_before + Line("2026-12-20T00:00:00Z", 1), {true, 3},
+         "今日の目標（3問）達成　連続3日（最長3日）", " 連続3日"},
+        {"a day missed", Line("2026-12-17T12:00:00Z", 1) + Line("2026-12-18T12:00:00Z", 1), {true, 2},
+         "今日の目標（2問）達成　連続1日（最長2日）", " 連続1日"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Start_Fresh();
+        Practice_Reset();
+        Goal_Set(c.goal);
+        fake::Set_Store_Bytes("history", c.history);
+        Scripted_Player player;
+        player.esc_at = 3;
+        Run(std::ref(player));
+        EXPECT_NE(output.find(std::string("\x1b[16;03H") + Sjis_From_Utf8(c.today)), std::string::npos)
+            << output.substr(output.rfind("\x1b[2J"));
+        // Two answers of 1.5 s each: their kana in three seconds.
+        History_Run run;
+        const std::string h = History();
+        ASSERT_FALSE(h.empty());
+        size_t last = h.rfind('\n', h.size() - 2);
+        last = last == std::string::npos ? 0 : last + 1;
+        ASSERT_TRUE(History_Parse_Run(h.substr(last, h.size() - 1 - last), run)) << h;
+        int64_t per_minute = Speed_Kana_Per_Minute(Speed_Kana(run.lsRecord), 3000);
+        EXPECT_NE(output.find(std::string("\x1b[07;03H") + SJIS("速さ　　　　　") + std::to_string(per_minute) + SJIS("字/分（1字")),
+                  std::string::npos);
+        size_t share = output.find(std::string("\x1b[18;03H") + "RUMPO 2026-12-20 " + SJIS("2問 ") +
+                                   std::to_string(per_minute) + SJIS("字/分 効率"));
+        ASSERT_NE(share, std::string::npos);
+        std::string line = output.substr(share, output.find('\x1b', share + 1) - share);
+        const std::string streak = Sjis_From_Utf8(c.streak_in_share);
+        ASSERT_GE(line.size(), streak.size());
+        EXPECT_EQ(line.substr(line.size() - streak.size()), streak) << line;
+    }
+    Goal_Set(DAILY_GOAL_DEFAULT);
 }
 
 // Another program's record cannot be told from a run cut off while the
