@@ -83,6 +83,18 @@ bool Storage_Read_Lines(const char* lcName, size_t liMaxLine,
     return true;
 }
 
+bool Storage_Read_Bytes(const char* lcName, std::string& lsBytes, std::string& lsError) {
+    lsBytes.clear();
+    if (gpStore == nullptr) return No_Store(lsError);
+    return gpStore->Read(
+        lcName,
+        [&](const char* lcPiece, size_t liLen) {
+            lsBytes.append(lcPiece, liLen);
+            return true;
+        },
+        lsError);
+}
+
 std::string Storage_Location(const char* lcName) {
     if (gpStore == nullptr) return "(nowhere)";
     return gpStore->Location(lcName);

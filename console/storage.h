@@ -90,6 +90,11 @@ bool Storage_Read_Lines(const char* lcName, size_t liMaxLine,
                         const std::function<bool(const std::string&)>& line, long* liOverlong,
                         std::string& lsError);
 
+// The store's bytes, all of them, into lsBytes (none for a store not made
+// yet): for a store that some other program filled, read as a file is.
+// False with the reason in lsError when it exists but cannot be read.
+bool Storage_Read_Bytes(const char* lcName, std::string& lsBytes, std::string& lsError);
+
 // Where the store lives, for messages to the user.
 std::string Storage_Location(const char* lcName);
 

@@ -45,31 +45,44 @@ bool Identity(const std::string& lsLine, History_Run& lsRun, std::string& lsIden
     return true;
 }
 
-// The lines of the file, each without its line end (LF, or CR LF), an empty
-// one included (it is counted, so that the numbers named are the file's),
-// into lsLines. False with the reason when it cannot be read.
+// Bytes as lines, each without its line end (LF, or CR LF), an empty one
+// included (it is counted, so that the numbers named are the file's).
+void Split_Lines(const std::string& lsBytes, std::vector<std::string>& lsLines) {
+    size_t liFrom = 0;
+    while (liFrom < lsBytes.size()) {
+        size_t liEnd = lsBytes.find('\n', liFrom);
+        if (liEnd == std::string::npos) liEnd = lsBytes.size();
+        std::string lsLine = lsBytes.substr(liFrom, liEnd - liFrom);
+        if (!lsLine.empty() && lsLine.back() == '\r') lsLine.pop_back();
+        lsLines.push_back(lsLine);
+        liFrom = liEnd + 1;
+    }
+}
+
+#ifdef __EMSCRIPTEN__
+// The page has no files: it puts the bytes of the file the player chose in
+// the store of this name and names the file on the command line.
+constexpr char gcImportName[] = "import";
+#endif
+
+// The lines of the file into lsLines. False with the reason when it cannot
+// be read.
 bool Read_File(const char* lcPath, std::vector<std::string>& lsLines, std::string& lsError) {
+    std::string lsBytes;
+#ifdef __EMSCRIPTEN__
+    (void)lcPath;
+    if (!Storage_Read_Bytes(gcImportName, lsBytes, lsError)) return false;
+    std::string lsIgnored;
+    Storage_Remove(gcImportName, lsIgnored);
+#else
     std::FILE* lpFile = std::fopen(lcPath, "rb");
     if (lpFile == nullptr) {
         lsError = std::strerror(errno);
         return false;
     }
-    std::string lsLine;
     char lcBuffer[65536];
     size_t liRead;
-    while ((liRead = std::fread(lcBuffer, 1, sizeof lcBuffer, lpFile)) > 0) {
-        for (size_t i = 0; i < liRead; ++i) {
-            if (lcBuffer[i] != '\n') {
-                // A line longer than any record is none: what more it has
-                // is of no use.
-                if (lsLine.size() <= HISTORY_LINE_MAX + 1) lsLine += lcBuffer[i];
-                continue;
-            }
-            if (!lsLine.empty() && lsLine.back() == '\r') lsLine.pop_back();
-            lsLines.push_back(lsLine);
-            lsLine.clear();
-        }
-    }
+    while ((liRead = std::fread(lcBuffer, 1, sizeof lcBuffer, lpFile)) > 0) lsBytes.append(lcBuffer, liRead);
     bool lbFailed = std::ferror(lpFile) != 0;
     int liErrno = errno;
     std::fclose(lpFile);
@@ -77,10 +90,8 @@ bool Read_File(const char* lcPath, std::vector<std::string>& lsLines, std::strin
         lsError = std::strerror(liErrno);
         return false;
     }
-    if (!lsLine.empty()) {
-        if (lsLine.back() == '\r') lsLine.pop_back();
-        lsLines.push_back(lsLine);
-    }
+#endif
+    Split_Lines(lsBytes, lsLines);
     return true;
 }
 

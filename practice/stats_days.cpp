@@ -1,5 +1,6 @@
 #include "practice/stats_days.h"
 
+#include <clocale>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -152,6 +153,9 @@ void Stats_Days_Reset() {
 }
 
 int Print_Share_Line(bool lbJapanese) {
+    // The locale's codeset decides how the kana are written, as for the
+    // report itself.
+    std::setlocale(LC_CTYPE, "");
     Day_Log lsLog;
     if (!Days_Read_History(lsLog, "")) return 1;
     if (!lsLog.lsDays.empty()) {
