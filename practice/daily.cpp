@@ -8,6 +8,10 @@
 #include "practice/days.h"
 #include "practice/practice.h"
 #include "practice/presses.h"
+#include "practice/record.h"
+#include "practice/review.h"
+#include "practice/state.h"
+#include "console/storage.h"
 #include "practice/share.h"
 #include "practice/speed.h"
 
@@ -30,6 +34,38 @@ std::string Daily_Streak_Text(int64_t liStreak, int64_t liLongest) {
     return "連続" + std::to_string(liStreak) + "日（最長" + std::to_string(liLongest) + "日）";
 }
 
+std::string Daily_Forecast_Text(const Drill& lsDrill) {
+    // The kanas' memory with the history as it now stands, this run in it.
+    Review_State lsMemory;
+    std::string lsError;
+    History_Run lsRun;
+    Storage_Read_Lines(
+        RECORD_HISTORY_NAME, HISTORY_LINE_MAX,
+        [&](const std::string& lsLine) {
+            if (History_Parse_Run(lsLine, lsRun)) Review_Add_Run(lsMemory, lsRun.lsRecord);
+            return true;
+        },
+        nullptr, lsError);
+    int64_t liQuestions = Review_Forecast(lsMemory, lsDrill);
+    if (liQuestions < 0) return "";
+    return "次の行まで約" + std::to_string(liQuestions) + "問";
+}
+
+std::string Daily_Reviews_Text() {
+    const Practice_Setup& lsSetup = Practice_State_Of_Program().lsSetup;
+    std::string lsForecast = lsSetup.lbReady && lsSetup.lsDrill.lbGated ? Daily_Forecast_Text(lsSetup.lsDrill) : "";
+    if (lsSetup.lsSeeded.lbOn) return lsForecast;
+    Review_Counts c = Review_Count(lsSetup.lsReview);
+    std::string lsText = "復習　　　　　";
+    if (c.liDue == 0 && c.liWords == 0) {
+        lsText += "期限の来た字も苦手な単語もなし";
+    } else {
+        lsText += "期限の字 " + std::to_string(c.liDueDone) + "/" + std::to_string(c.liDue) + "、苦手な単語 " +
+                  std::to_string(c.liWordsDone) + "/" + std::to_string(c.liWords);
+    }
+    return lsForecast.empty() ? lsText : lsText + "　" + lsForecast;
+}
+
 Daily_Lines Daily_Summary_Lines(const History_Run& lsRun) {
     Daily_Lines l;
     const History_Record& r = lsRun.lsRecord;
@@ -49,6 +85,7 @@ Daily_Lines Daily_Summary_Lines(const History_Run& lsRun) {
     int64_t liStreak = Days_Streak(lsLog, liToday);
     l.lsToday = Sjis_From_Utf8(Daily_Goal_Text(Goal_Current(), Days_Of(lsLog, liToday)) + "　" +
                                Daily_Streak_Text(liStreak, Days_Longest_Streak(lsLog)));
+    l.lsReviews = Sjis_From_Utf8(Daily_Reviews_Text());
     Share_Figures s = {};
     s.liDay = liToday;
     s.liQuestions = r.liQuestions;

@@ -28,3 +28,8 @@ Daily_Lines Daily_Summary_Lines(const History_Run& lsRun);
 std::string Daily_Speed_Text(int64_t liKanaPerMinute, int64_t liPressesTenths);
 std::string Daily_Goal_Text(const Daily_Goal& lsGoal, const Day_Figures& lsDay);
 std::string Daily_Streak_Text(int64_t liStreak, int64_t liLongest);
+
+// The summary's line of reviews: the due kana that came up of those due,
+// the box's words answered well of those in it at the start, and about how
+// many questions the next row is away where the trend is clear.
+std::string Daily_Reviews_Text();

@@ -11,6 +11,7 @@
 #include "console/sjis.h"
 #include "console/storage.h"
 #include "practice/bank.h"
+#include "practice/calendar.h"
 #include "practice/practice.h"
 #include "practice/record.h"
 #include "practice/skills.h"
@@ -64,7 +65,14 @@ void Prepare_Drill(Practice_Setup& lsSetup) {
 const char* Setup_Next_Word(Practice_Setup& lsSetup) {
     Prepare_Drill(lsSetup);
     lsSetup.liFocus = Drill_Focus(lsSetup.lsDrill);
-    long liWord = lsSetup.lsSeeded.lbOn ? Seed_Next(lsSetup.lsSeeded) : Drill_Pick(lsSetup.lsDrill, lsSetup.liFocus);
+    long liWord = -1;
+    if (lsSetup.lsSeeded.lbOn) {
+        liWord = Seed_Next(lsSetup.lsSeeded);
+    } else {
+        Review_Prepare(lsSetup.lsReview, lsSetup.lsDrill, Calendar_Now());
+        liWord = Review_Pick(lsSetup.lsReview, lsSetup.lsDrill);
+        if (liWord < 0) liWord = Drill_Pick(lsSetup.lsDrill, lsSetup.liFocus);
+    }
     lsSetup.lsAsked = liWord >= 0 ? lsSetup.lsDrill.lsWords[static_cast<size_t>(liWord)] : std::string();
     return lsSetup.lsAsked.c_str();
 }
@@ -80,6 +88,13 @@ void Setup_Learn(Practice_Setup& lsSetup, const Question_Cost& lsCost) {
         Skills_Add(lsSetup.lsDrill.lsSkills, lsCost.lsText.c_str() + 2 * i, 1, lsCost.liPresses[i],
                    lsCost.liShortest[i], lsCost.ltMs[i]);
     }
+    int64_t liPresses = 0, liShortest = 0, ltMs = 0;
+    for (int i = 0; i < lsCost.liChars; ++i) {
+        liPresses += lsCost.liPresses[i];
+        liShortest += lsCost.liShortest[i];
+        ltMs += lsCost.ltMs[i];
+    }
+    if (!lsSetup.lsSeeded.lbOn) Review_Answer(lsSetup.lsReview, lsCost.lsText.c_str(), liPresses, liShortest, ltMs);
     Drill_Update_Rows(lsSetup.lsDrill);
 }
 

@@ -108,6 +108,10 @@ bool Practice_Question_End(int liResult) {
     if (liResult != PRACTICE_STOPPED && liResult != JUDGE_ALL_CLEAR) return false;
     Practice_State& s = Practice_State_Of_Program();
     Record_Run(s.lsKeeping, s.lsRun);
+    // The box of missed words is a help, not a record: one that cannot be
+    // written only asks its words again next time, or not.
+    std::string lsReviewError;
+    Review_Save(s.lsSetup.lsReview, lsReviewError);
     Summary_Figures lsFigures = Practice_Summary_Figures(s.lsRun.lsRecord);
     std::string lsNext = Practice_Next_Row_Text();
     lsFigures.lcTargets = Practice_Targets_Text();
@@ -125,4 +129,6 @@ bool Practice_Question_End(int liResult) {
 void Practice_Save_Run() {
     Practice_State& s = Practice_State_Of_Program();
     Record_Run(s.lsKeeping, s.lsRun);
+    std::string lsReviewError;
+    Review_Save(s.lsSetup.lsReview, lsReviewError);
 }

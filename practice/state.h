@@ -19,6 +19,7 @@
 #include "practice/drill.h"
 #include "practice/history_v2.h"
 #include "practice/presses.h"
+#include "practice/review.h"
 #include "practice/seed.h"
 
 // The question being answered, and what it has cost so far, character by
@@ -69,6 +70,8 @@ struct Practice_Setup {
     // The seed the player gave (--seed), if any: the run's words come from
     // it instead of the drill.
     Seeded_Draw lsSeeded;
+    // The reviews that come due and the box of missed words.
+    Review_State lsReview;
 };
 
 struct Practice_State {

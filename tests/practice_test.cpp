@@ -1127,6 +1127,52 @@ TEST_F(Practice_Run_Test, SummarySaysTheSpeedTodaysGoalAndTheStreak) {
     Goal_Set(DAILY_GOAL_DEFAULT);
 }
 
+// A word answered with a slip goes into the box of missed words, comes back
+// as the second question of the next run, and, answered well there, leaves
+// the box: the run after asks it no more than any other. The summary
+// counts it.
+TEST_F(Practice_Run_Test, AWordAnsweredWithASlipComesBackInTheNextRunUntilAnsweredWell) {
+    Scripted_Player player;
+    player.esc_at = 3;
+    player.think_ms = 700;
+    player.extra = "0-";
+    std::string first;
+    Run([&] {
+        if (player.questions_seen == 0) first = Question_On_Screen();
+        player();
+    });
+    ASSERT_FALSE(first.empty());
+    std::string box = fake::Store_Bytes("review-words");
+    EXPECT_EQ(box, Utf8_From_Sjis(first.c_str()) + "\n") << "only the word with the slip";
+    EXPECT_NE(output.find(std::string("\x1b[17;03H") + SJIS("復習　　　　　期限の来た字も苦手な単語もなし")),
+              std::string::npos);
+    for (int run = 2; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        const std::string history = History();
+        Start_Fresh(fake::kDefaultStartMs + 3600000LL * run);
+        fake::Set_Store_Bytes("history", history);
+        fake::Set_Store_Bytes("review-words", box);
+        Practice_Reset();
+        Scripted_Player again;
+        again.esc_at = 4;
+        again.think_ms = 700;
+        Run(std::ref(again));
+        std::vector<std::string> asked = Questions_Drawn(output, nullptr);
+        ASSERT_EQ(asked.size(), 4u);
+        if (run == 2) {
+            EXPECT_EQ(asked[1], first) << "the missed word comes back second";
+            EXPECT_NE(output.find(std::string("\x1b[17;03H") + SJIS("復習　　　　　期限の字 0/0、苦手な単語 1/1")),
+                      std::string::npos)
+                << output.substr(output.rfind("\x1b[2J"));
+            EXPECT_EQ(fake::Store_Bytes("review-words"), "") << "answered well, it left the box";
+        } else {
+            EXPECT_NE(output.find(std::string("\x1b[17;03H") + SJIS("復習　　　　　期限の来た字も苦手な単語もなし")),
+                      std::string::npos);
+        }
+        box = fake::Store_Bytes("review-words");
+    }
+}
+
 // Another program's record cannot be told from a run cut off while the
 // lock that would say so cannot be had (NFS without its lock manager, a
 // lock file that cannot be made): the record is neither added to the
