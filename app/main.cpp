@@ -6,6 +6,9 @@
 #include "game/game_hooks.h"
 #include "game/game_loop.h"
 #include "game/judge.h"
+#include "practice/days.h"
+#include "practice/import.h"
+#include "practice/stats_days.h"
 #include "practice/practice.h"
 #include "practice/stats.h"
 #include "practice/word_list_file.h"
@@ -33,6 +36,12 @@ int main(int argc, char** argv) {
     Storage_Attach(&lBackend.Store());
     Messages_Attach(lBackend.Messages != nullptr ? lBackend.Messages() : nullptr);
     int liStatus = Handle_Options(argc, argv);
+    if (Options_Goal().lbGiven) Goal_Set({Options_Goal().lbQuestions, Options_Goal().liAmount});
+    if (liStatus == OPTIONS_STATS && Options_For_Stats().lbShare) {
+        return Print_Share_Line(Options_For_Stats().lbJapanese);
+    }
+    if (liStatus == OPTIONS_IMPORT) return Practice_Report(gsPractice, Practice_Import(gsPractice, Options_Import_File()));
+    if (liStatus == OPTIONS_STATS && Options_For_Stats().lbPath) return Print_History_Path();
     if (liStatus == OPTIONS_STATS) {
         // A practice run cut off shows with the others.
         Practice_Recover_Run(gsPractice, false);
@@ -51,6 +60,7 @@ int main(int argc, char** argv) {
         }
         Keypad_Panel_Layout(Options_For_Practice().lbPcKeypad);
         Practice_Set_Target_Ms(gsPractice, Options_For_Practice().liTargetMs);
+        if (Options_For_Practice().lbSeed) Practice_Use_Seed(gsPractice, Options_For_Practice().liSeed);
         Game_Attach_Hooks(&gsPracticeHooks);
         Session_On_Interrupt(Save_Practice_Run);
     } else {

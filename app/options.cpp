@@ -15,6 +15,8 @@
 #include "console/command_name.h"
 #include "practice/history.h"
 #include "practice/skills.h"
+#include "practice/days.h"
+#include "practice/seed.h"
 #include "practice/word_list_file.h"
 
 #ifndef RUMPO_VERSION
@@ -102,8 +104,10 @@ void Print_Usage(std::FILE* f) {
                  "Usage: %s [--practice | --stats | --help | --version] [--no-color]\n"
                  "       %*s [--time-scale N]\n"
                  "       %s --practice [--words FILE] [--keypad phone|pc] [--target-ms N]\n"
-                 "       %s --stats [--lang en|ja]\n",
-                 kCommandName, liName, "", kCommandName, kCommandName);
+                 "       %*s [--seed N] [--goal N]\n"
+                 "       %s --stats [--lang en|ja] [--path | --share] [--goal N]\n"
+                 "       %s --import FILE\n",
+                 kCommandName, liName, "", kCommandName, liName, "", kCommandName, kCommandName);
     std::fputs(gcAbout, f);
 }
 
@@ -166,7 +170,7 @@ bool Parse_Time_Scale(const char* pcText, int64_t* liMillionths) {
     return true;
 }
 
-Practice_Options gsPractice = {nullptr, false, SKILL_TARGET_MS_DEFAULT};
+Practice_Options gsPractice = {nullptr, false, SKILL_TARGET_MS_DEFAULT, false, 0};
 
 // Whole milliseconds, digits only, from HISTORY_TARGET_MS_MIN to
 // HISTORY_TARGET_MS_MAX.
@@ -183,7 +187,9 @@ bool Parse_Target_Ms(const char* pcText, int64_t* liMs) {
     *liMs = liValue;
     return true;
 }
-Stats_Options gsStats = {false};
+Stats_Options gsStats = {false, false, false};
+Goal_Option gsGoal = {false, false, 0};
+const char* gcImportFile = nullptr;
 
 // What was wrong, then where to read what is right: the whole help would
 // push the one line that matters off a small screen.
@@ -206,6 +212,14 @@ const Stats_Options& Options_For_Stats() {
     return gsStats;
 }
 
+const Goal_Option& Options_Goal() {
+    return gsGoal;
+}
+
+const char* Options_Import_File() {
+    return gcImportFile;
+}
+
 int Handle_Options(int argc, char** argv) {
     // NO_COLOR: any value but the empty one asks for no colour.
     const char* pcNoColor = std::getenv("NO_COLOR");
@@ -215,10 +229,13 @@ int Handle_Options(int argc, char** argv) {
     // Every argument is checked before any is acted on: a typing error next
     // to --help ("--help --verison") is reported rather than hidden behind
     // the help text. The first argument that is not understood is named.
-    // --words and --keypad take a value and only shape a practice run;
+    // --words, --keypad and --seed take a value and only shape a practice run;
     // --lang takes one and only shapes --stats.
-    gsPractice = {nullptr, false, SKILL_TARGET_MS_DEFAULT};
-    gsStats = {false};
+    gsPractice = {nullptr, false, SKILL_TARGET_MS_DEFAULT, false, 0};
+    gsStats = {false, false, false};
+    gsGoal = {false, false, 0};
+    gcImportFile = nullptr;
+    const char* pcGoal = nullptr;
     const char* pcStatsOnly = nullptr;
     const char* pcMode = nullptr;
     const char* pcPracticeOnly = nullptr;
@@ -247,6 +264,14 @@ int Handle_Options(int argc, char** argv) {
                                    pcValue);
             }
             if (pcPracticeOnly == nullptr) pcPracticeOnly = "--target-ms";
+        } else if (std::strcmp(pcArg, "--seed") == 0) {
+            if (i + 1 >= argc) return Usage_Error("rumpo: %s needs a value\n", pcArg);
+            if (!Seed_Parse(argv[i + 1], gsPractice.liSeed)) {
+                return Usage_Error("rumpo: --seed takes a whole number from 0 to 4294967295, not '%s'\n", argv[i + 1]);
+            }
+            if (pcPracticeOnly == nullptr) pcPracticeOnly = pcArg;
+            gsPractice.lbSeed = true;
+            ++i;
         } else if (std::strcmp(pcArg, "--lang") == 0) {
             if (i + 1 >= argc) return Usage_Error("rumpo: %s needs a value\n", pcArg);
             if (std::strcmp(argv[i + 1], "ja") != 0 && std::strcmp(argv[i + 1], "en") != 0) {
@@ -254,6 +279,27 @@ int Handle_Options(int argc, char** argv) {
             }
             pcStatsOnly = pcArg;
             gsStats.lbJapanese = std::strcmp(argv[++i], "ja") == 0;
+        } else if (std::strcmp(pcArg, "--goal") == 0) {
+            if (i + 1 >= argc) return Usage_Error("rumpo: %s needs a value\n", pcArg);
+            Daily_Goal lsGoal;
+            if (!Goal_Parse(argv[i + 1], lsGoal)) {
+                return Usage_Error("rumpo: --goal is minutes (N or Nm, 1 to 600) or questions (Nq, 1 to 3000), not '%s'\n",
+                                   argv[i + 1]);
+            }
+            gsGoal = {true, lsGoal.lbQuestions, lsGoal.liAmount};
+            pcGoal = pcArg;
+            ++i;
+        } else if (std::strcmp(pcArg, "--share") == 0) {
+            pcStatsOnly = pcArg;
+            gsStats.lbShare = true;
+        } else if (std::strcmp(pcArg, "--path") == 0) {
+            pcStatsOnly = pcArg;
+            gsStats.lbPath = true;
+        } else if (std::strcmp(pcArg, "--import") == 0) {
+            if (i + 1 >= argc) return Usage_Error("rumpo: %s needs a value\n", pcArg);
+            if (gcImportFile == nullptr) gcImportFile = argv[i + 1];
+            ++i;
+            if (pcMode == nullptr) pcMode = pcArg;
         } else if (Is_Mode(pcArg)) {
             lbPractice = lbPractice || Is_Practice(pcArg);
             lbStats = lbStats || Is_Stats(pcArg);
@@ -284,9 +330,14 @@ int Handle_Options(int argc, char** argv) {
         return Usage_Error("rumpo: %s goes with --stats\n", pcStatsOnly);
     }
 
+    if (pcGoal != nullptr && !lbStats && !lbPractice) {
+        return Usage_Error("rumpo: %s goes with --practice or --stats\n", pcGoal);
+    }
+
     if (pcMode == nullptr) return OPTIONS_PLAY;
     if (Is_Practice(pcMode)) return OPTIONS_PRACTICE;
     if (Is_Stats(pcMode)) return OPTIONS_STATS;
+    if (std::strcmp(pcMode, "--import") == 0) return OPTIONS_IMPORT;
     int liStatus = 0;
     if (Is_Help(pcMode)) {
         Print_Usage(stdout);

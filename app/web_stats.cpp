@@ -16,6 +16,7 @@
 #include "console/backend.h"
 #include "console/storage.h"
 #include "console/web/web_store.h"
+#include "practice/days.h"
 #include "practice/practice.h"
 #include "practice/stats.h"
 
@@ -28,9 +29,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rumpo_stats_store_to_hold() {
 // The report on standard output and its faults on standard error, as
 // `rumpo --stats --lang ja` prints them, and its exit status. liHeld is
 // what the page got for the store above (1 held, 0 held by someone else or
-// not asked for, -1 refused). The game's store and locale are its own again
+// not asked for, -1 refused); liGoal the daily goal the page has set, in
+// questions when lbGoalQuestions, else minutes (0: the program's own, as
+// --goal leaves it). The game's store and locale are its own again
 // afterwards.
-extern "C" EMSCRIPTEN_KEEPALIVE int rumpo_stats(int liHeld) {
+extern "C" EMSCRIPTEN_KEEPALIVE int rumpo_stats(int liHeld, int liGoal, int lbGoalQuestions) {
+    if (liGoal > 0) Goal_Set({lbGoalQuestions != 0, liGoal});
     const std::string lsLocale = std::setlocale(LC_CTYPE, nullptr);
     Storage_Attach(&Web_Store_Held_By_Page(Practice_Record_To_Hold(), liHeld));
     Practice_State lsStats;

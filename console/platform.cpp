@@ -19,3 +19,7 @@ const Console_Platform& Console() {
 Console_State& Console_Now() {
     return *gpState;
 }
+
+bool Console_Attached() {
+    return gpPlatform != nullptr;
+}

@@ -109,3 +109,7 @@ const Console_Platform& Console();
 
 // The attached console state, for the console layer's own parts.
 Console_State& Console_Now();
+
+// Whether a platform is attached: a program that prints and never takes
+// the terminal (--stats) has none, and reads the system's clock itself.
+bool Console_Attached();

@@ -83,6 +83,18 @@ bool Storage_Read_Lines(const char* lcName, size_t liMaxLine,
     return true;
 }
 
+bool Storage_Read_Bytes(const char* lcName, std::string& lsBytes, std::string& lsError) {
+    lsBytes.clear();
+    if (gpStore == nullptr) return No_Store(lsError);
+    return gpStore->Read(
+        gpStore->user, lcName,
+        [&](const char* lcPiece, size_t liLen) {
+            lsBytes.append(lcPiece, liLen);
+            return true;
+        },
+        lsError);
+}
+
 std::string Storage_Location(const char* lcName) {
     if (gpStore == nullptr) return "(nowhere)";
     return gpStore->Location(gpStore->user, lcName);
@@ -91,6 +103,11 @@ std::string Storage_Location(const char* lcName) {
 bool Storage_Replace_Line(const char* lcName, const std::string& lsLine, std::string& lsError) {
     if (gpStore == nullptr) return No_Store(lsError);
     return gpStore->Replace(gpStore->user, lcName, lsLine + '\n', lsError);
+}
+
+bool Storage_Replace(const char* lcName, const std::string& lsBytes, std::string& lsError) {
+    if (gpStore == nullptr) return No_Store(lsError);
+    return gpStore->Replace(gpStore->user, lcName, lsBytes, lsError);
 }
 
 bool Storage_Remove(const char* lcName, std::string& lsError) {

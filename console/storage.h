@@ -97,12 +97,22 @@ bool Storage_Read_Lines(const char* lcName, size_t liMaxLine,
                         const std::function<bool(const std::string&)>& line, long* liOverlong,
                         std::string& lsError);
 
+// The store's bytes, all of them, into lsBytes (none for a store not made
+// yet): for a store that some other program filled, read as a file is.
+// False with the reason in lsError when it exists but cannot be read.
+bool Storage_Read_Bytes(const char* lcName, std::string& lsBytes, std::string& lsError);
+
 // Where the store lives, for messages to the user.
 std::string Storage_Location(const char* lcName);
 
 // Makes lsLine (without a newline) the store's one line, in place of
 // whatever it held, in one step (Console_Store::Replace).
 bool Storage_Replace_Line(const char* lcName, const std::string& lsLine, std::string& lsError);
+
+// Puts lsBytes (whole lines, each with its newline) in place of whatever
+// the store held, in one step (Console_Store::Replace): for a store that
+// only grows, a rewrite that must lose nothing if cut off.
+bool Storage_Replace(const char* lcName, const std::string& lsBytes, std::string& lsError);
 
 // Removes the store; true when it is not there afterwards.
 bool Storage_Remove(const char* lcName, std::string& lsError);

@@ -11,6 +11,7 @@
 #include "console/sjis.h"
 #include "console/storage.h"
 #include "practice/bank.h"
+#include "practice/calendar.h"
 #include "practice/practice.h"
 #include "practice/record.h"
 #include "practice/run.h"
@@ -67,6 +68,8 @@ void Prepare_Drill(Practice_Setup& lsSetup) {
         nullptr, lsError);
     lsSetup.lsDrill.lsSkills.liTargetMs = lsSetup.liTargetMs;
     Drill_Update_Rows(lsSetup.lsDrill);
+    Seeded_Draw& lsSeeded = lsSetup.lsSeeded;
+    if (lsSeeded.lbOn) Seed_Start(lsSeeded, lsSeeded.liSeed, lsSetup.lsDrill.lsWords.size());
 }
 
 }  // namespace
@@ -161,9 +164,21 @@ int Setup_Pick(Drill& d, const int* liFocus, int liCount, int* liHeld, int& liHe
 
 const char* Setup_Next_Word(Practice_Setup& lsSetup) {
     Prepare_Drill(lsSetup);
-    int liFocus[SETUP_FOCUS_MAX];
-    int liCount = Setup_Focus(lsSetup.lsDrill, liFocus);
-    int liWord = Setup_Pick(lsSetup.lsDrill, liFocus, liCount, lsSetup.liHeld, lsSetup.liHeldCount);
+    // Seeded, the words of the seed whatever the player's skills; else a
+    // review that has come due, else a word for the focus.
+    lsSetup.liHeldCount = 0;
+    long liWord = -1;
+    if (lsSetup.lsSeeded.lbOn) {
+        liWord = Seed_Next(lsSetup.lsSeeded);
+    } else {
+        Review_Prepare(lsSetup.lsReview, lsSetup.lsDrill, Calendar_Now());
+        liWord = Review_Pick(lsSetup.lsReview, lsSetup.lsDrill);
+        if (liWord < 0) {
+            int liFocus[SETUP_FOCUS_MAX];
+            int liCount = Setup_Focus(lsSetup.lsDrill, liFocus);
+            liWord = Setup_Pick(lsSetup.lsDrill, liFocus, liCount, lsSetup.liHeld, lsSetup.liHeldCount);
+        }
+    }
     lsSetup.liFocus = lsSetup.liHeldCount > 0 ? lsSetup.liHeld[0] : -1;
     lsSetup.lsAsked = liWord >= 0 ? lsSetup.lsDrill.lsWords[static_cast<size_t>(liWord)] : std::string();
     // The drill holds the bank's words in the bank's order.
@@ -192,6 +207,14 @@ void Setup_Learn(Practice_Setup& lsSetup, const Question_Cost& lsCost) {
         History_Add_Timed(lsOne, lsCost.lsText.c_str() + 2 * i, Run_Occurrence(lsCost, i));
         if (lsOne.liKanaCount == 1) Skills_Add_Kana(lsSetup.lsDrill.lsSkills, lsOne.lsKana[0], true);
     }
+    int64_t liPresses = 0, liShortest = 0, ltMs = 0;
+    for (int i = 0; i < lsCost.liChars; ++i) {
+        liPresses += lsCost.liPresses[i];
+        liShortest += lsCost.liShortest[i];
+        ltMs += lsCost.ltMs[i];
+    }
+    if (!lsSetup.lsSeeded.lbOn) Review_Answer(lsSetup.lsReview, lsCost.lsText.c_str(), liPresses, liShortest, ltMs,
+                                                 lsSetup.liTargetMs);
     Drill_Update_Rows(lsSetup.lsDrill);
 }
 
@@ -238,5 +261,18 @@ const Drill& Practice_Drill(Practice_State& s) {
     Practice_Setup& lsSetup = s.lsSetup;
     Prepare_Drill(lsSetup);
     return lsSetup.lsDrill;
+}
+
+void Practice_Use_Seed(Practice_State& s, uint32_t liSeed) {
+    Practice_Setup& lsSetup = s.lsSetup;
+    lsSetup.lsSeeded.lbOn = true;
+    lsSetup.lsSeeded.liSeed = liSeed;
+    lsSetup.lbReady = false;
+}
+
+bool Practice_Seed(const Practice_State& s, uint32_t& liSeed) {
+    const Seeded_Draw& lsSeeded = s.lsSetup.lsSeeded;
+    liSeed = lsSeeded.liSeed;
+    return lsSeeded.lbOn;
 }
 

@@ -442,3 +442,11 @@ int History_Costliest(const History_Record& lsRecord, int* liOrder, int liMax) {
     }
     return liCount;
 }
+
+int64_t History_Days_From_Civil(int64_t liYear, int64_t liMonth, int64_t liDay) {
+    return Days_From_Civil(liYear, liMonth, liDay);
+}
+
+void History_Civil_From_Days(int64_t liDays, int64_t& liYear, int64_t& liMonth, int64_t& liDay) {
+    Civil_From_Days(liDays, liYear, liMonth, liDay);
+}

@@ -158,3 +158,9 @@ char32_t Kana_Code_Point(const char* lcKana);
 // on), for each character the keypad gives (its Shift_JIS bytes), or -1 for
 // any other: for tables of the characters indexed by it.
 int Kana_Slot(const char* lcKana);
+
+// Days from 1970-01-01 to a date of the proleptic Gregorian calendar (month
+// and day from 1), and back: the calendar the time field is written in,
+// for those that count days (practice/calendar.h).
+int64_t History_Days_From_Civil(int64_t liYear, int64_t liMonth, int64_t liDay);
+void History_Civil_From_Days(int64_t liDays, int64_t& liYear, int64_t& liMonth, int64_t& liDay);

@@ -5,10 +5,12 @@
 // (practice/record.h), the set-up to the drill (practice/drill_setup.h) and
 // the question to the tutor (practice/tutor.h).
 #include <string>
+#include <utility>
 
 #include "console/sjis.h"
 #include "game/game_state.h"
 #include "game/questions.h"
+#include "practice/daily.h"
 #include "practice/drill_setup.h"
 #include "practice/practice.h"
 #include "practice/record.h"
@@ -131,14 +133,26 @@ void Practice_Answer_Right(Practice_State& s) {
 bool Practice_Question_End(Practice_State& s, int liResult) {
     if (liResult != PRACTICE_STOPPED && liResult != JUDGE_ALL_CLEAR) return false;
     Record_Run(s.lsKeeping, s.lsRun);
+    // The box of missed words is a help, not a record: one that cannot be
+    // written only asks its words again next time, or not.
+    std::string lsReviewError;
+    Review_Save(s.lsSetup.lsReview, lsReviewError);
     Summary_Figures lsFigures = Practice_Summary_Figures(s.lsRun.lsRecord, Practice_Drill(s).lsSkills);
     std::string lsNext = Practice_Next_Row_Text(s);
     lsFigures.lcTargets = Practice_Targets_Text(s);
     lsFigures.lcNext = lsNext.c_str();
+    Daily_Lines lsDay = Daily_Summary_Lines(s);
+    for (auto lsLine : {std::make_pair(&lsDay.lsSpeed, &lsFigures.lcSpeed), std::make_pair(&lsDay.lsToday, &lsFigures.lcToday),
+                        std::make_pair(&lsDay.lsReviews, &lsFigures.lcReviews),
+                        std::make_pair(&lsDay.lsShare, &lsFigures.lcShare)}) {
+        if (!lsLine.first->empty()) *lsLine.second = lsLine.first->c_str();
+    }
     Summary_Screen(lsFigures);
     return true;
 }
 
 void Practice_Save_Run(Practice_State& s) {
     Record_Run(s.lsKeeping, s.lsRun);
+    std::string lsReviewError;
+    Review_Save(s.lsSetup.lsReview, lsReviewError);
 }

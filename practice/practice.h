@@ -15,6 +15,7 @@
 // (practice/record.h) and the drill's set-up (practice/drill_setup.h).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,14 @@ void Practice_Use_Words(Practice_State& s, const std::vector<std::string>& lsTex
 // The player's target, milliseconds a press (--target-ms): what mastering
 // a kana takes, and what the run's line keeps.
 void Practice_Set_Target_Ms(Practice_State& s, int64_t liTargetMs);
+
+// The run's words drawn from liSeed (--seed): the same words in the same
+// order for anyone who gives that seed (practice/seed.h), for the life of
+// s.
+void Practice_Use_Seed(Practice_State& s, uint32_t liSeed);
+
+// Whether the run's words come from a seed, and which (into liSeed).
+bool Practice_Seed(const Practice_State& s, uint32_t& liSeed);
 
 // The drill of the run: its words, skills and rows, made on first use from
 // the history.

@@ -19,6 +19,8 @@
 #include "practice/drill.h"
 #include "practice/history_v2.h"
 #include "practice/presses.h"
+#include "practice/review.h"
+#include "practice/seed.h"
 
 // The question being answered, and what it has cost so far, character by
 // character.
@@ -84,6 +86,11 @@ struct Practice_Setup {
     // in the same second ask different words; off for tests that replay a
     // run.
     bool lbSeedEachRun = true;
+    // The seed the player gave (--seed), if any: the run's words come from
+    // it instead of the drill.
+    Seeded_Draw lsSeeded;
+    // The reviews that come due and the box of missed words.
+    Review_State lsReview;
 };
 
 struct Practice_State {

@@ -19,6 +19,7 @@
 #include "practice/history_v2.h"
 #include "practice/presses.h"
 #include "practice/skills.h"
+#include "practice/stats_days.h"
 #include "practice/stats_keypad.h"
 #include "practice/stats_text.h"
 
@@ -344,6 +345,7 @@ int Print_Stats(Stats_Language leLanguage) {
     std::string lsWhere = Storage_Location(gcHistoryName);
     Stats_Totals lsTotals;
     Stats_Keypad lsKeypad;
+    Day_Log lsDays;
     History_Run lsRun;  // each line's, in turn
     long liSkipped = 0;
     long liOverlong = 0;
@@ -354,6 +356,7 @@ int Print_Stats(Stats_Language leLanguage) {
             if (History_Parse_Run(lsLine, lsRun)) {
                 Add_Run(lsTotals, lsRun.lsRecord);
                 Stats_Keypad_Add(lsKeypad, lsRun);
+                Stats_Days_Add(lsDays, lsRun.lsRecord);
             } else {
                 ++liSkipped;
             }
@@ -385,7 +388,13 @@ int Print_Stats(Stats_Language leLanguage) {
         Print_Furthest(lsKeypad, w);
         Print_Costliest(w, t.lsAll);
         Stats_Keypad_Print(lsKeypad, w);
+        Stats_Days_Print(lsDays, w, leLanguage == STATS_JAPANESE);
     }
     // A full disk or a closed pipe should not pass for success.
+    return Message_Flush() ? 0 : 1;
+}
+
+int Print_History_Path() {
+    Message_Printf(false, "%s\n", Storage_Location(gcHistoryName).c_str());
     return Message_Flush() ? 0 : 1;
 }

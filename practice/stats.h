@@ -21,3 +21,8 @@ enum Stats_Language {
 // kana: without one the report is in English, and says so on standard
 // error.
 int Print_Stats(Stats_Language leLanguage = STATS_ENGLISH);
+
+// --stats --path: where the history is kept, on a line of its own, for a
+// script or for copying the file to another device. Returns the exit
+// status.
+int Print_History_Path();

@@ -45,13 +45,18 @@ void Summary_Screen(const Summary_Figures& f) {
         Move_Cursor(3, 5);
         Out_Printf("%s", SJIS("１問あたり　　"));
         Print_Seconds(f.ltMs / f.liAnswered);
+        // The reading before each first press is part of a question's
+        // seconds but of no kana's: said beside them, for the run.
+        Out_Printf("%s", SJIS("（読む時間 "));
+        Print_Seconds(f.ltReadMs);
+        Out_Printf("%s", SJIS("は字の時間に入れません）"));
         Move_Cursor(3, 6);
         Out_Printf(SJIS("効率　　　　　%lld%%（最短 %lld／押した数 %lld）"), static_cast<long long>(f.liPercent),
                    static_cast<long long>(f.liShortest), static_cast<long long>(f.liPresses));
-        Move_Cursor(3, 7);
-        Out_Printf("%s", SJIS("読む時間　　　"));
-        Print_Seconds(f.ltReadMs);
-        Out_Printf("%s", SJIS("（最初のキーまで。字の時間に入れません）"));
+        if (f.lcSpeed != nullptr) {
+            Move_Cursor(3, 7);
+            Out_Printf("%s", f.lcSpeed);
+        }
         Move_Cursor(3, 8);
         Out_Printf("%s", SJIS("習得から遠い字（1押しの時間とミス、目標まであとどれだけ）"));
         for (int i = 0; i < f.liKanaCount; ++i) {
@@ -84,7 +89,13 @@ void Summary_Screen(const Summary_Figures& f) {
         Move_Cursor(3, 15);
         Out_Printf("%s", f.lcNext);
     }
-    Move_Cursor(3, 16);
+    const char* lcDay[] = {f.lcToday, f.lcReviews, f.lcShare};
+    for (int i = 0; i < 3; ++i) {
+        if (lcDay[i] == nullptr) continue;
+        Move_Cursor(3, 16 + i);
+        Out_Printf("%s", lcDay[i]);
+    }
+    Move_Cursor(3, 20);
     Out_Printf("%s", SJIS("何かキーを押すと終わります"));
     Console_Notify_Screen(NOTICE_SCREEN_SUMMARY);
     Wait_Key();

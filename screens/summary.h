@@ -29,6 +29,13 @@ struct Summary_Figures {
     // a kana takes and which row comes next. Null: not shown.
     const char* lcTargets;
     const char* lcNext;
+    // The day's lines, Shift_JIS, null when not shown: the run's speed
+    // under its efficiency; below the coach's lines today's goal and the
+    // streak, the reviews, and the result line to share.
+    const char* lcSpeed;
+    const char* lcToday;
+    const char* lcReviews;
+    const char* lcShare;
 };
 
 // On the comment screen, two rows under the comment: the presses the answer

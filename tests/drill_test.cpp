@@ -15,6 +15,7 @@
 #include "practice/drill.h"
 #include "practice/drill_setup.h"
 #include "practice/history_v2.h"
+#include "practice/seed.h"
 #include "practice/skills.h"
 #include "practice/word_list.h"
 
@@ -633,6 +634,58 @@ TEST(Drill, TheFocusIsTheWeakestKanaOfTheListsWords) {
     EXPECT_EQ(Drill_Focus(d), Skill_Index(SJIS("ぬ")));
     int w = Drill_Pick(d, Drill_Focus(d));
     EXPECT_EQ(d.lsWords[static_cast<size_t>(w)], SJIS("いぬ"));
+}
+
+// A seeded draw: every word once before any comes again, each round in
+// an order of its own, the same for the same seed and other for another;
+// rand() in between changes nothing of it.
+TEST(Seed, EachWordOncePerRoundAndTheSameForTheSameSeed) {
+    const size_t kWords = 50;
+    auto Draw = [&](uint32_t seed, size_t count) {
+        Seeded_Draw draw;
+        Seed_Start(draw, seed, kWords);
+        std::vector<long> order;
+        for (size_t i = 0; i < count; ++i) {
+            std::rand();
+            order.push_back(Seed_Next(draw));
+        }
+        return order;
+    };
+    std::vector<long> a = Draw(7, 3 * kWords);
+    EXPECT_EQ(a, Draw(7, 3 * kWords));
+    EXPECT_NE(a, Draw(8, 3 * kWords));
+    for (size_t round = 0; round < 3; ++round) {
+        std::set<long> seen(a.begin() + static_cast<long>(round * kWords),
+                            a.begin() + static_cast<long>((round + 1) * kWords));
+        EXPECT_EQ(seen.size(), kWords) << round;
+        EXPECT_GE(*seen.begin(), 0);
+        EXPECT_LT(*seen.rbegin(), static_cast<long>(kWords));
+    }
+    EXPECT_NE(std::vector<long>(a.begin(), a.begin() + kWords),
+              std::vector<long>(a.begin() + kWords, a.begin() + 2 * kWords));
+    Seeded_Draw none;
+    Seed_Start(none, 7, 0);
+    EXPECT_EQ(Seed_Next(none), -1);
+}
+
+TEST(Seed, ParsedAsDecimalDigitsUpToThirtyTwoBits) {
+    const struct {
+        const char* text;
+        bool ok;
+        uint32_t seed;
+    } kCases[] = {
+        {"0", true, 0},           {"42", true, 42},       {"4294967295", true, 4294967295u},
+        {"4294967296", false, 0}, {"", false, 0},         {"-1", false, 0},
+        {"+1", false, 0},         {"1.5", false, 0},      {"12a", false, 0},
+        {" 1", false, 0},         {"99999999999999999999", false, 0},
+    };
+    for (const auto& c : kCases) {
+        uint32_t seed = 77;
+        EXPECT_EQ(Seed_Parse(c.text, seed), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(seed, c.seed) << c.text;
+        }
+    }
 }
 
 }  // namespace

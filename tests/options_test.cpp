@@ -171,6 +171,16 @@ const Options_Case kCases[] = {
     {"target_with_stats", {"--stats", "--target-ms", "500"}, 2, Empty(),
      Equals("rumpo: --target-ms goes with --practice\n" + kTryHelp)},
     {"target_abbreviated", {"--practice", "--target", "500"}, 2, Empty(), Equals(Unrecognized("--target"))},
+    // --seed shapes a practice run too, and takes a whole number.
+    {"seed_without_practice", {"--seed", "42"}, 2, Empty(),
+     Equals("rumpo: --seed goes with --practice\n" + kTryHelp)},
+    {"seed_without_its_value", {"--practice", "--seed"}, 2, Empty(),
+     Equals("rumpo: --seed needs a value\n" + kTryHelp)},
+    {"seed_not_a_number", {"--practice", "--seed", "abc"}, 2, Empty(),
+     Equals("rumpo: --seed takes a whole number from 0 to 4294967295, not 'abc'\n" + kTryHelp)},
+    {"seed_too_large", {"--practice", "--seed", "4294967296"}, 2, Empty(),
+     Equals("rumpo: --seed takes a whole number from 0 to 4294967295, not '4294967296'\n" + kTryHelp)},
+    {"seed_needs_a_terminal", {"--practice", "--seed", "4294967295"}, 1, Empty(), Starts("rumpo: ")},
     // The list is read before the terminal would be touched.
     // --lang shapes --stats alone and takes en or ja; without --stats it
     // would do nothing, which is told rather than let pass.
@@ -187,6 +197,22 @@ const Options_Case kCases[] = {
      Equals("rumpo: --lang is en or ja, not 'JA'\n" + kTryHelp)},
     {"lang_not_joined", {"--stats", "--lang=ja"}, 2, Empty(), Equals(Unrecognized("--lang=ja"))},
     {"help_with_a_lang", {"--help", "--stats", "--lang", "ja"}, 0, Starts(kUsageFirstLine), Empty()},
+    // --path goes with --stats; --import is a mode of its own, with a file.
+    {"path_without_stats", {"--path"}, 2, Empty(), Equals("rumpo: --path goes with --stats\n" + kTryHelp)},
+    {"import_without_its_file", {"--import"}, 2, Empty(), Equals("rumpo: --import needs a value\n" + kTryHelp)},
+    {"import_of_no_file", {"--import", "/nonexistent/history"}, 1, Empty(),
+     Equals("rumpo: /nonexistent/history: No such file or directory\n")},
+    // --goal goes with a practice run or --stats; --share with --stats.
+    {"goal_alone", {"--goal", "10"}, 2, Empty(), Equals("rumpo: --goal goes with --practice or --stats\n" + kTryHelp)},
+    {"goal_without_its_value", {"--stats", "--goal"}, 2, Empty(), Equals("rumpo: --goal needs a value\n" + kTryHelp)},
+    {"goal_of_no_kind", {"--practice", "--goal", "10h"}, 2, Empty(),
+     Equals("rumpo: --goal is minutes (N or Nm, 1 to 600) or questions (Nq, 1 to 3000), not '10h'\n" + kTryHelp)},
+    {"goal_too_long", {"--practice", "--goal", "601m"}, 2, Empty(),
+     Equals("rumpo: --goal is minutes (N or Nm, 1 to 600) or questions (Nq, 1 to 3000), not '601m'\n" + kTryHelp)},
+    {"goal_of_questions_needs_a_terminal", {"--practice", "--goal", "30q"}, 1, Empty(), Starts("rumpo: ")},
+    {"share_without_stats", {"--practice", "--share"}, 2, Empty(),
+     Equals("rumpo: --share goes with --stats\n" + kTryHelp)},
+    {"help_before_import", {"--help", "--import", "x"}, 0, Starts(kUsageFirstLine), Empty()},
     {"words_file_missing", {"--practice", "--words", "/nonexistent/words.txt"}, 1, Empty(),
      Equals("rumpo: /nonexistent/words.txt: No such file or directory\n")},
     {"words_file_a_directory", {"--practice", "--words", "/"}, 1, Empty(),
@@ -403,7 +429,7 @@ TEST(Options_Setup, ChildHasNoControllingTerminal) {
 TEST(Options_Help, NamesTheOptionsAndTheKeys) {
     pty::Detached_Result r = Run_Rumpo({"--help"});
     ASSERT_TRUE(r.status.Exited_With(0)) << r.status.Describe();
-    for (const char* word : {"--help", "-h", "--version", "--practice", "--stats", "--words", "--keypad", "--lang", "Esc",
+    for (const char* word : {"--help", "-h", "--version", "--practice", "--stats", "--words", "--keypad", "--lang", "--seed", "--import", "--path", "--share", "--goal", "Esc",
                              "$XDG_STATE_HOME/rumpo/history", "~/.local/state/rumpo/history",
                              "1 to 9, 0", "*", "Left, Right", "Enter", "  -  ",
                              "press a and then Ctrl+C", "80x20", "rumpo(6)"}) {

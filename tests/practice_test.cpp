@@ -23,7 +23,10 @@
 #include "game/game_loop.h"
 #include "game/game_state.h"
 #include "game/questions.h"
+#include "console/cp932.h"
+#include "practice/days.h"
 #include "practice/history.h"
+#include "practice/speed.h"
 #include "practice/history_v2.h"
 #include "practice/bank.h"
 #include "practice/skills.h"
@@ -602,7 +605,8 @@ TEST_F(Practice_Run_Test, EscAfterTwoAnswersShowsTheSummaryAndRecordsTheRun) {
     const std::string summary = std::string("\x1b[2J\x1b[>5h\x1b[01;03H") + SJIS("練習の結果") +
                                 "\x1b[03;03H" + SJIS("答えた問題　　2問") + "\x1b[04;03H" +
                                 SJIS("合計時間　　　3.0秒") + "\x1b[05;03H" + SJIS("１問あたり　　1.5秒") +
-                                "\x1b[06;03H" + SJIS("効率　　　　　") + std::to_string(efficiency) +
+                                // every answer typed at once after 1.5 s: all of it reading
+                                SJIS("（読む時間 3.0秒は字の時間に入れません）") + "\x1b[06;03H" + SJIS("効率　　　　　") + std::to_string(efficiency) +
                                 SJIS("%（最短 ") + std::to_string(shortest) + SJIS("／押した数 ") +
                                 std::to_string(player.presses) + SJIS("）");
     EXPECT_NE(output.find(summary), std::string::npos) << output.substr(output.rfind("\x1b[2J"));
@@ -944,7 +948,7 @@ TEST_F(Practice_Run_Test, ReadingBeforeTheFirstPressIsTheRunsAndNoCharacters) {
         EXPECT_EQ(r.lsKana[i].ltMs, 250 * r.lsKana[i].liTimed) << i;
     }
     EXPECT_EQ(r.ltMs, 3000 + 250 * (r.liPresses - 3));
-    EXPECT_NE(output.find(std::string("\x1b[07;03H") + SJIS("読む時間　　　3.0秒")), std::string::npos)
+    EXPECT_NE(output.find(SJIS("（読む時間 3.0秒は字の時間に入れません）")), std::string::npos)
         << output.substr(output.rfind("\x1b[2J"));
 }
 
@@ -1274,6 +1278,172 @@ TEST_F(Practice_Run_Test, RunsStartedInTheSameSecondAskDifferentWords) {
         ASSERT_EQ(words.size(), 8u);
     }
     EXPECT_NE(asked[0], asked[1]);
+}
+
+// Two players who give the same seed get the same words in the same order,
+// whatever each one's history (a player whose first rows are mastered and
+// a new one), and even in the same second as another run seeded its own;
+// another seed draws others. Each run reseeds rand() as the program does,
+// so that nothing but the seed can make the runs alike.
+TEST_F(Practice_Run_Test, SameSeedDrawsTheSameWordsWhateverTheHistory) {
+    History_Run mastered = {};
+    mastered.lsRecord.ltWhen = 1797724805;
+    mastered.lsRecord.liQuestions = 10;
+    for (const char* kana : {SJIS("あ"), SJIS("い"), SJIS("う"), SJIS("え"), SJIS("お"), SJIS("か"), SJIS("き"),
+                             SJIS("く"), SJIS("け"), SJIS("こ")}) {
+        for (int n = 0; n < 6; ++n) History_Add_Occurrence(mastered, kana, 2, 2, 500);
+    }
+    const struct {
+        uint32_t seed;
+        bool history;
+    } kRuns[] = {{12345, false}, {12345, true}, {4294967295u, false}};
+    std::vector<std::string> asked[3];
+    for (size_t r = 0; r < 3; ++r) {
+        Start_Fresh();
+        Fresh();
+        practice().lsSetup.lbSeedEachRun = true;
+        Practice_Use_Seed(practice(), kRuns[r].seed);
+        if (kRuns[r].history) fake::Set_Store_Bytes("history", History_Format_Run(mastered) + "\n");
+        Scripted_Player player;
+        player.esc_at = 9;
+        player.think_ms = 700;
+        Run(std::ref(player));
+        asked[r] = Questions_Drawn(output, nullptr);
+        ASSERT_EQ(asked[r].size(), 9u) << r;
+        uint32_t seed = 0;
+        EXPECT_TRUE(Practice_Seed(practice(), seed));
+        EXPECT_EQ(seed, kRuns[r].seed);
+        // The summary's result line names the seed, for the other player.
+        size_t line = output.find(std::string("\x1b[18;03H") + "RUMPO ");
+        ASSERT_NE(line, std::string::npos) << r;
+        std::string result = output.substr(line, output.find('\x1b', line + 1) - line);
+        EXPECT_NE(result.find(SJIS(" 8問 ")), std::string::npos) << result;
+        EXPECT_EQ(result.substr(result.size() - 6 - std::to_string(kRuns[r].seed).size()),
+                  " seed " + std::to_string(kRuns[r].seed))
+            << result;
+    }
+    EXPECT_EQ(asked[0], asked[1]) << "the history changed a seeded run's words";
+    EXPECT_NE(asked[0], asked[2]);
+    // A seeded run is not held to the first rows: the bank's words of every
+    // row, so that a new player and an old one are asked the same.
+    bool beyond_first_rows = false;
+    for (const std::string& q : asked[0]) beyond_first_rows = beyond_first_rows || !Of_Rows(q, 2);
+    EXPECT_TRUE(beyond_first_rows);
+}
+
+// The summary's day: the run's speed in kana a minute, what is left of
+// today's goal (this run and today's earlier ones) and the streak, and the
+// line to share; on the fake calendar, in UTC.
+TEST_F(Practice_Run_Test, SummarySaysTheSpeedTodaysGoalAndTheStreak) {
+#ifdef _WIN32
+    _putenv_s("TZ", "UTC0");
+    _tzset();
+#else
+    setenv("TZ", "UTC", 1);
+    tzset();
+#endif
+    auto Line = [](const char* when, int questions) {
+        History_Run run = {};
+        History_Parse_Run(std::string("2 ") + when + " " + std::to_string(questions) + " 3000 " +
+                              std::to_string(2 * questions) + " " + std::to_string(2 * questions) + " か:" +
+                              std::to_string(2 * questions) + ":" + std::to_string(2 * questions) + ":3000:" +
+                              std::to_string(questions),
+                          run);
+        return History_Format_Run(run) + "\n";
+    };
+    const std::string two_days_before = Line("2026-12-18T12:00:00Z", 1) + Line("2026-12-19T23:59:59Z", 1);
+    const struct {
+        const char* name;
+        std::string history;
+        Daily_Goal goal;
+        const char* today;  // row 16
+        const char* streak_in_share;
+    } kCases[] = {
+        {"a new player, the default goal", "", DAILY_GOAL_DEFAULT, "今日の目標（10分）まであと10分　連続1日（最長1日）",
+         " 連続1日"},
+        {"a goal of questions missed", two_days_before, {true, 3}, "今日の目標（3問）まであと1問　連続3日（最長3日）",
+         " 連続3日"},
+        {"met with a run earlier today", two_days_before + Line("2026-12-20T00:00:00Z", 1), {true, 3},
+         "今日の目標（3問）達成　連続3日（最長3日）", " 連続3日"},
+        {"a day missed", Line("2026-12-17T12:00:00Z", 1) + Line("2026-12-18T12:00:00Z", 1), {true, 2},
+         "今日の目標（2問）達成　連続1日（最長2日）", " 連続1日"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Start_Fresh();
+        Fresh();
+        Goal_Set(c.goal);
+        fake::Set_Store_Bytes("history", c.history);
+        Scripted_Player player;
+        player.esc_at = 3;
+        Run(std::ref(player));
+        EXPECT_NE(output.find(std::string("\x1b[16;03H") + Sjis_From_Utf8(c.today)), std::string::npos)
+            << output.substr(output.rfind("\x1b[2J"));
+        // Two answers of 1.5 s each: their kana in three seconds.
+        History_Run run;
+        const std::string h = History();
+        ASSERT_FALSE(h.empty());
+        size_t last = h.rfind('\n', h.size() - 2);
+        last = last == std::string::npos ? 0 : last + 1;
+        ASSERT_TRUE(History_Parse_Run(h.substr(last, h.size() - 1 - last), run)) << h;
+        int64_t per_minute = Speed_Kana_Per_Minute(Speed_Kana(run.lsRecord), 3000);
+        EXPECT_NE(output.find(std::string("\x1b[07;03H") + SJIS("速さ　　　　　") + std::to_string(per_minute) + SJIS("字/分（1字")),
+                  std::string::npos);
+        size_t share = output.find(std::string("\x1b[18;03H") + "RUMPO 2026-12-20 " + SJIS("2問 ") +
+                                   std::to_string(per_minute) + SJIS("字/分 効率"));
+        ASSERT_NE(share, std::string::npos);
+        std::string line = output.substr(share, output.find('\x1b', share + 1) - share);
+        const std::string streak = Sjis_From_Utf8(c.streak_in_share);
+        ASSERT_GE(line.size(), streak.size());
+        EXPECT_EQ(line.substr(line.size() - streak.size()), streak) << line;
+    }
+    Goal_Set(DAILY_GOAL_DEFAULT);
+}
+
+// A word answered with a slip goes into the box of missed words, comes back
+// as the second question of the next run, and, answered well there, leaves
+// the box: the run after asks it no more than any other. The summary
+// counts it.
+TEST_F(Practice_Run_Test, AWordAnsweredWithASlipComesBackInTheNextRunUntilAnsweredWell) {
+    Scripted_Player player;
+    player.esc_at = 3;
+    player.think_ms = 700;
+    player.extra = "0-";
+    std::string first;
+    Run([&] {
+        if (player.questions_seen == 0) first = Question_On_Screen();
+        player();
+    });
+    ASSERT_FALSE(first.empty());
+    std::string box = fake::Store_Bytes("review-words");
+    EXPECT_EQ(box, Utf8_From_Sjis(first.c_str()) + "\n") << "only the word with the slip";
+    EXPECT_NE(output.find(std::string("\x1b[17;03H") + SJIS("復習　　　　　期限の来た字も苦手な単語もなし")),
+              std::string::npos);
+    for (int run = 2; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        const std::string history = History();
+        Start_Fresh(fake::kDefaultStartMs + 3600000LL * run);
+        fake::Set_Store_Bytes("history", history);
+        fake::Set_Store_Bytes("review-words", box);
+        Fresh();
+        Scripted_Player again;
+        again.esc_at = 4;
+        again.think_ms = 700;
+        Run(std::ref(again));
+        std::vector<std::string> asked = Questions_Drawn(output, nullptr);
+        ASSERT_EQ(asked.size(), 4u);
+        if (run == 2) {
+            EXPECT_EQ(asked[1], first) << "the missed word comes back second";
+            EXPECT_NE(output.find(std::string("\x1b[17;03H") + SJIS("復習　　　　　期限の字 0/0、苦手な単語 1/1")),
+                      std::string::npos)
+                << output.substr(output.rfind("\x1b[2J"));
+            EXPECT_EQ(fake::Store_Bytes("review-words"), "") << "answered well, it left the box";
+        } else {
+            EXPECT_NE(output.find(std::string("\x1b[17;03H") + SJIS("復習　　　　　期限の来た字も苦手な単語もなし")),
+                      std::string::npos);
+        }
+        box = fake::Store_Bytes("review-words");
+    }
 }
 
 // Another program's record cannot be told from a run cut off while the

@@ -81,7 +81,37 @@ export function pageOptions(params) {
       if (scale !== null) args.push('--time-scale', /^[\x21-\x7e]+$/.test(scale) ? scale : encodeURIComponent(scale));
       return args;
     },
+    // A practice run's own: ?seed=N as it is given (the program says what
+    // it makes of a bad one), and the daily goal set in the stats view.
+    practiceArguments() {
+      const args = [];
+      const seed = params.get('seed');
+      if (seed !== null) args.push('--seed', /^[\x21-\x7e]+$/.test(seed) ? seed : encodeURIComponent(seed));
+      return [...args, ...goalArguments()];
+    },
   };
+}
+
+// The daily goal the player set in the stats view, as --goal takes it
+// (minutes, or questions with a q), kept in this browser; null while the
+// program's own default stands.
+// The program's bounds: a goal it would refuse would stop every game.
+const GOAL_PATTERN = /^[1-9]\d{0,3}q?$/;
+const goalInBounds = (goal) => parseInt(goal, 10) <= (goal.endsWith('q') ? 3000 : 600);
+export function pageGoal() {
+  try {
+    const goal = localStorage.getItem('rumpo-page/goal');
+    return goal !== null && GOAL_PATTERN.test(goal) && goalInBounds(goal) ? goal : null;
+  } catch {
+    return null;
+  }
+}
+export function setPageGoal(goal) {
+  try { localStorage.setItem('rumpo-page/goal', goal); } catch { /* not kept */ }
+}
+export function goalArguments() {
+  const goal = pageGoal();
+  return goal === null ? [] : ['--goal', goal];
 }
 
 // The switches are remembered in this browser: a player who needs them

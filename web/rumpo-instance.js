@@ -133,7 +133,9 @@ export async function makeInstance(settings) {
 // middle of the game's own wait: what it needs that takes waiting (the
 // bank's words, the Web Lock of a practice run's record) is had here
 // first, and the report runs in one call.
-export async function statsReport(module) {
+// goal: the daily goal as --goal takes it ("15", "20q"), or null for the
+// program's own.
+export async function statsReport(module, goal = null) {
   // The keypad picture tells which rows are in play, which needs the bank's
   // words; the plain game's instance has not had them.
   if (!module.rumpoBankGiven) giveWordBank(module, await fetchWordBank());
@@ -146,12 +148,17 @@ export async function statsReport(module) {
     const report = { out: [], err: [], faults: [], status: 1 };
     const { rumpoHost } = module;
     const { print, printErr } = module.rumpoOutput;
-    module.rumpoHost = { notice: (notice) => { if (notice.kind === NOTICE_STORAGE) report.faults.push(notice); } };
+    // The game's host still answers the clocks (a report counts days), its
+    // notices are the report's: only the store's faults are kept.
+    module.rumpoHost = Object.assign(Object.create(rumpoHost), {
+      notice: (notice) => { if (notice.kind === NOTICE_STORAGE) report.faults.push(notice); },
+    });
     module.rumpoOutput.print = (text) => report.out.push(text);
     module.rumpoOutput.printErr = (text) => report.err.push(text);
     try {
       // Called as it is: a ccall would wait for the game's own wait to end.
-      report.status = module._rumpo_stats(got);
+      const amount = goal === null ? 0 : parseInt(goal, 10);
+      report.status = module._rumpo_stats(got, amount, goal !== null && goal.endsWith('q') ? 1 : 0);
     } finally {
       module.rumpoHost = rumpoHost;
       Object.assign(module.rumpoOutput, { print, printErr });

@@ -104,7 +104,8 @@ export function createSession({ term, typeKey, clock, practice, options, screens
   const endedMessages = document.getElementById('ended-messages');
   const againButton = document.getElementById('again');
   const statsOpenButton = document.getElementById('stats-open');
-  const gameArguments = () => [...(practice ? ['--practice'] : []), ...options.gameArguments()];
+  const gameArguments = () => [...(practice ? ['--practice', ...options.practiceArguments()] : []),
+    ...options.gameArguments()];
 
   let state = STATE.LOADING;
   let game = null;   // { host, module } while a game runs

@@ -1,7 +1,9 @@
 // The stats view: what `rumpo --stats --lang ja` prints, asked of the
 // instance the game runs in (or last ran in) beside the game, which goes
 // on, and gets no keys while the view is open.
-import { statsReport } from './rumpo-instance.js';
+import { goalArguments, pageGoal, setPageGoal } from './rumpo-a11y.js';
+import { NOTICE_STORAGE } from './rumpo-constants.js';
+import { makeInstance, runMain, statsReport } from './rumpo-instance.js';
 import { wordedMessages } from './rumpo-messages.js';
 
 // The text's lines are written narrow enough for a phone at the view's
@@ -65,7 +67,7 @@ export function createStatsView(dialog, gameModule) {
     statsWarnings.hidden = true;
     if (!dialog.open) dialog.showModal();
     try {
-      const { out, err, faults, status } = await statsReport(await gameModule());
+      const { out, err, faults, status } = await statsReport(await gameModule(), pageGoal());
       showStatsText(out.join('\n'));
       statsWarnings.textContent = wordedMessages(err, faults).join('\n');
       statsWarnings.hidden = err.length === 0;
@@ -89,5 +91,117 @@ export function createStatsView(dialog, gameModule) {
   });
 
   window.addEventListener('resize', () => { if (dialog.open) fitStatsText(); });
+  setUpProgress(show);
   return { show };
+}
+
+// The history's item in localStorage (console/web/storage.cpp), and the one
+// the program reads a file to import from, the page having no files.
+const HISTORY_ITEM = 'rumpo/history';
+const IMPORT_ITEM = 'rumpo/import';
+const GOAL_MAX = { m: 600, q: 3000 };
+
+// The program run for one answer, its output and messages as text.
+async function runProgram(args) {
+  const out = [];
+  const err = [];
+  const faults = [];
+  const module = await makeInstance({
+    rumpoHost: { notice: (notice) => { if (notice.kind === NOTICE_STORAGE) faults.push(notice); } },
+    print: (text) => out.push(text),
+    printErr: (text) => err.push(text),
+  });
+  const status = await runMain(module, args);
+  return { status, out: out.join('\n'), err: wordedMessages(err, faults).join('\n') };
+}
+
+// The tools of the stats view: the daily goal, the line to share, and the
+// history saved as a file and opened from one, the same file as the
+// terminal's (rumpo --import merges it, and so does this). Nothing goes
+// anywhere but where the player sends it.
+function setUpProgress(refresh) {
+  const amount = document.getElementById('goal-amount');
+  const unit = document.getElementById('goal-unit');
+  const status = document.getElementById('stats-tools-status');
+  const fileInput = document.getElementById('history-file');
+  const say = (text) => { status.textContent = text; };
+
+  const goal = pageGoal();
+  if (goal !== null) {
+    unit.value = goal.endsWith('q') ? 'q' : 'm';
+    amount.value = String(parseInt(goal, 10));
+  }
+  amount.max = String(GOAL_MAX[unit.value]);
+  const saveGoal = () => {
+    amount.max = String(GOAL_MAX[unit.value]);
+    const value = parseInt(amount.value, 10);
+    if (!(value >= 1 && value <= GOAL_MAX[unit.value])) {
+      say(`目標は1から${GOAL_MAX[unit.value]}${unit.value === 'q' ? '問' : '分'}までです。`);
+      return;
+    }
+    setPageGoal(`${value}${unit.value === 'q' ? 'q' : ''}`);
+    say('');
+    refresh();
+  };
+  amount.addEventListener('change', saveGoal);
+  unit.addEventListener('change', saveGoal);
+
+  document.getElementById('share-result').addEventListener('click', async () => {
+    try {
+      const result = await runProgram(['--stats', '--share', '--lang', 'ja', ...goalArguments()]);
+      const line = result.out.trim();
+      if (result.status !== 0 || line === '') {
+        say(line === '' ? 'まだ共有できる結果がありません。' : result.err);
+        return;
+      }
+      if (typeof navigator.share === 'function') {
+        await navigator.share({ text: line });
+        say(`共有しました：${line}`);
+      } else {
+        await navigator.clipboard.writeText(line);
+        say(`コピーしました：${line}`);
+      }
+    } catch (error) {
+      // The player closing the share sheet is no fault.
+      if (error && error.name === 'AbortError') return;
+      say(`共有できませんでした: ${error && error.message ? error.message : error}`);
+    }
+  });
+
+  document.getElementById('history-save').addEventListener('click', () => {
+    let text = null;
+    try { text = localStorage.getItem(HISTORY_ITEM); } catch { /* unreadable: said below */ }
+    if (text === null || text === '') {
+      say('保存する記録がまだありません。');
+      return;
+    }
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new window.Blob([text], { type: 'text/plain;charset=utf-8' }));
+    link.download = 'rumpo-history.txt';
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    say('記録を rumpo-history.txt に保存しました。ほかの端末の rumpo --import や、このページの「記録のファイルを開く」で読めます。');
+  });
+
+  document.getElementById('history-open').addEventListener('click', () => fileInput.click());
+  fileInput.addEventListener('change', async () => {
+    const file = fileInput.files[0];
+    fileInput.value = '';
+    if (!file) return;
+    try {
+      localStorage.setItem(IMPORT_ITEM, await file.text());
+      // main's arguments are ASCII: a name of other characters is named by
+      // what it is.
+      const name = /^[\x21-\x7e]+$/.test(file.name) ? file.name : 'history-file';
+      const result = await runProgram(['--import', name]);
+      say([result.out, result.err].filter((t) => t !== '').join('\n'));
+      refresh();
+    } catch (error) {
+      say(`開けませんでした: ${error && error.message ? error.message : error}`);
+    } finally {
+      try { localStorage.removeItem(IMPORT_ITEM); } catch { /* gone with the page */ }
+    }
+  });
 }

@@ -359,7 +359,7 @@ TEST(WineE2E, PracticeRunIsKeptAndStatsShowIt) {
     Run_Options lOnConsole;
     lOnConsole.args = {"/bin/bash", "-c", "\"$1\" \"$2\" \"$3\" --stats", "bash", RUMPO_WINE_RUN,
                        RUMPO_WINE_PREFIX, kBuild + "/rumpo.exe"};
-    lOnConsole.rows = 60;  // the whole report, unscrolled
+    lOnConsole.rows = 100;  // the whole report, unscrolled
     Pty_Session lStats2(lOnConsole);
     pty::Exit_Status st2 = lStats2.Wait_Exit(kWineTimeoutMs);
     EXPECT_TRUE(st2.Exited_With(0)) << st2.Describe() << lStats2.Screen_Dump();
@@ -398,7 +398,9 @@ TEST(WineE2E, HelpSpeaksOfWindowsAndAFileForTheScreensIsRefused) {
         "Usage: .\\rumpo [--practice | --stats | --help | --version] [--no-color]\n"
         "               [--time-scale N]\n"
         "       .\\rumpo --practice [--words FILE] [--keypad phone|pc] [--target-ms N]\n"
-        "       .\\rumpo --stats [--lang en|ja]\n";
+        "               [--seed N] [--goal N]\n"
+        "       .\\rumpo --stats [--lang en|ja] [--path | --share] [--goal N]\n"
+        "       .\\rumpo --import FILE\n";
     EXPECT_EQ(lsHelp.substr(0, kUsage.size()), kUsage);
     auto lCount = [&](const std::string& what) {
         int n = 0;
