@@ -32,6 +32,10 @@ Sequence_Tail gTail = TAIL_NONE;
 // _getche without waiting and without echo.
 constexpr int kCodeCapacity = 512;
 constexpr int kHeldCode = 0x100;
+// A gesture waits among the codes in the order it came: its key's code with
+// this mark and the gesture above it.
+constexpr int kGestureCode = 0x200;
+constexpr int kGestureShift = 12;
 // The decoder stops while fewer than this many places are free: one more
 // key can add two codes, a game report eight.
 constexpr int kCodeReserve = 16;
@@ -57,6 +61,13 @@ bool gbPolledKey = false;
 void Push_Code(int code, int held = 0) {
     if (giCodeCount == kCodeCapacity) return;  // a flood beyond any player: drop
     giCodes[(giCodeHead + giCodeCount) % kCodeCapacity] = (code & 0xFF) | held;
+    ++giCodeCount;
+    ++giCodesQueued;
+}
+
+void Push_Gesture(int key, int gesture) {
+    if (giCodeCount == kCodeCapacity) return;
+    giCodes[(giCodeHead + giCodeCount) % kCodeCapacity] = (key & 0xFF) | kGestureCode | (gesture << kGestureShift);
     ++giCodeCount;
     ++giCodesQueued;
 }
@@ -152,6 +163,10 @@ void Take_Unit(Console_Unit unit) {
         Decode_Input(true);
         Push_Code(static_cast<int>(unit & 0xFF));
         if ((unit & kUnitTwoCodes) != 0) Push_Code(static_cast<int>((unit >> 8) & 0xFF), kHeldCode);
+        break;
+    case UNIT_GESTURE:
+        Decode_Input(true);
+        Push_Gesture(static_cast<int>(unit & 0xFF), static_cast<int>((unit >> 8) & 0x7));
         break;
     case UNIT_REPORT:
         Decode_Input(true);
@@ -269,6 +284,15 @@ int _getche() {
 }
 
 }  // namespace rumpo
+
+int Take_Gesture(char* lcKey) {
+    if (giCodeCount == 0 || (giCodes[giCodeHead] & kGestureCode) == 0) return GESTURE_NONE;
+    gbIdleMark = false;
+    gbPolledKey = false;
+    int liGesture = giCodes[giCodeHead] >> kGestureShift;
+    *lcKey = static_cast<char>(Pop_Code());
+    return liGesture;
+}
 
 void Wait_Key() {
     rumpo::_getch();
