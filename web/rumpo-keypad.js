@@ -91,8 +91,10 @@ function screenTable(practice) {
   });
 }
 
-// press(key): a key of the keypad pressed, to send key.send.
-export function createKeypad({ practice, press }) {
+// press(key): a key of the keypad pressed, to send key.send; flick: the
+// page's flick input (rumpo-flick.js), which takes the kana keys' touches
+// while it is on.
+export function createKeypad({ practice, press, flick }) {
   const keypad = document.getElementById('keypad');
   const keyButtons = new Map();  // area -> button
   const screens = screenTable(practice);
@@ -119,13 +121,18 @@ export function createKeypad({ practice, press }) {
       // The keyboard stays with the terminal: a press on the keypad does not
       // take the focus (press gives it back to the terminal with a mouse).
       button.addEventListener('mousedown', (event) => event.preventDefault());
-      button.addEventListener('click', () => {
+      const activate = () => {
         if (key === QUIT_KEY && quitTimer === 0) {
           askToQuit(button);
           return;
         }
         if (key === QUIT_KEY) stopAsking();
         press(key);
+      };
+      flick.attach(button, key.area, activate);
+      flick.label(button, key.area, key);
+      button.addEventListener('click', (event) => {
+        if (!flick.click(key.area, event)) activate();
       });
       keypad.append(button);
       keyButtons.set(key.area, button);
@@ -195,5 +202,14 @@ export function createKeypad({ practice, press }) {
       `次: ${label}${button.dataset.count ? ` を ${notice.count}回` : ''}${notice.text ? `（${notice.text}）` : ''}`);
   }
 
-  return { build, showScreen, hide, light, screenOf };
+  // Toggle or flick input from now on, and the keys' look with it.
+  function setInput(method) {
+    flick.setMethod(method);
+    for (const key of KEYPAD) {
+      const button = keyButtons.get(key.area);
+      if (button) flick.label(button, key.area, key);
+    }
+  }
+
+  return { build, showScreen, hide, light, screenOf, setInput };
 }

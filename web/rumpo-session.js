@@ -262,6 +262,11 @@ export function createSession({ term, typeKey, clock, practice, options, screens
     }
   }
 
+  // A gesture of the keypad (rumpo-flick.js), to the running game only.
+  function sendGesture(key, gesture) {
+    if (state === STATE.RUNNING && game !== null) game.host.gesture(key, gesture);
+  }
+
   // The page's new-game button: on the ending screen it is the key the
   // ending waits for, and the new game once this one has ended.
   function again() {
@@ -277,6 +282,7 @@ export function createSession({ term, typeKey, clock, practice, options, screens
     get state() { return state; },
     start,
     send,
+    sendGesture,
     again,
     restart() { if (state === STATE.ENDED) start(); },
   };
