@@ -241,3 +241,30 @@ int Marks_Form(const char* lcUnit, int liChars, int liGesture, char* lcForm) {
     }
     return 0;
 }
+
+bool Flick_For_Kana(const char* lcKana, char* lcKey, int* liGesture) {
+    for (char c = '0'; c <= '9'; ++c) {
+        for (int g = GESTURE_TAP; g <= GESTURE_DOWN; ++g) {
+            char lcGot[3] = {0, 0, 0};
+            if (Kana_For_Flick(c, g, lcGot) && Same_Char(lcGot, lcKana)) {
+                *lcKey = c;
+                *liGesture = g;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Plain_Of_Small(const char* lcKana, char* lcPlain) {
+    int liFamilies = 0;
+    const Marks_Family* lsFamilies = Marks_Families(&liFamilies);
+    for (int i = 0; i < liFamilies; ++i) {
+        const Marks_Family& f = lsFamilies[i];
+        if (f.lcSmall != nullptr && Same_Char(f.lcSmall, lcKana)) {
+            std::memcpy(lcPlain, f.lcPlain, 3);
+            return true;
+        }
+    }
+    return false;
+}

@@ -59,3 +59,13 @@ int Marks_Form(const char* lcUnit, int liChars, int liGesture, char* lcForm);
 
 // Whether the character at lcChar is one of the signs ゛ and ゜.
 bool Is_Voicing_Mark(const char* lcChar);
+
+// The inverse look-up of flick input: the key and the gesture whose flick
+// gives the kana at lcKana (its two bytes). False for a character no
+// flick gives (small kana and the signs come from the marks key).
+bool Flick_For_Kana(const char* lcKana, char* lcKey, int* liGesture);
+
+// The kana whose small form is the character at lcKana (ぁ for あ, っ for
+// つ, ゃ for や, ...), its two bytes and a NUL into lcPlain; false for a
+// character that is no small kana.
+bool Plain_Of_Small(const char* lcKana, char* lcPlain);

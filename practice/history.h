@@ -21,6 +21,10 @@
 //                         the run's answers, which the per-kana skills
 //                         (practice/skills.h) weigh occurrence by occurrence
 //
+// A run typed by flick (practice/input_method.h) ends its line with one
+// field more, the word flick; a line without it, every line of earlier
+// runs among them, is a run typed by multi-tap.
+//
 // Version 1, which earlier runs wrote, is the same without the
 // occurrences (ひ:7:5:3200); it is read as it always was, its characters'
 // occurrences not known.
@@ -36,6 +40,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "practice/input_method.h"
 
 // The version the program writes, and the one before it, which is still
 // read (and written for a record that does not know its occurrences).
@@ -66,6 +72,7 @@ struct History_Record {
     int64_t liShortest;
     int liKanaCount;
     History_Kana lsKana[HISTORY_KANA_MAX];  // in order of first appearance
+    int liInput;  // INPUT_TOGGLE or INPUT_FLICK (practice/input_method.h)
 };
 
 // Adds presses, shortest presses and time to the character's entry (and to

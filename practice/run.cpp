@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "console/clock.h"
+#include "practice/input_method.h"
 #include "practice/practice.h"
 #include "practice/presses.h"
 #include "screens/summary.h"
@@ -34,6 +35,7 @@ Summary_Figures Practice_Summary_Figures(const History_Record& lsRun) {
     f.liPresses = lsRun.liPresses;
     f.liShortest = lsRun.liShortest;
     f.liPercent = Efficiency_Percent(lsRun.liShortest, lsRun.liPresses);
+    f.lbGestures = lsRun.liInput == INPUT_FLICK;
     int liOrder[SUMMARY_KANA_MAX];
     f.liKanaCount = History_Costliest(lsRun, liOrder, SUMMARY_KANA_MAX);
     for (int i = 0; i < f.liKanaCount; ++i) {
@@ -48,7 +50,12 @@ Summary_Figures Practice_Summary_Figures(const History_Record& lsRun) {
 void Run_Start_Question(Question_Cost& lsCost, const char* lcText) {
     lsCost.lsText = lcText;
     lsCost.liChars = Text_Chars(lsCost.lsText.c_str());
-    Shortest_Presses(lsCost.lsText.c_str(), lsCost.liShortest);
+    // By flick the fewest are gestures, by multi-tap presses.
+    if (Practice_Input() == INPUT_FLICK) {
+        Shortest_Gestures(lsCost.lsText.c_str(), lsCost.liShortest);
+    } else {
+        Shortest_Presses(lsCost.lsText.c_str(), lsCost.liShortest);
+    }
     for (int i = 0; i < PRESSES_MAX_CHARS; ++i) {
         lsCost.liPresses[i] = 0;
         lsCost.ltMs[i] = 0;
@@ -79,6 +86,11 @@ bool Run_Fewest_Presses(const Question_Cost& lsCost) {
 }
 
 void Run_Show_Answer_Figures(const Question_Cost& lsCost) {
+    if (Practice_Input() == INPUT_FLICK) {
+        Show_Answer_Gesture_Figures(Sum(lsCost.liPresses, lsCost.liChars), Shortest_Of_Question(lsCost),
+                                    lsCost.ltLastPressMs - lsCost.ltStartMs);
+        return;
+    }
     Show_Answer_Figures(Sum(lsCost.liPresses, lsCost.liChars), Shortest_Of_Question(lsCost),
                         lsCost.ltLastPressMs - lsCost.ltStartMs);
 }
@@ -89,4 +101,5 @@ void Run_Add_Answer(const Question_Cost& lsCost, History_Run& lsRun) {
         History_Add_Occurrence(lsRun, lcKana, lsCost.liPresses[i], lsCost.liShortest[i], lsCost.ltMs[i]);
     }
     lsRun.lsRecord.liQuestions += 1;
+    lsRun.lsRecord.liInput = Practice_Input();
 }

@@ -23,6 +23,13 @@ void Show_Answer_Figures(int64_t liPresses, int64_t liShortest, int64_t ltMs) {
     Print_Seconds(ltMs);
 }
 
+void Show_Answer_Gesture_Figures(int64_t liGestures, int64_t liShortest, int64_t ltMs) {
+    Move_Cursor(3, 5);
+    Out_Printf(SJIS("フリック・タップ %lld（最短 %lld）　"), static_cast<long long>(liGestures),
+               static_cast<long long>(liShortest));
+    Print_Seconds(ltMs);
+}
+
 void Summary_Screen(const Summary_Figures& f) {
     Clear_Screen();
     Cursor_Off();
@@ -41,10 +48,13 @@ void Summary_Screen(const Summary_Figures& f) {
         Out_Printf("%s", SJIS("１問あたり　　"));
         Print_Seconds(f.ltMs / f.liAnswered);
         Move_Cursor(3, 6);
-        Out_Printf(SJIS("効率　　　　　%lld%%（最短 %lld／押した数 %lld）"), static_cast<long long>(f.liPercent),
-                   static_cast<long long>(f.liShortest), static_cast<long long>(f.liPresses));
+        Out_Printf(f.lbGestures ? SJIS("効率　　　　　%lld%%（最短 %lld／フリック・タップ %lld）")
+                                : SJIS("効率　　　　　%lld%%（最短 %lld／押した数 %lld）"),
+                   static_cast<long long>(f.liPercent), static_cast<long long>(f.liShortest),
+                   static_cast<long long>(f.liPresses));
         Move_Cursor(3, 8);
-        Out_Printf("%s", SJIS("手間のかかった字（余分に押した数、時間）"));
+        Out_Printf("%s", f.lbGestures ? SJIS("手間のかかった字（余分なフリック・タップ、時間）")
+                                      : SJIS("手間のかかった字（余分に押した数、時間）"));
         for (int i = 0; i < f.liKanaCount; ++i) {
             const Summary_Kana& k = f.lsKana[i];
             Move_Cursor(5, 9 + i);

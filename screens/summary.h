@@ -24,11 +24,17 @@ struct Summary_Figures {
     // a kana takes and which row comes next. Null: not shown.
     const char* lcTargets;
     const char* lcNext;
+    // The run was typed by flick: its actions are gestures, not presses.
+    bool lbGestures;
 };
 
 // On the comment screen, two rows under the comment: the presses the answer
 // took against the fewest, and its seconds.
 void Show_Answer_Figures(int64_t liPresses, int64_t liShortest, int64_t ltMs);
+
+// The same for an answer typed by flick: its gestures (the marks key's and
+// Enter's taps among them) against the fewest.
+void Show_Answer_Gesture_Figures(int64_t liGestures, int64_t liShortest, int64_t ltMs);
 
 // Clears the screen, shows the figures of the run and waits for a key; a run
 // without an answer says so. Leaves the cursor display off.

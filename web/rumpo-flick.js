@@ -89,6 +89,8 @@ const CLICK_AFTER_MS = 600;
 // of that area, for the game; method: the setting at the start.
 export function createFlick({ keypad, send, method }) {
   let flicking = method === INPUT.FLICK;
+  // The setting, which a practice run under way takes up only at its end.
+  let chosen = flicking ? INPUT.FLICK : INPUT.TOGGLE;
   // The touches under way: pointer id -> { button, area, x, y, wentOut, view }.
   const touches = new Map();
   // A touch's pointer events end in a click on the key, which must not
@@ -215,19 +217,34 @@ export function createFlick({ keypad, send, method }) {
     }
   }
 
+  // The keypad flicks (or not) from now on.
   function setMethod(next) {
     flicking = next === INPUT.FLICK;
     keypad.dataset.input = flicking ? INPUT.FLICK : INPUT.TOGGLE;
     for (const id of [...touches.keys()]) end(id);
-    rememberInput(next);
+  }
+
+  // The player changed the setting: remembered (an address's ?input= is
+  // not), and taken up by setMethod now or with the next run.
+  function choose(next) {
+    chosen = next === INPUT.FLICK ? INPUT.FLICK : INPUT.TOGGLE;
+    rememberInput(chosen);
   }
   keypad.dataset.input = flicking ? INPUT.FLICK : INPUT.TOGGLE;
 
+  // The tutor's way to flick the key of area: its arrow and what it gives.
+  function hint(area, gesture) {
+    return `${gestureArrow(gesture)}${FLICK_KANA[area]?.[gesture - 1] || ''}`;
+  }
+
   return {
     attach,
+    hint,
     click,
     label,
     setMethod,
+    choose,
     get method() { return flicking ? INPUT.FLICK : INPUT.TOGGLE; },
+    get chosen() { return chosen; },
   };
 }

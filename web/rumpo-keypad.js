@@ -169,6 +169,7 @@ export function createKeypad({ practice, press, flick }) {
       button.style.gridArea = at || home || '';
       button.classList.remove('lit');
       delete button.dataset.count;
+      delete button.dataset.flick;
     }
     // A question asked of a key no longer there is dropped with it.
     if (keyButtons.get(QUIT_KEY.area)?.hidden) stopAsking();
@@ -188,18 +189,26 @@ export function createKeypad({ practice, press, flick }) {
 
   // The tutor's next press, lit on the keypad: the key and, for a kana, how
   // many presses of it select the kana.
+  // By flick (the notice's value a gesture) the way to flick it instead,
+  // an arrow and the kana it gives (rumpo-flick.js).
   function light(notice) {
     for (const button of keyButtons.values()) {
       button.classList.remove('lit');
       delete button.dataset.count;
+      delete button.dataset.flick;
     }
     const button = keyButtons.get(KEY_OF_CODE[notice.key]);
     if (!button) return;
     button.classList.add('lit');
-    if (/^k[0-9]$|^kstar$/.test(button.dataset.key)) button.dataset.count = String(notice.count);
+    const kanaKey = /^k[0-9]$|^kstar$/.test(button.dataset.key);
+    if (kanaKey && notice.value > 0) {
+      button.dataset.flick = flick.hint(button.dataset.key, notice.value);
+    } else if (kanaKey) {
+      button.dataset.count = String(notice.count);
+    }
     const label = button.getAttribute('aria-label').split(' ')[0];
-    keypad.setAttribute('aria-description',
-      `次: ${label}${button.dataset.count ? ` を ${notice.count}回` : ''}${notice.text ? `（${notice.text}）` : ''}`);
+    const how = button.dataset.flick ? ` ${button.dataset.flick}` : button.dataset.count ? ` を ${notice.count}回` : '';
+    keypad.setAttribute('aria-description', `次: ${label}${how}${notice.text ? `（${notice.text}）` : ''}`);
   }
 
   // Toggle or flick input from now on, and the keys' look with it.

@@ -12,7 +12,7 @@ import { Terminal } from './xterm/xterm.js';
 
 import { pageOptions, setUpAccessibility } from './rumpo-a11y.js';
 import { makeClock, textEncoder } from './rumpo-host.js';
-import { createFlick, inputMethod, keyCodeOf } from './rumpo-flick.js';
+import { INPUT, createFlick, inputMethod, keyCodeOf } from './rumpo-flick.js';
 import { createKeypad } from './rumpo-keypad.js';
 import { COLUMNS, FONT_FAMILY, ROWS, createLayout } from './rumpo-layout.js';
 import { createScreens, createSession } from './rumpo-session.js';
@@ -113,7 +113,13 @@ function setUpModes() {
 function setUpInputSwitch() {
   for (const radio of document.querySelectorAll('input[name="input-method"]')) {
     radio.checked = radio.value === flick.method;
-    radio.addEventListener('change', () => { if (radio.checked) keypad.setInput(radio.value); });
+    radio.addEventListener('change', () => {
+      if (!radio.checked) return;
+      // A practice run is of one method, its counts and its tutor's: the
+      // keypad changes with the next run.
+      flick.choose(radio.value);
+      if (!practice || session?.state !== 'running') keypad.setInput(radio.value);
+    });
   }
 }
 
@@ -133,7 +139,13 @@ if (coarsePointer && !window.matchMedia('(any-pointer: fine)').matches) {
 layout.fitTo(opening);
 layout.fitOnceFontsLoad();
 
-session = createSession({ term, typeKey, clock, practice, options, screens, keypad, a11y, focusTerminal });
+// Each game takes up the setting; a practice run is told it (rumpo_set_input),
+// so that it counts, coaches and records gestures.
+function beforeRun(module) {
+  keypad.setInput(flick.chosen);
+  if (practice) module._rumpo_set_input(flick.method === INPUT.FLICK ? 1 : 0);
+}
+session = createSession({ term, typeKey, clock, practice, options, screens, keypad, a11y, focusTerminal, beforeRun });
 term.onData((data) => { if (data !== '') session.send(textEncoder.encode(data)); });
 term.onBinary((data) => session.send(Uint8Array.from(data, (c) => c.charCodeAt(0) & 0xff)));
 

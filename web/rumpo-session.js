@@ -97,8 +97,12 @@ export function createScreens({ keypad, layout }) {
 // term: the open widget; typeKey(text): text as if typed into it; screens:
 // createScreens's; keypad, a11y: the page's (rumpo-keypad.js,
 // rumpo-a11y.js); options: the game's from the address (pageOptions);
-// focusTerminal(): the keyboard back to the widget where the page gives it.
-export function createSession({ term, typeKey, clock, practice, options, screens, keypad, a11y, focusTerminal }) {
+// focusTerminal(): the keyboard back to the widget where the page gives it;
+// beforeRun(module): the page's settings handed to a game's instance
+// before its main runs.
+export function createSession({
+  term, typeKey, clock, practice, options, screens, keypad, a11y, focusTerminal, beforeRun,
+}) {
   const endedBox = document.getElementById('ended');
   const endedText = document.getElementById('ended-text');
   const endedMessages = document.getElementById('ended-messages');
@@ -227,6 +231,7 @@ export function createSession({ term, typeKey, clock, practice, options, screens
         printErr: (text) => { console.warn(text); messages.push(text); },
       });
       if (bank !== null) giveWordBank(module, await bank);
+      beforeRun?.(module);
     } catch (error) {
       showFailure(error);
       return;

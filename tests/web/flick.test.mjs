@@ -48,8 +48,9 @@ async function touch(page, area, path, during = null) {
 
 const flick = (page, area, way) => touch(page, area, way === 'tap' ? [] : [WAYS[way]]);
 
-// The answer row (row 3 from column 3), as the terminal shows it.
-const answerRow = (rows) => gameRow(rows, 3).slice(2).trimEnd();
+// The answer row (row 3 from column 3), as the terminal shows it, without
+// the practice tutor's keypad further along the row.
+const answerRow = (rows) => gameRow(rows, 3).slice(2).split(/ {3}/)[0].trimEnd();
 const waitForRow = (page, text) => waitForScreen(page, (r) => answerRow(r) === text, `the answer row ${text}`);
 
 // Each key's kana a way; '' where that way gives nothing.
@@ -210,5 +211,67 @@ test('a whole game played by flick at 390x844, to ALL Clear!!', { timeout: 30000
       }
     }
     await waitForText(page, 'ALL Clear!!');
+  });
+});
+
+const ARROW = { tap: '・', left: '←', up: '↑', right: '→', down: '↓' };
+
+// The key the tutor lights and the way it shows: { area, flick }.
+const litKey = (page) => page.evaluate(() => {
+  const lit = document.querySelector('.key.lit');
+  return lit ? { area: lit.dataset.key, flick: lit.dataset.flick || null } : null;
+});
+
+async function waitForLit(page, want, what) {
+  const deadline = Date.now() + 10000;
+  for (;;) {
+    const lit = await litKey(page);
+    if (lit && lit.area === want.area && (want.flick === undefined || lit.flick === want.flick)) return;
+    if (Date.now() > deadline) throw new Error(`the tutor lit ${JSON.stringify(lit)}, not ${JSON.stringify(want)} (${what})`);
+    await new Promise((resolve) => setTimeout(resolve, 10));
+  }
+}
+
+test('practice by flick: the tutor lights each gesture\'s way through a correction, the comment counts gestures, the history says flick', { timeout: 120000 }, async () => {
+  await withGame(site.browser, site.server.url, { viewport: PHONE, query: 'practice=1&input=flick' }, async (page) => {
+    await startPlay(page);
+    // A run keeps its method: the setting changed meanwhile waits for the
+    // next run.
+    await page.evaluate(() => document.getElementById('input-toggle').click());
+    assert.equal(await page.$eval('#keypad', (e) => e.dataset.input), 'flick');
+    await page.evaluate(() => document.getElementById('input-flick').click());
+    for (let n = 1; n <= 2; n++) {
+      const rows = n === 1 ? await screenRows(page) : await waitForScreen(page, (r) => questionOf(r) !== null, 'the next question');
+      const { word } = questionOf(rows);
+      const gestures = gesturesFor(word);
+      if (n === 1) {
+        // A slip first: a kana the word does not start with, which the
+        // tutor has taken away with '-'.
+        const slip = word.startsWith('ろ') ? ['k1', 'right'] : ['k9', 'down'];
+        await waitForLit(page, { area: gestures[0].area, flick: `${ARROW[gestures[0].way]}${KEYS[gestures[0].area]?.[gestures[0].way] ?? ''}` }, 'before the slip');
+        await flick(page, ...slip);
+        await waitForLit(page, { area: 'kminus' }, 'the slip');
+        await touch(page, 'kminus', []);
+      }
+      for (const [i, { area, way }] of gestures.entries()) {
+        const kana = area === 'kstar' ? { left: '小', up: '゛', down: '゜' }[way] : KEYS[area][way];
+        await waitForLit(page, { area, flick: `${ARROW[way]}${kana}` }, `gesture ${i + 1} of ${word}`);
+        await flick(page, area, way);
+      }
+      await waitForLit(page, { area: 'enter' }, `the end of ${word}`);
+      await waitForRow(page, word);
+      await touch(page, 'enter', []);
+      // Gestures against the fewest under the comment: the slip's two more.
+      const extra = n === 1 ? 2 : 0;
+      const fewest = gestures.length + 1;
+      await waitForScreen(page, (r) => gameRow(r, 5).includes(`フリック・タップ ${fewest + extra}（最短 ${fewest}）`),
+        `the gestures of ${word} on the comment`);
+      await touch(page, 'next', []);
+    }
+    await untilQuestion(page);
+    await touch(page, 'esc', []);
+    await waitForText(page, '練習の結果');
+    const history = await page.evaluate(() => localStorage.getItem('rumpo/history'));
+    assert.match(history, / flick\n?$/, 'the run is recorded as flick');
   });
 });
