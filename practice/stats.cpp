@@ -17,6 +17,8 @@
 #include "practice/history.h"
 #include "practice/history_v2.h"
 #include "practice/presses.h"
+#include "practice/input_method.h"
+#include "practice/stats_bridge.h"
 #include "practice/stats_keypad.h"
 #include "practice/stats_text.h"
 
@@ -314,7 +316,10 @@ int Print_Stats(Stats_Language leLanguage) {
         [&](const std::string& lsLine) {
             if (History_Parse_Run(lsLine, lsRun)) {
                 Add_Run(lsTotals, lsRun.lsRecord);
-                Stats_Keypad_Add(lsRun);
+                // The keypad's picture is multi-tap's, its presses and
+                // rows; flick runs go to the bridge between the two.
+                if (lsRun.lsRecord.liInput == INPUT_TOGGLE) Stats_Keypad_Add(lsRun);
+                Stats_Bridge_Add(lsRun);
             } else {
                 ++liSkipped;
             }
@@ -345,6 +350,7 @@ int Print_Stats(Stats_Language leLanguage) {
         Print_Charts(w, lRuns, Make_Glyphs());
         Print_Costliest(w, t.lsAll);
         Stats_Keypad_Print(w);
+        Stats_Bridge_Print(leLanguage);
     }
     // A full disk or a closed pipe should not pass for success.
     return Message_Flush() ? 0 : 1;

@@ -6,8 +6,8 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  PHONE, gameRow, questionOf, screenRows, serveAndLaunch, startPlay, untilQuestion, waitForScreen,
-  waitForText, withGame,
+  PHONE, gameRow, keysForAnswer, press, questionOf, screenRows, serveAndLaunch, startPlay, untilQuestion,
+  waitForScreen, waitForText, withGame,
 } from './harness.mjs';
 
 const site = serveAndLaunch();
@@ -274,4 +274,56 @@ test('practice by flick: the tutor lights each gesture\'s way through a correcti
     const history = await page.evaluate(() => localStorage.getItem('rumpo/history'));
     assert.match(history, / flick\n?$/, 'the run is recorded as flick');
   });
+});
+
+test('the stats view after a run of each method: each kana typed both ways side by side, the runs both ways', { timeout: 120000 }, async () => {
+  const context = await site.browser.createBrowserContext();
+  try {
+    const words = {};
+    // One answer by multi-tap on the keyboard, then Esc.
+    await withGame(context, site.server.url, { query: 'practice=1' }, async (page) => {
+      const { word } = questionOf(await startPlay(page));
+      words.toggle = word;
+      await press(page, ...keysForAnswer(word));
+      await waitForScreen(page, (r) => COMMENTS.includes(gameRow(r, 3).trim()), `the comment after ${word}`);
+      await press(page, 'Space');
+      await untilQuestion(page);
+      await press(page, 'Escape');
+      await waitForText(page, '練習の結果');
+    });
+    // One by flick, then the stats view.
+    await withGame(context, site.server.url, { viewport: PHONE, query: 'practice=1&input=flick' }, async (page) => {
+      const { word } = questionOf(await startPlay(page));
+      words.flick = word;
+      for (const { area, way } of gesturesFor(word)) await flick(page, area, way);
+      await waitForRow(page, word);
+      await touch(page, 'enter', []);
+      await waitForScreen(page, (r) => COMMENTS.includes(gameRow(r, 3).trim()), `the comment after ${word}`);
+      await touch(page, 'next', []);
+      await untilQuestion(page);
+      await touch(page, 'esc', []);
+      await waitForText(page, '練習の結果');
+      await page.evaluate(() => document.getElementById('stats-open').click());
+      await page.waitForFunction(() => document.getElementById('stats').dataset.state !== 'loading'
+        && document.getElementById('stats-text').textContent.includes('トグルとフリック'), { timeout: 10000 });
+      const text = await page.$eval('#stats-text', (e) => e.textContent);
+      const lines = text.split('\n');
+      const title = lines.indexOf('トグルとフリック：両方で打った字（1字の秒）');
+      assert.ok(title >= 0, text);
+      const rows = [];
+      for (let i = title + 2; i < lines.length && lines[i] !== ''; i++) rows.push(lines[i]);
+      const both = [...new Set([...words.toggle])].filter((k) => words.flick.includes(k));
+      if (both.length === 0) {
+        assert.deepEqual(rows, [' （両方で打った字はまだありません）'], text);
+      } else {
+        assert.deepEqual(rows.map((r) => r.trim().split(/\s+/)[0]).sort(), both.sort(), text);
+        for (const row of rows) assert.match(row, /^ \S+\s+\d+\.\d\d\s+\d+\.\d\d$/);
+      }
+      // The runs, each way: made, the fewest presses, the fewest gestures.
+      assert.match(text, /\n \d\d-\d\d \d\d:\d\d\s+トグル\s+\d+\s+\d+\s+\d+(\n|$)/);
+      assert.match(text, /\n \d\d-\d\d \d\d:\d\d\s+フリック\s+\d+\s+\d+\+\s+\d+(\n|$)/);
+    });
+  } finally {
+    await context.close();
+  }
 });
