@@ -233,7 +233,10 @@ async function waitForLit(page, want, what) {
 }
 
 test('practice by flick: the tutor lights each gesture\'s way through a correction, the comment counts gestures, the history says flick', { timeout: 120000 }, async () => {
-  await withGame(site.browser, site.server.url, { viewport: PHONE, query: 'practice=1&input=flick' }, async (page) => {
+  // The screen reader's switch on, as remembered (not on the blank page
+  // before the game's, which has no storage).
+  const reader = () => { if (location.protocol === 'http:') localStorage.setItem('rumpo-page/reader', '1'); };
+  await withGame(site.browser, site.server.url, { viewport: PHONE, query: 'practice=1&input=flick', beforeLoad: reader }, async (page) => {
     await startPlay(page);
     // A run keeps its method: the setting changed meanwhile waits for the
     // next run.
@@ -249,6 +252,10 @@ test('practice by flick: the tutor lights each gesture\'s way through a correcti
         // tutor has taken away with '-'.
         const slip = word.startsWith('ろ') ? ['k1', 'right'] : ['k9', 'down'];
         await waitForLit(page, { area: gestures[0].area, flick: `${ARROW[gestures[0].way]}${KEYS[gestures[0].area]?.[gestures[0].way] ?? ''}` }, 'before the slip');
+        // The screen reader hears the way too.
+        const WAY_WORDS = { tap: 'タップ', left: '左へフリック', up: '上へフリック', right: '右へフリック', down: '下へフリック' };
+        const said = await page.$eval('#announcer', (e) => e.textContent);
+        assert.ok(said.includes(`次は ${gestures[0].area === 'kstar' ? '*' : gestures[0].area.slice(1)} を ${WAY_WORDS[gestures[0].way]}`), said);
         await flick(page, ...slip);
         await waitForLit(page, { area: 'kminus' }, 'the slip');
         await touch(page, 'kminus', []);
