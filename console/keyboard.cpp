@@ -14,6 +14,10 @@ constexpr size_t kInputCapacity = KEYBOARD_INPUT_CAPACITY;
 constexpr int kCodeCapacity = KEYBOARD_CODE_CAPACITY;
 // The mark of a held second code in the ring.
 constexpr int kHeldCode = 0x100;
+// A gesture waits among the codes in the order it came: its key's code with
+// this mark and the gesture above it.
+constexpr int kGestureCode = 0x200;
+constexpr int kGestureShift = 12;
 // The decoder stops while fewer than this many places are free: one more
 // key can add two codes, a game report eight.
 constexpr int kCodeReserve = 16;
@@ -28,6 +32,14 @@ void Push_Code(int code, int held = 0) {
     Kb().liCodes[(Kb().liCodeHead + Kb().liCodeCount) % kCodeCapacity] = (code & 0xFF) | held;
     ++Kb().liCodeCount;
     ++Kb().liCodesQueued;
+}
+
+void Push_Gesture(int key, int gesture) {
+    Keyboard_State& k = Kb();
+    if (k.liCodeCount == kCodeCapacity) return;
+    k.liCodes[(k.liCodeHead + k.liCodeCount) % kCodeCapacity] = (key & 0xFF) | kGestureCode | (gesture << kGestureShift);
+    ++k.liCodeCount;
+    ++k.liCodesQueued;
 }
 
 bool Front_Is_Held() {
@@ -123,6 +135,10 @@ void Take_Unit(Console_Unit unit) {
         Decode_Input(true);
         Push_Code(static_cast<int>(unit & 0xFF));
         if ((unit & kUnitTwoCodes) != 0) Push_Code(static_cast<int>((unit >> 8) & 0xFF), kHeldCode);
+        break;
+    case UNIT_GESTURE:
+        Decode_Input(true);
+        Push_Gesture(static_cast<int>(unit & 0xFF), static_cast<int>((unit >> 8) & 0x7));
         break;
     case UNIT_REPORT:
         Decode_Input(true);
@@ -241,6 +257,16 @@ int _getche() {
 }
 
 }  // namespace rumpo
+
+int Take_Gesture(char* lcKey) {
+    Keyboard_State& k = Kb();
+    if (k.liCodeCount == 0 || (k.liCodes[k.liCodeHead] & kGestureCode) == 0) return GESTURE_NONE;
+    k.lbIdleMark = false;
+    k.lbPolledKey = false;
+    int liGesture = k.liCodes[k.liCodeHead] >> kGestureShift;
+    *lcKey = static_cast<char>(Pop_Code());
+    return liGesture;
+}
 
 void Wait_Key() {
     rumpo::_getch();

@@ -34,6 +34,14 @@ int _getche();
 
 }  // namespace rumpo
 
+// A touch keypad's gesture (console/platform.h) waits among the key codes,
+// in the order it came. When the code next in line (the one _kbhit found)
+// is a gesture's, takes it, stores its key's code in lcKey and returns the
+// gesture (GESTURE_TAP..GESTURE_DOWN); otherwise takes nothing and returns
+// GESTURE_NONE. A read that does not ask this (a screen that waits for any
+// key) gets a gesture as its key's code from _getch.
+int Take_Gesture(char* lcKey);
+
 // The game waits for no key now (it polls, or waits for a second): from
 // here on Ctrl+C interrupts the program, until the next _getch makes it a
 // key again (console/platform.h). _kbhit calls it itself.

@@ -50,7 +50,7 @@ enum Notice_Screen {
 // Which fields a kind fills is said at its kind; the others are 0 or null.
 struct Console_Notice {
     int liKind;          // Notice_Kind
-    int liValue;         // NOTICE_SCREEN: the screen; NOTICE_STORAGE: the fault
+    int liValue;         // NOTICE_SCREEN: the screen; NOTICE_STORAGE: the fault; NOTICE_NEXT_PRESS: the way to flick (GESTURE_*), 0 for a press
     const char* lcText;  // valid only during the call
     char lcKey;          // NOTICE_NEXT_PRESS
     int liCount;         // NOTICE_NEXT_PRESS

@@ -19,7 +19,9 @@
 // the key decoder (console/keys.h); a console that reports key events (the
 // Windows console) may hand over key codes already decoded, which have no
 // byte form in some cases (the keypad's lead-0 codes with NumLock off); and a
-// cursor position report may come either way.
+// cursor position report may come either way. A touch keypad's gestures
+// (the page's flick input) have no key code at all: they come as units of
+// their own, which only the web backend makes.
 using Console_Unit = uint32_t;
 
 enum Console_Unit_Kind : uint32_t {
@@ -27,6 +29,7 @@ enum Console_Unit_Kind : uint32_t {
     UNIT_KEY = 0x01000000u,     // bits 0..7: the code, or the lead; 8..15: the second code;
                                 // bit 16: a two-code key
     UNIT_REPORT = 0x02000000u,  // bits 0..11: the column, 12..23: the row (1-based)
+    UNIT_GESTURE = 0x03000000u, // bits 0..7: the key's code; 8..10: the gesture (GESTURE_*)
 };
 constexpr uint32_t kUnitKindMask = 0xFF000000u;
 constexpr uint32_t kUnitTwoCodes = 0x00010000u;
@@ -40,6 +43,19 @@ constexpr Console_Unit Unit_Key(int code) {
 constexpr Console_Unit Unit_Key(int lead, int second) {
     return UNIT_KEY | kUnitTwoCodes | (static_cast<uint32_t>(lead) & 0xFFu) |
            ((static_cast<uint32_t>(second) & 0xFFu) << 8);
+}
+// What a finger did on a key of a touch keypad: lifted where it landed, or
+// flicked one way. A flick that slid back to where it started is no
+// gesture and is never sent.
+constexpr int GESTURE_NONE = 0;  // not a gesture: a key press
+constexpr int GESTURE_TAP = 1;
+constexpr int GESTURE_LEFT = 2;
+constexpr int GESTURE_UP = 3;
+constexpr int GESTURE_RIGHT = 4;
+constexpr int GESTURE_DOWN = 5;
+
+constexpr Console_Unit Unit_Gesture(int key, int gesture) {
+    return UNIT_GESTURE | (static_cast<uint32_t>(key) & 0xFFu) | ((static_cast<uint32_t>(gesture) & 0x7u) << 8);
 }
 constexpr Console_Unit Unit_Report(int row, int column) {
     return UNIT_REPORT | ((static_cast<uint32_t>(row) & 0xFFFu) << 12) |

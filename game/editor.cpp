@@ -4,6 +4,7 @@
 
 #include "console/notice.h"
 #include "console/output.h"
+#include "console/platform.h"
 #include "console/screen.h"
 #include "game/game_state.h"
 #include "game/judge.h"
@@ -106,11 +107,13 @@ void Same_Key_Again(Edit_Move& lsMove) {
     Show_At_Slot(lsMove);
 }
 
-void New_Kana_Key(Edit_Move& lsMove) {
+// The first kana of a run, or a flick's: a slot opened when the cursor
+// stands on a character, the run before ended (its candidate committed)
+// and the slot moved on.
+void Begin_Kana(Edit_Move& lsMove) {
     Edit_Point& lsAt = lsMove.lsAfter;
     Edit_State& s = lsAt.lsState;
     int& liSlot = lsAt.liCursorSlot;
-    lsMove.liRule = EDIT_DID_KANA;
     if (Kana_Key_Inserts(lsAt)) {
         Open_Slot_After_Cursor(lsAt);
         liSlot += 1;
@@ -126,14 +129,86 @@ void New_Kana_Key(Edit_Move& lsMove) {
         // Show_Candidate takes it back to 9.
         if (liSlot < ANSWER_SLOTS) liSlot += 1;
     }
-    s.liPressCount += 1;
-    Kana_For_Key(s.liPressCount, s.lcKey, s.lcCandidate);
+}
+
+// The new candidate chosen: it is shown, and the run is lcPrevKey's.
+void End_Kana(Edit_Move& lsMove, char lcPrevKey) {
+    Edit_State& s = lsMove.lsAfter.lsState;
     // The rejected Enter did not advance the slot, so the step above went
     // one too far.
-    if (s.liEditState == EDIT_REJECTED) liSlot -= 1;
+    if (s.liEditState == EDIT_REJECTED) lsMove.lsAfter.liCursorSlot -= 1;
     Show_At_Slot(lsMove);
-    s.lcPrevKey = s.lcKey;
+    s.lcPrevKey = lcPrevKey;
     s.liEditState = EDIT_TYPING;
+}
+
+void New_Kana_Key(Edit_Move& lsMove) {
+    Edit_State& s = lsMove.lsAfter.lsState;
+    lsMove.liRule = EDIT_DID_KANA;
+    Begin_Kana(lsMove);
+    s.liPressCount += 1;
+    Kana_For_Key(s.liPressCount, s.lcKey, s.lcCandidate);
+    End_Kana(lsMove, s.lcKey);
+}
+
+// A flick starts as a kana key's first press does, and its kana goes into
+// the line at once. The slot past the tenth, where a press's candidate
+// waits unseen for its commit, is taken back to the tenth, so the kana
+// committed there is drawn there.
+void Flick(Edit_Move& lsMove, const char* lcKana) {
+    Edit_State& s = lsMove.lsAfter.lsState;
+    lsMove.liRule = EDIT_DID_FLICK;
+    Begin_Kana(lsMove);
+    s.liPressCount = 1;
+    std::memcpy(s.lcCandidate, lcKana, sizeof s.lcCandidate);
+    End_Kana(lsMove, PREV_TYPED_WHOLE);
+    lsMove.liShownSlot = lsMove.lsAfter.liCursorSlot;
+    Commit(lsMove.lsAfter);
+}
+
+// Where the marks key acts: the kana under the cursor and the sign after
+// it, or the kana before the sign the cursor is on. Its first slot and its
+// characters (1 or 2); 0 characters off the text.
+int Marks_Unit(const Edit_Point& lsAt, int* liFirst) {
+    const char* lcAnswer = lsAt.lsState.lcAnswer;
+    int liLength = Text_Length(lsAt.lsState);
+    int liSlot = lsAt.liCursorSlot;
+    if (liSlot < 0 || liSlot >= liLength) return 0;
+    if (Is_Voicing_Mark(lcAnswer + 2 * liSlot) && liSlot > 0) {
+        *liFirst = liSlot - 1;
+        return 2;
+    }
+    *liFirst = liSlot;
+    return liSlot + 1 < liLength && Is_Voicing_Mark(lcAnswer + 2 * (liSlot + 1)) ? 2 : 1;
+}
+
+void Marks(Edit_Move& lsMove, int liGesture) {
+    Edit_Point lsAt = lsMove.lsAfter;
+    Edit_State& s = lsAt.lsState;
+    // A pending candidate is committed where it stands, as another kana
+    // key would commit it: it is the kana the marks act on.
+    if (s.lcPrevKey != 0 && s.liEditState != EDIT_REJECTED && On_Line(lsAt.liCursorSlot)) Commit(lsAt);
+    int liFirst = 0;
+    int liChars = Marks_Unit(lsAt, &liFirst);
+    char lcForm[5] = {};
+    int liFormChars = liChars > 0 ? Marks_Form(s.lcAnswer + 2 * liFirst, liChars, liGesture, lcForm) : 0;
+    // A sign more must fit in the line's ten characters.
+    if (liFormChars == 0 || Text_Length(s) - liChars + liFormChars > ANSWER_SLOTS) return;
+    // What follows the kana moves to where the new form ends, closing or
+    // opening the room of one sign.
+    char lcMoved[SCRATCH_BYTES];
+    std::strcpy(lcMoved, s.lcAnswer + 2 * (liFirst + liChars));
+    std::memcpy(s.lcAnswer + 2 * liFirst, lcForm, 2 * liFormChars);
+    std::strcpy(s.lcAnswer + 2 * (liFirst + liFormChars), lcMoved);
+    lsAt.liCursorSlot = liFirst + liFormChars - 1;
+    std::memcpy(s.lcCandidate, s.lcAnswer + 2 * lsAt.liCursorSlot, 2);
+    s.lcCandidate[2] = 0;
+    s.liPressCount = 1;
+    s.lcPrevKey = PREV_TYPED_WHOLE;
+    s.liEditState = EDIT_TYPING;
+    lsMove.lsAfter = lsAt;
+    lsMove.liRule = EDIT_DID_MARKS;
+    lsMove.liShownSlot = lsAt.liCursorSlot;
 }
 
 // Right goes up to slot 9 whatever the text's length, so a kana can be
@@ -207,6 +282,7 @@ void Draw_Move(const Edit_Move& lsMove) {
     switch (lsMove.liRule) {
         case EDIT_DID_AGAIN:
         case EDIT_DID_KANA:
+        case EDIT_DID_FLICK:
             if (lsMove.lbLineOpened) Redraw_Line(lsMove.lsOpened);
             giCursorSlot = lsMove.liShownSlot;
             Show_Candidate(lsAfter.lsState.lcCandidate);
@@ -217,6 +293,11 @@ void Draw_Move(const Edit_Move& lsMove) {
             break;
         case EDIT_DID_DELETE:
             Redraw_Line(lsAfter);
+            break;
+        case EDIT_DID_MARKS:
+            // The kana and everything after it may have moved by a sign.
+            Redraw_Line(lsAfter);
+            Show_Candidate(lsAfter.lsState.lcCandidate);
             break;
         default:
             break;
@@ -239,6 +320,7 @@ Edit_Move Edit_Rule(const Edit_Point& lsFrom, char lcKey) {
     Edit_Move lsMove = {};
     lsMove.lsAfter = lsFrom;
     lsMove.lsAfter.lsState.lcKey = lcKey;
+    lsMove.lsAfter.lsState.liGesture = GESTURE_NONE;
     lsMove.liRule = EDIT_DID_NOTHING;
     lsMove.liShownSlot = -1;
     const Edit_State& s = lsFrom.lsState;
@@ -255,6 +337,22 @@ Edit_Move Edit_Rule(const Edit_Point& lsFrom, char lcKey) {
         Delete(lsMove);
     } else if (lcKey == KEY_ENTER && s.lcPrevKey != KEY_ENTER && s.liEditState != EDIT_REJECTED) {
         Enter(lsMove);
+    }
+    return lsMove;
+}
+
+Edit_Move Edit_Gesture(const Edit_Point& lsFrom, char lcKey, int liGesture) {
+    Edit_Move lsMove = {};
+    lsMove.lsAfter = lsFrom;
+    lsMove.lsAfter.lsState.lcKey = lcKey;
+    lsMove.lsAfter.lsState.liGesture = liGesture;
+    lsMove.liRule = EDIT_DID_NOTHING;
+    lsMove.liShownSlot = -1;
+    char lcKana[3] = {};
+    if (lcKey == '*') {
+        Marks(lsMove, liGesture);
+    } else if (Kana_For_Flick(lcKey, liGesture, lcKana)) {
+        Flick(lsMove, lcKana);
     }
     return lsMove;
 }
@@ -298,7 +396,8 @@ void Show_Candidate(const char* lcCandidate) {
 }
 
 bool Edit_Step(Edit_State& state, int& liResult) {
-    Edit_Move lsMove = Edit_Rule(Edit_Now(state), state.lcKey);
+    Edit_Move lsMove = state.liGesture != GESTURE_NONE ? Edit_Gesture(Edit_Now(state), state.lcKey, state.liGesture)
+                                                       : Edit_Rule(Edit_Now(state), state.lcKey);
     Draw_Move(lsMove);
     state = lsMove.lsAfter.lsState;
     if (lsMove.liRule != EDIT_DID_ENTER) return false;

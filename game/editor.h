@@ -25,7 +25,13 @@ struct Edit_State {
     char lcPrevKey;               // the kana key of the run; 13 after a rejected answer; 0
     int liPressCount;             // presses in the current run, 0 when there is none
     int liEditState;              // EDIT_TYPING, EDIT_MOVED or EDIT_REJECTED
+    int liGesture;                // GESTURE_NONE for a key press; else the gesture on lcKey
 };
+
+// lcPrevKey after a flick or the marks key: a kana typed whole, committed
+// where the cursor stands, with no run that the next key could go on with.
+// No key has this code.
+constexpr char PREV_TYPED_WHOLE = 1;
 
 // The keys of the play screen, besides the kana keys of the keypad map
 // (Is_Kana_Key). Left and Right come as the second codes of the arrow keys,
@@ -56,6 +62,8 @@ constexpr int EDIT_DID_KANA = 2;     // another kana key: a new run, the last on
 constexpr int EDIT_DID_ARROW = 3;    // Left or Right
 constexpr int EDIT_DID_DELETE = 4;   // '-'
 constexpr int EDIT_DID_ENTER = 5;    // Enter: the line goes to the judge
+constexpr int EDIT_DID_FLICK = 6;    // a flick's kana, committed at once
+constexpr int EDIT_DID_MARKS = 7;    // the marks key changed the kana at the cursor
 
 // One key's work, without drawing or judging: the state it leaves and what
 // the answer row has to show of it.
@@ -83,12 +91,30 @@ struct Edit_Move {
 // over presses and the game's own step all ask the same rule.
 Edit_Move Edit_Rule(const Edit_Point& lsFrom, char lcKey);
 
+// A touch keypad's gesture (console/platform.h GESTURE_TAP..GESTURE_DOWN)
+// on lcKey, by the same rule, without drawing or judging. On '0'..'9' it is
+// a flick (Kana_For_Flick): like the first press of a kana key it commits a
+// pending candidate and moves on (or opens a slot, as a press would), and
+// its kana is committed at once where it lands, the cursor staying on it,
+// so that the next kana goes after it and '-' takes it away again; it is
+// drawn where it lands, on the tenth slot too. On '*' it is the marks key
+// (Marks_Form): a pending candidate is committed where it stands, and the
+// kana at the cursor (with the sign after it, or the kana before a sign
+// the cursor is on) takes the form the gesture leads to, the rest of the
+// line moving to make or close room for a sign; the cursor ends on the
+// form's last character. No form, or no room for its sign in a full line:
+// EDIT_DID_NOTHING, and nothing changes. After either, lcPrevKey is
+// PREV_TYPED_WHOLE, liPressCount 1 and the candidate the character under
+// the cursor, so arrows, Enter and kana keys treat it as a kana just typed.
+Edit_Move Edit_Gesture(const Edit_Point& lsFrom, char lcKey, int liGesture);
+
 // The editor after the judge gave liResult for the line of an Enter's
 // move (lsJudged, that move's lsAfter): emptied for the next question on
 // JUDGE_NEXT, as it was on JUDGE_ALL_CLEAR, rejected on any other result.
 Edit_Point Edit_Judged(const Edit_Point& lsJudged, int liResult);
 
-// The game's step: handles state.lcKey by the rule, drawing what it did on
+// The game's step: handles state.lcKey (a gesture when state.liGesture
+// says so) by the rule, drawing what it did on
 // the answer row and keeping giCursorSlot. An Enter stores the judge's
 // result in liResult. Returns true when that result ends the question
 // (JUDGE_NEXT, with the next question already drawn and the line emptied,

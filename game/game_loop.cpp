@@ -6,6 +6,7 @@
 #include "console/clock.h"
 #include "console/keyboard.h"
 #include "console/output.h"
+#include "console/platform.h"
 #include "console/screen.h"
 #include "console/sjis.h"
 #include "game/editor.h"
@@ -36,6 +37,13 @@ void Show_Elapsed() {
     Out_Printf(lbZeroShown ? SJIS("%2d秒経過") : SJIS("%2.0d秒経過"), liSecs);
     Move_To_Cursor_Slot();
     Cursor_On();
+}
+
+void Read_Edit_Input(Edit_State& state) {
+    state.liGesture = Take_Gesture(&state.lcKey);
+    if (state.liGesture != GESTURE_NONE) return;
+    state.lcKey = static_cast<char>(rumpo::_getch());
+    if (state.lcKey == KEY_EXTENDED) state.lcKey = static_cast<char>(rumpo::_getche());
 }
 
 int Rumpo_Main() {
@@ -72,8 +80,7 @@ int Rumpo_Main() {
             // answer in the pass that reached the limit still counts.
             Show_Elapsed();
             if (rumpo::_kbhit()) {
-                lsEdit.lcKey = static_cast<char>(rumpo::_getch());
-                if (lsEdit.lcKey == KEY_EXTENDED) lsEdit.lcKey = static_cast<char>(rumpo::_getche());
+                Read_Edit_Input(lsEdit);
                 if (lsHooks.Key != nullptr) {
                     int liHooked = lsHooks.Key(lsHooks.user, lsEdit);
                     if (liHooked != HOOK_GO_ON) {

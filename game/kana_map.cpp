@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "console/platform.h"
 #include "console/sjis.h"
 
 namespace {
@@ -126,3 +127,144 @@ bool Key_For_Kana(const char* lcKana, char* lcKey, int* liPresses) {
     return false;
 }
 
+
+namespace {
+
+// The flick's kana of each gesture, as the entry of the key's row in the
+// multi-tap table (0 for its first kana); -1 where the gesture gives none.
+// Rows in the order the table's are ('1'..'9', '0'); gestures from the tap.
+constexpr int FLICK_GESTURES = 5;
+constexpr int kFlickEntry[10][FLICK_GESTURES] = {
+    {0, 1, 2, 3, 4},    // あ い う え お
+    {0, 1, 2, 3, 4},    // か
+    {0, 1, 2, 3, 4},    // さ
+    {0, 1, 2, 3, 4},    // た
+    {0, 1, 2, 3, 4},    // な
+    {0, 1, 2, 3, 4},    // は
+    {0, 1, 2, 3, 4},    // ま
+    {0, -1, 1, -1, 2},  // や, ゆ up, よ down
+    {0, 1, 2, 3, 4},    // ら
+    {0, 1, 2, 3, -1},   // わ, を left, ん up, ー right
+};
+
+struct Marks_Family {
+    const char* lcPlain;
+    const char* lcSmall;  // or null
+    bool lbVoiced;
+    bool lbSemiVoiced;
+};
+
+const Marks_Family* Marks_Families(int* liCount) {
+    static const Marks_Family kFamilies[] = {
+        {SJIS("あ"), SJIS("ぁ"), false, false}, {SJIS("い"), SJIS("ぃ"), false, false},
+        {SJIS("う"), SJIS("ぅ"), true, false},  {SJIS("え"), SJIS("ぇ"), false, false},
+        {SJIS("お"), SJIS("ぉ"), false, false}, {SJIS("か"), nullptr, true, false},
+        {SJIS("き"), nullptr, true, false},     {SJIS("く"), nullptr, true, false},
+        {SJIS("け"), nullptr, true, false},     {SJIS("こ"), nullptr, true, false},
+        {SJIS("さ"), nullptr, true, false},     {SJIS("し"), nullptr, true, false},
+        {SJIS("す"), nullptr, true, false},     {SJIS("せ"), nullptr, true, false},
+        {SJIS("そ"), nullptr, true, false},     {SJIS("た"), nullptr, true, false},
+        {SJIS("ち"), nullptr, true, false},     {SJIS("つ"), SJIS("っ"), true, false},
+        {SJIS("て"), nullptr, true, false},     {SJIS("と"), nullptr, true, false},
+        {SJIS("は"), nullptr, true, true},      {SJIS("ひ"), nullptr, true, true},
+        {SJIS("ふ"), nullptr, true, true},      {SJIS("へ"), nullptr, true, true},
+        {SJIS("ほ"), nullptr, true, true},      {SJIS("や"), SJIS("ゃ"), false, false},
+        {SJIS("ゆ"), SJIS("ゅ"), false, false}, {SJIS("よ"), SJIS("ょ"), false, false},
+    };
+    *liCount = static_cast<int>(sizeof kFamilies / sizeof kFamilies[0]);
+    return kFamilies;
+}
+
+// A family's forms in the order a tap steps through them, each as its
+// Shift_JIS text: the plain kana, the small one, with ゛, with ゜.
+int Family_Forms(const Marks_Family& f, char lcForms[4][5]) {
+    int n = 0;
+    auto Add = [&](const char* lcKana, const char* lcSign) {
+        std::memset(lcForms[n], 0, sizeof lcForms[n]);
+        std::memcpy(lcForms[n], lcKana, 2);
+        if (lcSign != nullptr) std::memcpy(lcForms[n] + 2, lcSign, 2);
+        ++n;
+    };
+    Add(f.lcPlain, nullptr);
+    if (f.lcSmall != nullptr) Add(f.lcSmall, nullptr);
+    if (f.lbVoiced) Add(f.lcPlain, SJIS("゛"));
+    if (f.lbSemiVoiced) Add(f.lcPlain, SJIS("゜"));
+    return n;
+}
+
+}  // namespace
+
+bool Kana_For_Flick(char lcKey, int liGesture, char* lcKana) {
+    if (lcKey < '0' || lcKey > '9' || liGesture < 1 || liGesture > FLICK_GESTURES) return false;
+    int liRow = lcKey == '0' ? 9 : lcKey - '1';
+    int liEntry = kFlickEntry[liRow][liGesture - 1];
+    if (liEntry < 0) return false;
+    Kana_For_Key(liEntry + 1, lcKey, lcKana);
+    return true;
+}
+
+bool Is_Voicing_Mark(const char* lcChar) {
+    return Same_Char(lcChar, SJIS("゛")) || Same_Char(lcChar, SJIS("゜"));
+}
+
+int Marks_Form(const char* lcUnit, int liChars, int liGesture, char* lcForm) {
+    if (liChars < 1 || liChars > 2) return 0;
+    int liFamilies = 0;
+    const Marks_Family* lsFamilies = Marks_Families(&liFamilies);
+    for (int i = 0; i < liFamilies; ++i) {
+        char lcForms[4][5];
+        int liForms = Family_Forms(lsFamilies[i], lcForms);
+        for (int liNow = 0; liNow < liForms; ++liNow) {
+            const char* lcNow = lcForms[liNow];
+            int liNowChars = lcNow[2] != 0 ? 2 : 1;
+            if (liNowChars != liChars || std::memcmp(lcNow, lcUnit, 2 * liChars) != 0) continue;
+            // The form the gesture wants, by what it is.
+            int liWanted = -1;
+            if (liGesture == GESTURE_TAP) {
+                liWanted = (liNow + 1) % liForms;
+            } else {
+                for (int j = 0; j < liForms; ++j) {
+                    bool lbSmall = j > 0 && lcForms[j][2] == 0;
+                    bool lbVoiced = Same_Char(lcForms[j] + 2, SJIS("゛"));
+                    bool lbSemi = Same_Char(lcForms[j] + 2, SJIS("゜"));
+                    if ((liGesture == GESTURE_LEFT && lbSmall) || (liGesture == GESTURE_UP && lbVoiced) ||
+                        (liGesture == GESTURE_DOWN && lbSemi)) {
+                        liWanted = j;
+                    }
+                }
+            }
+            // Picking the form it has already changes nothing.
+            if (liWanted < 0 || liWanted == liNow) return 0;
+            std::memcpy(lcForm, lcForms[liWanted], sizeof lcForms[liWanted]);
+            return lcForms[liWanted][2] != 0 ? 2 : 1;
+        }
+    }
+    return 0;
+}
+
+bool Flick_For_Kana(const char* lcKana, char* lcKey, int* liGesture) {
+    for (char c = '0'; c <= '9'; ++c) {
+        for (int g = GESTURE_TAP; g <= GESTURE_DOWN; ++g) {
+            char lcGot[3] = {0, 0, 0};
+            if (Kana_For_Flick(c, g, lcGot) && Same_Char(lcGot, lcKana)) {
+                *lcKey = c;
+                *liGesture = g;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool Plain_Of_Small(const char* lcKana, char* lcPlain) {
+    int liFamilies = 0;
+    const Marks_Family* lsFamilies = Marks_Families(&liFamilies);
+    for (int i = 0; i < liFamilies; ++i) {
+        const Marks_Family& f = lsFamilies[i];
+        if (f.lcSmall != nullptr && Same_Char(f.lcSmall, lcKana)) {
+            std::memcpy(lcPlain, f.lcPlain, 3);
+            return true;
+        }
+    }
+    return false;
+}

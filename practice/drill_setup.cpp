@@ -12,6 +12,7 @@
 #include "console/storage.h"
 #include "practice/bank.h"
 #include "practice/calendar.h"
+#include "practice/input_method.h"
 #include "practice/practice.h"
 #include "practice/record.h"
 #include "practice/run.h"
@@ -59,7 +60,9 @@ void Prepare_Drill(Practice_Setup& lsSetup) {
         RECORD_HISTORY_NAME, HISTORY_LINE_MAX,
         [&](const std::string& lsLine) {
             History_Run lsRun;
-            if (History_Parse_Run(lsLine, lsRun)) {
+            // Skills, mastery and rows are the method's own: a kana mastered
+            // by multi-tap is not yet by flick.
+            if (History_Parse_Run(lsLine, lsRun) && lsRun.lsRecord.liInput == Practice_Input()) {
                 Setup_Add_Past_Run(lsSetup.lsDrill, lsRun);
                 Drill_Update_Rows(lsSetup.lsDrill);
             }

@@ -322,6 +322,7 @@ std::string History_Format(const History_Record& lsRecord) {
             }
         }
     }
+    if (lsRecord.liInput == INPUT_FLICK) lsLine += " flick";
     return lsLine;
 }
 
@@ -345,6 +346,7 @@ bool History_Parse(const std::string& lsLine, History_Record& lsRecord) {
     if (!lbOccurrences && !(lVersion == kVersionWithout.c_str())) return false;
     History_Record& r = lsRecord;
     r.liKanaCount = 0;
+    r.liInput = INPUT_TOGGLE;
     r.ltMs = r.liPresses = r.liShortest = 0;
     r.lbTimed = lbTimed;
     r.ltReadMs = 0;
@@ -369,6 +371,12 @@ bool History_Parse(const std::string& lsLine, History_Record& lsRecord) {
     bool lbSeen[HISTORY_KANA_MAX] = {};
     Text lField;
     while (lFields.Next(lField)) {
+        // The method's word ends the line, after a character at least.
+        if (lField == "flick" && r.liKanaCount > 0 && r.liInput == INPUT_TOGGLE) {
+            r.liInput = INPUT_FLICK;
+            continue;
+        }
+        if (r.liInput != INPUT_TOGGLE) return false;
         Pieces lParts(lField, ':');
         Text lKana, lKanaPresses, lKanaShortest, lKanaMs, lKanaOccurrences, lSlips, lTimed, lRepeats, lMore;
         int liSlot;

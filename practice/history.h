@@ -37,6 +37,10 @@
 //   ひ:7:5:3200:2:1:6:3   as in version 2, then slips, timed presses and
 //                         repeats
 //
+// A run typed by flick (practice/input_method.h) ends its line with one
+// field more, the word flick; a line without it, every line of earlier
+// runs among them, is a run typed by multi-tap.
+//
 // Versions 2 and 1, which earlier runs wrote, are read as they always
 // were, without these (version 1 without the occurrences too:
 // ひ:7:5:3200).
@@ -53,6 +57,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#include "practice/input_method.h"
 
 // The version the program writes, and the one before it, which is still
 // read (and written for a record that does not know its occurrences).
@@ -100,6 +106,7 @@ struct History_Record {
     bool lbTimed;
     int64_t ltReadMs;
     int64_t liTargetMs;
+    int liInput;  // INPUT_TOGGLE or INPUT_FLICK (practice/input_method.h)
 };
 
 // One occurrence of a character in an answer, as practice counts it.

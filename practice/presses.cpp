@@ -21,6 +21,31 @@ int Shortest_Presses(const char* lcText, int* liPerChar) {
     return liTotal;
 }
 
+int Shortest_Gestures(const char* lcText, int* liPerChar) {
+    size_t liBytes = std::strlen(lcText);
+    if (liBytes == 0 || liBytes % 2 != 0 || liBytes > 2 * PRESSES_MAX_CHARS) return -1;
+    int liChars = static_cast<int>(liBytes / 2);
+    int liTotal = 0;
+    for (int i = 0; i < liChars; ++i) {
+        const char* lcKana = lcText + 2 * i;
+        char lcKey = 0;
+        int liGesture = 0;
+        char lcPlain[3];
+        int liShare = 0;
+        if (Is_Voicing_Mark(lcKana) || Flick_For_Kana(lcKana, &lcKey, &liGesture)) {
+            liShare = 1;
+        } else if (Plain_Of_Small(lcKana, lcPlain) && Flick_For_Kana(lcPlain, &lcKey, &liGesture)) {
+            liShare = 2;
+        } else {
+            return -1;
+        }
+        if (i == liChars - 1) liShare += 1;  // Enter
+        if (liPerChar != nullptr) liPerChar[i] = liShare;
+        liTotal += liShare;
+    }
+    return liTotal;
+}
+
 int64_t Efficiency_Percent(int64_t liShortest, int64_t liPresses) {
     return liPresses > 0 ? liShortest * 100 / liPresses : 0;
 }

@@ -21,6 +21,13 @@ constexpr int PRESSES_MAX_CHARS = 10;
 // byte, or a character no key gives.
 int Shortest_Presses(const char* lcText, int* liPerChar = nullptr);
 
+// The same for flick input: the fewest gestures. Each kana a flick gives
+// is one; a small kana two (its plain kana, then the marks key); ゛ and ゜
+// one each (the marks key on the kana before); no Right is ever needed;
+// and Enter at the end. liPerChar as above. -1 for a text that is no
+// question, or has a character no gesture gives.
+int Shortest_Gestures(const char* lcText, int* liPerChar = nullptr);
+
 // The fewest presses against those made, in whole percent rounded down, so
 // that 100 means no press wasted (199 fewest in 200 made is 99); 0 when
 // none were made. The one figure the summary and --stats both show.

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "console/clock.h"
+#include "console/platform.h"
+#include "practice/input_method.h"
 #include "practice/practice.h"
 #include "practice/presses.h"
 #include "practice/skills.h"
@@ -40,6 +42,7 @@ Summary_Figures Practice_Summary_Figures(const History_Record& lsRun, const Skil
     // first: what the player should work on, not what came up most.
     f.liTargetMs = lsSkills.liTargetMs;
     f.lfSlipsMax = SKILL_SLIPS_MAX;
+    f.lbGestures = lsRun.liInput == INPUT_FLICK;
     int liOrder[SUMMARY_KANA_MAX];
     int liCount = 0;
     for (int i = 0; i < lsRun.liKanaCount; ++i) {
@@ -66,7 +69,12 @@ Summary_Figures Practice_Summary_Figures(const History_Record& lsRun, const Skil
 void Run_Start_Question(Question_Cost& lsCost, const char* lcText) {
     lsCost.lsText = lcText;
     lsCost.liChars = Text_Chars(lsCost.lsText.c_str());
-    Shortest_Presses(lsCost.lsText.c_str(), lsCost.liShortest);
+    // By flick the fewest are gestures, by multi-tap presses.
+    if (Practice_Input() == INPUT_FLICK) {
+        Shortest_Gestures(lsCost.lsText.c_str(), lsCost.liShortest);
+    } else {
+        Shortest_Presses(lsCost.lsText.c_str(), lsCost.liShortest);
+    }
     for (int i = 0; i < PRESSES_MAX_CHARS; ++i) {
         lsCost.liPresses[i] = 0;
         lsCost.ltMs[i] = 0;
@@ -86,7 +94,9 @@ bool Run_Charge_Key(Question_Cost& lsCost, const Edit_State& state) {
     Line_As_Judged(state, lcLine);
     // The line after the press, as an Enter then would judge it: the
     // editor's own rule, asked from the point the press leaves.
-    Edit_Point lsAfter = Edit_Rule(Edit_Now(state), state.lcKey).lsAfter;
+    const bool lbGesture = state.liGesture != GESTURE_NONE;
+    Edit_Point lsAfter = lbGesture ? Edit_Gesture(Edit_Now(state), state.lcKey, state.liGesture).lsAfter
+                                   : Edit_Rule(Edit_Now(state), state.lcKey).lsAfter;
     const Edit_Move lsJudged = Edit_Rule(lsAfter, KEY_ENTER);
     const char* lcAfter = lsJudged.lsAfter.lsState.lcAnswer;
     // Where the line parts from the question before the press and after
@@ -112,12 +122,14 @@ bool Run_Charge_Key(Question_Cost& lsCost, const Edit_State& state) {
     if (lsCost.lbPressed) {
         lsCost.ltMs[liChar] += ltNowMs - lsCost.ltLastPressMs;
         lsCost.liTimed[liChar] += 1;
-        if (state.lcKey == lsCost.lcLastKey) lsCost.liRepeats[liChar] += 1;
+        // A repeat is a press of the key just pressed; a flick is a whole
+        // gesture of its own, quick or not on the same key.
+        if (!lbGesture && state.lcKey == lsCost.lcLastKey) lsCost.liRepeats[liChar] += 1;
     } else {
         lsCost.ltReadMs = ltNowMs - lsCost.ltLastPressMs;
         lsCost.lbPressed = true;
     }
-    lsCost.lcLastKey = state.lcKey;
+    lsCost.lcLastKey = lbGesture ? 0 : state.lcKey;
     lsCost.ltLastPressMs = ltNowMs;
     return state.lcKey == KEY_ENTER && First_Difference(lcLine, lcQuestion) < 0;
 }
@@ -127,6 +139,11 @@ bool Run_Fewest_Presses(const Question_Cost& lsCost) {
 }
 
 void Run_Show_Answer_Figures(const Question_Cost& lsCost) {
+    if (Practice_Input() == INPUT_FLICK) {
+        Show_Answer_Gesture_Figures(Sum(lsCost.liPresses, lsCost.liChars), Shortest_Of_Question(lsCost),
+                                    lsCost.ltLastPressMs - lsCost.ltStartMs);
+        return;
+    }
     Show_Answer_Figures(Sum(lsCost.liPresses, lsCost.liChars), Shortest_Of_Question(lsCost),
                         lsCost.ltLastPressMs - lsCost.ltStartMs);
 }
@@ -146,4 +163,5 @@ void Run_Add_Answer(const Question_Cost& lsCost, int64_t liTargetMs, History_Run
     r.ltReadMs += lsCost.ltReadMs;
     r.ltMs += lsCost.ltReadMs;
     r.liQuestions += 1;
+    r.liInput = Practice_Input();
 }

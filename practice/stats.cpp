@@ -20,6 +20,8 @@
 #include "practice/presses.h"
 #include "practice/skills.h"
 #include "practice/stats_days.h"
+#include "practice/input_method.h"
+#include "practice/stats_bridge.h"
 #include "practice/stats_keypad.h"
 #include "practice/stats_text.h"
 
@@ -346,6 +348,7 @@ int Print_Stats(Stats_Language leLanguage) {
     Stats_Totals lsTotals;
     Stats_Keypad lsKeypad;
     Day_Log lsDays;
+    Stats_Bridge lsBridge;
     History_Run lsRun;  // each line's, in turn
     long liSkipped = 0;
     long liOverlong = 0;
@@ -355,8 +358,11 @@ int Print_Stats(Stats_Language leLanguage) {
         [&](const std::string& lsLine) {
             if (History_Parse_Run(lsLine, lsRun)) {
                 Add_Run(lsTotals, lsRun.lsRecord);
-                Stats_Keypad_Add(lsKeypad, lsRun);
+                // The keypad's picture is multi-tap's, its presses and
+                // rows; flick runs go to the bridge between the two.
+                if (lsRun.lsRecord.liInput == INPUT_TOGGLE) Stats_Keypad_Add(lsKeypad, lsRun);
                 Stats_Days_Add(lsDays, lsRun.lsRecord);
+                Stats_Bridge_Add(lsBridge, lsRun);
             } else {
                 ++liSkipped;
             }
@@ -389,6 +395,7 @@ int Print_Stats(Stats_Language leLanguage) {
         Print_Costliest(w, t.lsAll);
         Stats_Keypad_Print(lsKeypad, w);
         Stats_Days_Print(lsDays, w, leLanguage == STATS_JAPANESE);
+        Stats_Bridge_Print(lsBridge, leLanguage);
     }
     // A full disk or a closed pipe should not pass for success.
     return Message_Flush() ? 0 : 1;

@@ -5,6 +5,7 @@
 #include "console/notice.h"
 #include "console/screen.h"
 #include "game/kana_map.h"
+#include "practice/input_method.h"
 #include "practice/presses.h"
 #include "screens/keypad_panel.h"
 
@@ -85,12 +86,20 @@ Next_Press Next_Press_For(const Edit_State& state, const char* lcQuestion) {
 }
 
 void Tutor_Show(const Edit_State& state, const char* lcQuestion) {
-    Next_Press lsNext = Next_Press_For(state, lcQuestion);
+    // By flick the next gesture, its way told as the notice's value.
+    bool lbFlick = Practice_Input() == INPUT_FLICK;
+    Next_Gesture lsGesture = lbFlick ? Next_Gesture_For(state, lcQuestion) : Next_Gesture{};
+    Next_Press lsNext = lbFlick ? lsGesture.lsPress : Next_Press_For(state, lcQuestion);
     char lcKana[3] = {0, 0, 0};
     if (lsNext.liChar >= 0) std::memcpy(lcKana, lcQuestion + 2 * lsNext.liChar, 2);
     const char* lcFor = lsNext.liChar >= 0 ? lcKana : nullptr;
-    Keypad_Panel(lsNext.liHint, lsNext.lcKey, lsNext.liCount, lcFor);
-    Console_Notify({NOTICE_NEXT_PRESS, 0, lcFor, Key_Of_Hint(lsNext), lsNext.liCount > 0 ? lsNext.liCount : 1});
+    if (lbFlick) {
+        Keypad_Panel_Gesture(lsNext.liHint, lsNext.lcKey, lsGesture.liGesture, lcFor);
+    } else {
+        Keypad_Panel(lsNext.liHint, lsNext.lcKey, lsNext.liCount, lcFor);
+    }
+    Console_Notify({NOTICE_NEXT_PRESS, lsGesture.liGesture, lcFor, Key_Of_Hint(lsNext),
+                    lsNext.liCount > 0 ? lsNext.liCount : 1});
     Move_To_Cursor_Slot();
     Cursor_On();
 }

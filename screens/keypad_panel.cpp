@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "console/output.h"
+#include "console/platform.h"
 #include "console/screen.h"
 #include "console/sjis.h"
 
@@ -86,16 +87,8 @@ void Hint_Text(int liHint, char lcKey, int liCount, const char* lcKana, char* lc
     }
 }
 
-}  // namespace
-
-void Keypad_Panel_Layout(bool lbPc) {
-    gpLayout = lbPc ? &gsPcLayout : &gsPhoneLayout;
-}
-
-void Keypad_Panel(int liHint, char lcKey, int liCount, const char* lcKana) {
-    char lcLit = liHint == PANEL_KEY || liHint == PANEL_AGAIN ? lcKey
-                 : liHint == PANEL_DELETE                     ? '-'
-                                                              : 0;
+// The panel's keys with lcLit lit, and the hint under them.
+void Draw_Panel(char lcLit, const char* lcHint) {
     Cursor_Off();
     Move_Cursor(PANEL_COLUMN, PANEL_TITLE_ROW);
     Out_Printf("%s", SJIS("練習モード　Esc で終わる"));
@@ -122,8 +115,44 @@ void Keypad_Panel(int liHint, char lcKey, int liCount, const char* lcKana) {
             }
         }
     }
-    char lcHint[64];
-    Hint_Text(liHint, lcKey, liCount, lcKana, lcHint, sizeof lcHint);
     Move_Cursor(PANEL_COLUMN, PANEL_HINT_ROW);
     Out_Printf("%-*s", PANEL_HINT_WIDTH, lcHint);
+}
+
+char Lit_Key(int liHint, char lcKey) {
+    return liHint == PANEL_KEY || liHint == PANEL_AGAIN ? lcKey : liHint == PANEL_DELETE ? '-' : 0;
+}
+
+// How a way to flick is told: its arrow and its word.
+const char* Gesture_Words(int liGesture) {
+    switch (liGesture) {
+        case GESTURE_LEFT: return SJIS("← 左へ");
+        case GESTURE_UP: return SJIS("↑ 上へ");
+        case GESTURE_RIGHT: return SJIS("→ 右へ");
+        case GESTURE_DOWN: return SJIS("↓ 下へ");
+        default: return SJIS("・ タップ");
+    }
+}
+
+}  // namespace
+
+void Keypad_Panel_Layout(bool lbPc) {
+    gpLayout = lbPc ? &gsPcLayout : &gsPhoneLayout;
+}
+
+void Keypad_Panel(int liHint, char lcKey, int liCount, const char* lcKana) {
+    char lcHint[64];
+    Hint_Text(liHint, lcKey, liCount, lcKana, lcHint, sizeof lcHint);
+    Draw_Panel(Lit_Key(liHint, lcKey), lcHint);
+}
+
+void Keypad_Panel_Gesture(int liHint, char lcKey, int liGesture, const char* lcKana) {
+    char lcHint[64];
+    if (liHint == PANEL_KEY) {
+        std::snprintf(lcHint, sizeof lcHint, SJIS("次の字 %s：%c を %s"), lcKana != nullptr ? lcKana : "", lcKey,
+                      Gesture_Words(liGesture));
+    } else {
+        Hint_Text(liHint, lcKey, 1, lcKana, lcHint, sizeof lcHint);
+    }
+    Draw_Panel(Lit_Key(liHint, lcKey), lcHint);
 }

@@ -20,6 +20,11 @@ constexpr int PANEL_ENTER_FIRST = 7;  // Enter, judged wrong, so that Left moves
 // character, or null) for the hints that name the next character.
 void Keypad_Panel(int liHint, char lcKey, int liCount, const char* lcKana);
 
+// The same panel for flick input: the hint names the way to flick lcKey
+// (console/platform.h GESTURE_*) instead of a number of presses, for
+// PANEL_KEY; the other hints are the same.
+void Keypad_Panel_Gesture(int liHint, char lcKey, int liGesture, const char* lcKana);
+
 // The keys as a PC's numeric keypad has them (/ * - on top, then 7 8 9,
 // 4 5 6, 1 2 3, and 0 at the bottom left: a row more than the phone's,
 // which still ends above the hint) when lbPc, else as a phone's (1 2 3 on

@@ -28,6 +28,13 @@ void Show_Answer_Word(const char* lcWord) {
     Out_Printf("%s", lcWord);
 }
 
+void Show_Answer_Gesture_Figures(int64_t liGestures, int64_t liShortest, int64_t ltMs) {
+    Move_Cursor(3, 5);
+    Out_Printf(SJIS("フリック・タップ %lld（最短 %lld）　"), static_cast<long long>(liGestures),
+               static_cast<long long>(liShortest));
+    Print_Seconds(ltMs);
+}
+
 void Summary_Screen(const Summary_Figures& f) {
     Clear_Screen();
     Cursor_Off();
@@ -51,14 +58,17 @@ void Summary_Screen(const Summary_Figures& f) {
         Print_Seconds(f.ltReadMs);
         Out_Printf("%s", SJIS("は字の時間に入れません）"));
         Move_Cursor(3, 6);
-        Out_Printf(SJIS("効率　　　　　%lld%%（最短 %lld／押した数 %lld）"), static_cast<long long>(f.liPercent),
-                   static_cast<long long>(f.liShortest), static_cast<long long>(f.liPresses));
+        Out_Printf(f.lbGestures ? SJIS("効率　　　　　%lld%%（最短 %lld／フリック・タップ %lld）")
+                                : SJIS("効率　　　　　%lld%%（最短 %lld／押した数 %lld）"),
+                   static_cast<long long>(f.liPercent), static_cast<long long>(f.liShortest),
+                   static_cast<long long>(f.liPresses));
         if (f.lcSpeed != nullptr) {
             Move_Cursor(3, 7);
             Out_Printf("%s", f.lcSpeed);
         }
         Move_Cursor(3, 8);
-        Out_Printf("%s", SJIS("習得から遠い字（1押しの時間とミス、目標まであとどれだけ）"));
+        Out_Printf("%s", f.lbGestures ? SJIS("習得から遠い字（1回の時間とミス、目標まであとどれだけ）")
+                                      : SJIS("習得から遠い字（1押しの時間とミス、目標まであとどれだけ）"));
         for (int i = 0; i < f.liKanaCount; ++i) {
             const Summary_Kana& k = f.lsKana[i];
             Move_Cursor(5, 9 + i);

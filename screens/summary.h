@@ -36,6 +36,8 @@ struct Summary_Figures {
     const char* lcToday;
     const char* lcReviews;
     const char* lcShare;
+    // The run was typed by flick: its actions are gestures, not presses.
+    bool lbGestures;
 };
 
 // On the comment screen, two rows under the comment: the presses the answer
@@ -46,6 +48,9 @@ void Show_Answer_Figures(int64_t liPresses, int64_t liShortest, int64_t ltMs);
 // word answered as it reads and as it is written, "こうか（効果）"
 // (Shift_JIS).
 void Show_Answer_Word(const char* lcWord);
+// The same for an answer typed by flick: its gestures (the marks key's and
+// Enter's taps among them) against the fewest.
+void Show_Answer_Gesture_Figures(int64_t liGestures, int64_t liShortest, int64_t ltMs);
 
 // Clears the screen, shows the figures of the run and waits for a key; a run
 // without an answer says so. Leaves the cursor display off.

@@ -50,12 +50,17 @@ std::string Question_On_Screen() {
 
 Edit_Result Type_Into_Editor(Edit_State& state, const std::string& keys,
                              const std::function<void(char key, int result)>& after_step) {
-    constexpr char kExtended = static_cast<char>(224);
-    fake::Type(keys);
+    std::vector<Console_Unit> units;
+    for (char key : keys) units.push_back(Unit_Byte(static_cast<unsigned char>(key)));
+    return Type_Units_Into_Editor(state, units, after_step);
+}
+
+Edit_Result Type_Units_Into_Editor(Edit_State& state, const std::vector<Console_Unit>& units,
+                                   const std::function<void(char key, int result)>& after_step) {
+    fake::Type_Units(units);
     Edit_Result typed;
     while (!typed.ended && rumpo::_kbhit()) {
-        state.lcKey = static_cast<char>(rumpo::_getch());
-        if (state.lcKey == kExtended) state.lcKey = static_cast<char>(rumpo::_getche());
+        Read_Edit_Input(state);
         if (!Is_Accepted_Key(state.lcKey)) continue;
         int result = -1;
         typed.ended = Edit_Step(state, result);

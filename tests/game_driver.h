@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "console/platform.h"
 
 #include "game/editor.h"
 #include "tests/fake_console.h"
@@ -54,6 +57,12 @@ struct Edit_Result {
 // console without an idle player, which would be asked for more keys.
 Edit_Result Type_Into_Editor(Edit_State& state, const std::string& keys,
                              const std::function<void(char key, int result)>& after_step = nullptr);
+
+// The same with input units (console/platform.h), a touch keypad's
+// gestures among them, each gesture handed to the editor as the game loop
+// hands it (Read_Edit_Input).
+Edit_Result Type_Units_Into_Editor(Edit_State& state, const std::vector<Console_Unit>& units,
+                                   const std::function<void(char key, int result)>& after_step = nullptr);
 
 // How many times needle stands in hay, overlapping ones counted.
 size_t Count(const std::string& hay, const std::string& needle);

@@ -10,6 +10,8 @@
 #include <tuple>
 #include <vector>
 
+#include "console/cp932.h"
+#include "console/platform.h"
 #include "console/screen.h"
 #include "console/sjis.h"
 #include "game/editor.h"
@@ -83,8 +85,33 @@ protected:
     // was judged and what each key drew. Every key must be one the editor
     // takes, and none may end the question.
     void Press(const std::string& keys) {
+        std::vector<Console_Unit> units;
+        for (char key : keys) units.push_back(Unit_Byte(static_cast<unsigned char>(key)));
+        Type_Units(units, keys);
+    }
+
+    // The same with a touch keypad's gestures among the keys: a kana key
+    // followed by one of c l u r d (centre, left, up, right, down) is that
+    // gesture on it; any other character is a key press, as in Press.
+    void Act(const std::string& actions) {
+        std::vector<Console_Unit> units;
+        for (size_t i = 0; i < actions.size(); ++i) {
+            const char* gesture = i + 1 < actions.size() && Is_Kana_Key(actions[i])
+                                      ? std::strchr("clurd", actions[i + 1])
+                                      : nullptr;
+            if (gesture != nullptr && *gesture != 0) {
+                units.push_back(Unit_Gesture(actions[i], GESTURE_TAP + static_cast<int>(gesture - "clurd")));
+                ++i;
+            } else {
+                units.push_back(Unit_Byte(static_cast<unsigned char>(actions[i])));
+            }
+        }
+        Type_Units(units, actions);
+    }
+
+    void Type_Units(const std::vector<Console_Unit>& units, const std::string& what) {
         size_t steps = 0;
-        Edit_Result typed = Type_Into_Editor(state_, keys, [&](char key, int result) {
+        Edit_Result typed = Type_Units_Into_Editor(state_, units, [&](char key, int result) {
             ++steps;
             if (result != -1) {
                 EXPECT_EQ(result, JUDGE_WRONG);
@@ -96,10 +123,10 @@ protected:
             screen_->Feed(terminal_bytes);
             // Between keys the terminal's cursor rests on the current slot.
             EXPECT_EQ(screen_->Cursor(), Game_Screen::At(3 + 2 * giCursorSlot, 3))
-                << "after key " << int(key) << " of " << keys << screen_->Dump();
+                << "after key " << int(key) << " of " << what << screen_->Dump();
         });
         EXPECT_FALSE(typed.ended);
-        EXPECT_EQ(steps, keys.size()) << keys;
+        EXPECT_EQ(steps, units.size()) << what;
     }
 
     // The answer row as the terminal shows it, the game's columns 3..23, in
@@ -447,4 +474,197 @@ TEST_F(Step_Check, TheRuleIsWhatTheRowShowsAndWhatTheTutorCounts) {
     // Every hint the tutor has was held against the rule.
     EXPECT_EQ(hints_, (std::set<int>{PANEL_KEY, PANEL_AGAIN, PANEL_SAME_KEY, PANEL_RIGHT, PANEL_LEFT,
                                      PANEL_DELETE, PANEL_ENTER, PANEL_ENTER_FIRST}));
+}
+
+// ---------------------------------------------------------------------
+// Flick input: a touch keypad's gestures through the same rule.
+
+namespace {
+
+TEST(FlickKana, EachGestureOfEachKeyGivesItsKanaFromTheTable) {
+    // Tap, left, up, right, down; "" where a gesture gives nothing.
+    const struct {
+        char key;
+        const char* kana[5];
+    } kCases[] = {
+        {'1', {"あ", "い", "う", "え", "お"}}, {'2', {"か", "き", "く", "け", "こ"}},
+        {'3', {"さ", "し", "す", "せ", "そ"}}, {'4', {"た", "ち", "つ", "て", "と"}},
+        {'5', {"な", "に", "ぬ", "ね", "の"}}, {'6', {"は", "ひ", "ふ", "へ", "ほ"}},
+        {'7', {"ま", "み", "む", "め", "も"}}, {'8', {"や", "", "ゆ", "", "よ"}},
+        {'9', {"ら", "り", "る", "れ", "ろ"}}, {'0', {"わ", "を", "ん", "ー", ""}},
+        {'*', {"", "", "", "", ""}},           {'-', {"", "", "", "", ""}},
+    };
+    for (const auto& c : kCases) {
+        for (int g = GESTURE_TAP; g <= GESTURE_DOWN; ++g) {
+            SCOPED_TRACE(std::string(1, c.key) + " gesture " + std::to_string(g));
+            char kana[3] = {'x', 'x', 0};
+            bool gives = Kana_For_Flick(c.key, g, kana);
+            std::string want = c.kana[g - 1];
+            EXPECT_EQ(gives, !want.empty());
+            EXPECT_EQ(std::string(kana), want.empty() ? "xx" : Sjis_From_Utf8(want));
+        }
+    }
+    char kana[3] = {'x', 'x', 0};
+    EXPECT_FALSE(Kana_For_Flick('1', GESTURE_NONE, kana));
+    EXPECT_FALSE(Kana_For_Flick('1', GESTURE_DOWN + 1, kana));
+}
+
+TEST(FlickKana, TheMarksKeyStepsAndPicksAKanasForms) {
+    // The form now, then what a tap, a flick left (small), up (゛),
+    // right and down (゜) make of it; "" for no change.
+    const struct {
+        const char* now;
+        const char* tap;
+        const char* left;
+        const char* up;
+        const char* right;
+        const char* down;
+    } kCases[] = {
+        {"か", "か゛", "", "か゛", "", ""},   {"か゛", "か", "", "", "", ""},
+        {"は", "は゛", "", "は゛", "", "は゜"}, {"は゛", "は゜", "", "", "", "は゜"},
+        {"は゜", "は", "", "は゛", "", ""},   {"つ", "っ", "っ", "つ゛", "", ""},
+        {"っ", "つ゛", "", "つ゛", "", ""},   {"つ゛", "つ", "っ", "", "", ""},
+        {"う", "ぅ", "ぅ", "う゛", "", ""},   {"ぅ", "う゛", "", "う゛", "", ""},
+        {"あ", "ぁ", "ぁ", "", "", ""},       {"ぁ", "あ", "", "", "", ""},
+        {"や", "ゃ", "ゃ", "", "", ""},       {"ょ", "よ", "", "", "", ""},
+        {"そ", "そ゛", "", "そ゛", "", ""},   {"ほ", "ほ゛", "", "ほ゛", "", "ほ゜"},
+        {"な", "", "", "", "", ""},           {"ん", "", "", "", "", ""},
+        {"ー", "", "", "", "", ""},           {"ぁ゛", "", "", "", "", ""},
+        {"な゛", "", "", "", "", ""},
+    };
+    for (const auto& c : kCases) {
+        const char* want[5] = {c.tap, c.left, c.up, c.right, c.down};
+        std::string now = Sjis_From_Utf8(c.now);
+        for (int g = GESTURE_TAP; g <= GESTURE_DOWN; ++g) {
+            SCOPED_TRACE(std::string(c.now) + " gesture " + std::to_string(g));
+            char form[5] = {'x', 0, 0, 0, 0};
+            int chars = Marks_Form(now.c_str(), static_cast<int>(now.size() / 2), g, form);
+            std::string wanted = Sjis_From_Utf8(want[g - 1]);
+            EXPECT_EQ(chars, static_cast<int>(wanted.size() / 2));
+            EXPECT_EQ(std::string(form), wanted.empty() ? "x" : wanted);
+        }
+    }
+}
+
+}  // namespace
+
+TEST_F(EditorTest, FlicksAndTheMarksKey) {
+    const Edit_Case kCases[] = {
+        // One kana a gesture, each committed where it lands; one key twice
+        // needs nothing between.
+        {"1c2c3c\r", {SJIS("あかさ")}, 2, EDIT_REJECTED, "あかさ"},
+        {"1c1l1u1r1d\r", {SJIS("あいうえお")}, 4, EDIT_REJECTED, "あいうえお"},
+        {"2c2c\r", {SJIS("かか")}, 1, EDIT_REJECTED, "かか"},
+        {"8c8u8d0c0l0u0r\r", {SJIS("やゆよわをんー")}, 6, EDIT_REJECTED, "やゆよわをんー"},
+        {"1c2c", {}, 1, EDIT_TYPING, "あか"},
+        // A gesture that gives no kana changes nothing.
+        {"1c8l0d\r", {SJIS("あ")}, 0, EDIT_REJECTED, "あ"},
+        // A pending press is committed first, and a press after a flick
+        // starts a run of its own, its key's too.
+        {"223c\r", {SJIS("きさ")}, 1, EDIT_REJECTED, "きさ"},
+        {"2c22\r", {SJIS("かき")}, 1, EDIT_REJECTED, "かき"},
+        // '-' takes away the kana just flicked, which the cursor is on.
+        {"1c2c-\r", {SJIS("あ")}, 1, EDIT_REJECTED, "あ"},
+        // Enter first, then a flick: it goes to slot 0.
+        {"\r1c\r", {"", SJIS("あ")}, 0, EDIT_REJECTED, "あ"},
+        // After a rejected answer the next flick appends.
+        {"1c2c\r3c\r", {SJIS("あか"), SJIS("あかさ")}, 2, EDIT_REJECTED, "あかさ"},
+        // Arrows: Right moves on from the flicked kana; Left and a flick
+        // insert after the character under the cursor, and the next flick
+        // replaces the one after it, as the next press does.
+        {"1cM2c\r", {SJIS("あか")}, 1, EDIT_REJECTED, "あか"},
+        {"1c2cK3c\r", {SJIS("あさか")}, 1, EDIT_REJECTED, "あさか"},
+        {"1c2c3c\rKK4c\r", {SJIS("あかさ"), SJIS("あたかさ")}, 1, EDIT_REJECTED, "あたかさ"},
+        {"1c2c3c\rKK4c5c\r", {SJIS("あかさ"), SJIS("あたなさ")}, 2, EDIT_REJECTED, "あたなさ"},
+        // The eleventh kana replaces the tenth, and is drawn there.
+        {"1c2c3c4c5c6c7c8c9c0c1c\r", {SJIS("あかさたなはまやらあ")}, 9, EDIT_REJECTED, "あかさたなはまやらあ"},
+        // The marks key: a tap steps through the kana's forms, a sign
+        // written after the kana; the cursor on the form's last character.
+        {"6c*c\r", {SJIS("は゛")}, 1, EDIT_REJECTED, "は゛"},
+        {"6c*c*c\r", {SJIS("は゜")}, 1, EDIT_REJECTED, "は゜"},
+        {"6c*c*c*c\r", {SJIS("は")}, 0, EDIT_REJECTED, "は"},
+        {"4u*c*c*c\r", {SJIS("つ")}, 0, EDIT_REJECTED, "つ"},
+        {"4u*c*c\r", {SJIS("つ゛")}, 1, EDIT_REJECTED, "つ゛"},
+        {"8c*c1c\r", {SJIS("ゃあ")}, 1, EDIT_REJECTED, "ゃあ"},
+        // A flick on it picks one form; a form the kana lacks, or one of a
+        // kana with no other, changes nothing.
+        {"6c*d\r", {SJIS("は゜")}, 1, EDIT_REJECTED, "は゜"},
+        {"6c*u*d2c\r", {SJIS("は゜か")}, 2, EDIT_REJECTED, "は゜か"},
+        {"4u*l\r", {SJIS("っ")}, 0, EDIT_REJECTED, "っ"},
+        {"2c*d*r\r", {SJIS("か")}, 0, EDIT_REJECTED, "か"},
+        {"5c*c\r", {SJIS("な")}, 0, EDIT_REJECTED, "な"},
+        {"*c\r", {""}, 0, EDIT_REJECTED, ""},
+        // It acts on a press's pending kana, committed first.
+        {"6*c\r", {SJIS("は゛")}, 1, EDIT_REJECTED, "は゛"},
+        {"66*u2\r", {SJIS("ひ゛か")}, 2, EDIT_REJECTED, "ひ゛か"},
+        // In the middle of the line the rest moves for the sign; on a sign
+        // it acts on the kana before it.
+        {"2c3c\rK*c\r", {SJIS("かさ"), SJIS("か゛さ")}, 1, EDIT_REJECTED, "か゛さ"},
+        {"2c*c3c\rK*c\r", {SJIS("か゛さ"), SJIS("かさ")}, 0, EDIT_REJECTED, "かさ"},
+        {"2c*c3c\rKK*c\r", {SJIS("か゛さ"), SJIS("かさ")}, 0, EDIT_REJECTED, "かさ"},
+        // A full line has no room for a sign.
+        {"1c2c3c4c5c7c8c9c0c6c*c\r", {SJIS("あかさたなまやらわは")}, 9, EDIT_REJECTED, "あかさたなまやらわは"},
+    };
+    for (const Edit_Case& c : kCases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.keys)));
+        SetUp();
+        Act(c.keys);
+        EXPECT_EQ(judged_, c.judged);
+        EXPECT_EQ(giCursorSlot, c.slot);
+        EXPECT_EQ(state_.liEditState, c.edit_state);
+        EXPECT_EQ(Row(), c.row);
+        if (c.edit_state != EDIT_TYPING) {
+            EXPECT_EQ(state_.liPressCount, 0);
+        }
+        EXPECT_EQ(state_.lcPrevKey == 13, c.edit_state == EDIT_REJECTED);
+        EXPECT_EQ(state_.lcAnswer[20], 0);
+        EXPECT_EQ(state_.lcAnswer[21], 0);
+    }
+}
+
+TEST_F(EditorTest, AFlicksKanaIsDrawnWhereItLands) {
+    Act("1c2c");
+    const std::vector<std::vector<Drawn>> kExpected = {{{3, 3, "あ"}}, {{5, 3, "か"}}};
+    EXPECT_EQ(draws_, kExpected);
+    EXPECT_EQ(last_step_, SJIS("\x1b[>5l\x1b[03;05H" "か" "\x1b[03;05H\x1b[>5h"));
+    EXPECT_EQ(state_.lcPrevKey, PREV_TYPED_WHOLE);
+    EXPECT_EQ(state_.liGesture, GESTURE_TAP);
+    // A key press after it is one again.
+    Press("M");
+    EXPECT_EQ(state_.liGesture, GESTURE_NONE);
+}
+
+TEST_F(Step_Check, GesturesAreTheRulesPureStepAsTheGameDrawsIt) {
+    const char* kActions[] = {
+        "1c2c3c\rKK4c5c-\r", "6*c*c*c*d2c*c\rK*uKK*l", "\r1cM8u0rK-", "1c2c3c4c5c6c7c8c9c0c1c*c\r",
+    };
+    for (const char* actions : kActions) {
+        SCOPED_TRACE(actions);
+        SetUp();
+        for (size_t i = 0; actions[i] != 0; ++i) {
+            const char* gesture = std::strchr("clurd", actions[i + 1]);
+            if (!Is_Kana_Key(actions[i]) || actions[i + 1] == 0 || gesture == nullptr) {
+                Press(std::string(1, actions[i]));
+                continue;
+            }
+            const Edit_Point now = Edit_Now(state_);
+            fake::Take_Output();
+            Edit_Move move = Edit_Gesture(now, actions[i], GESTURE_TAP + static_cast<int>(gesture - "clurd"));
+            EXPECT_EQ(fake::Take_Output(), "") << "the rule drew";
+            EXPECT_EQ(giCursorSlot, now.liCursorSlot) << "the rule moved the game's slot";
+            Act(std::string(actions + i, 2));
+            ++i;
+            Expect_Same(Edit_Now(state_), move.lsAfter);
+            if (move.liRule == EDIT_DID_NOTHING) {
+                EXPECT_EQ(last_step_, "");
+                continue;
+            }
+            // The row shows the line as the rule left it, and the cursor
+            // rests on the kana typed.
+            EXPECT_EQ(Row(), Shown(move.lsAfter.lsState.lcAnswer));
+            EXPECT_EQ(move.liShownSlot, move.lsAfter.liCursorSlot);
+            EXPECT_TRUE(Same_Char(move.lsAfter.lsState.lcCandidate,
+                                  move.lsAfter.lsState.lcAnswer + 2 * move.lsAfter.liCursorSlot));
+        }
+    }
 }

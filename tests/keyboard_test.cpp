@@ -529,6 +529,40 @@ TEST_F(KeyboardTest, DecodedKeyUnitsKeepTheirOrderWithBytes) {
     EXPECT_EQ(fake::Output(), "") << "no echo";
 }
 
+// A touch keypad's gestures wait among the codes in the order they came;
+// the game's poll takes each as a gesture, and a read that waits for any
+// key gets the gesture's key instead. A byte sequence begun before one is
+// decided at once.
+TEST_F(KeyboardTest, GestureUnitsKeepTheirOrderAndAreKeysToAPlainRead) {
+    fake::Type_Units({Unit_Byte('1'), Unit_Gesture('2', GESTURE_UP), Unit_Byte(0x1b), Unit_Byte('['),
+                      Unit_Byte('C'), Unit_Gesture('*', GESTURE_TAP), Unit_Byte(0x1b),
+                      Unit_Gesture('0', GESTURE_RIGHT)});
+    std::vector<std::pair<int, int>> lReads;
+    while (rumpo::_kbhit()) {
+        char lcKey = 0;
+        int liGesture = Take_Gesture(&lcKey);
+        lReads.emplace_back(liGesture, liGesture != GESTURE_NONE ? lcKey : rumpo::_getch());
+    }
+    const std::vector<std::pair<int, int>> kExpected = {
+        {GESTURE_NONE, '1'}, {GESTURE_UP, '2'}, {GESTURE_NONE, 224}, {GESTURE_NONE, 77},
+        {GESTURE_TAP, '*'},  {GESTURE_NONE, 27}, {GESTURE_RIGHT, '0'},
+    };
+    EXPECT_EQ(lReads, kExpected);
+    EXPECT_EQ(fake::Now_Ms(), kSecond) << "no escape time-out waited for";
+
+    // Nothing waiting, or a key first: nothing taken.
+    char lcKey = 'x';
+    EXPECT_EQ(Take_Gesture(&lcKey), GESTURE_NONE);
+    fake::Type_Units({Unit_Byte('5'), Unit_Gesture('6', GESTURE_LEFT)});
+    ASSERT_TRUE(rumpo::_kbhit());
+    EXPECT_EQ(Take_Gesture(&lcKey), GESTURE_NONE);
+    EXPECT_EQ(lcKey, 'x');
+    EXPECT_EQ(rumpo::_getch(), '5');
+    // Wait_Key and _getch take a gesture as its key.
+    EXPECT_EQ(rumpo::_getch(), '6');
+    EXPECT_EQ(rumpo::_kbhit(), 0);
+}
+
 TEST_F(KeyboardTest, ReportUnitGoesWhereAByteReportWould) {
     Report_Log lLog;
     fake::On_Unclaimed_Report([&lLog](int row, int column) { lLog.emplace_back(row, column); });

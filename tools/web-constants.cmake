@@ -2,8 +2,8 @@
 # (rumpo-constants.js), read out of the C++ that defines them, so that the
 # two sides cannot drift apart: the notices' kinds, screens and store
 # faults and the notice's fields (console/notice.h), and the results of the
-# page's waits and the status of an interrupted game
-# (console/web/web_platform.cpp). A name that is not found stops the build.
+# page's waits, the status of an interrupted game and the form of a
+# gesture in the input queue (console/web/web_platform.cpp). A name that is not found stops the build.
 #
 # cmake -DNOTICE_H=... -DWEB_PLATFORM=... -DOUT=... -P web-constants.cmake
 
@@ -88,6 +88,7 @@ backend_constant(kWaitTimedOut WAIT_TIMED_OUT timed_out)
 backend_constant(kWaitInput WAIT_INPUT input)
 backend_constant(kWaitInterrupted WAIT_INTERRUPTED interrupted)
 backend_constant(kInterruptedStatus STATUS_INTERRUPTED status)
+backend_constant(kWebGesture WEB_GESTURE web_gesture)
 
 file(WRITE ${OUT}.new "// Made by tools/web-constants.cmake from console/notice.h and
 // console/web/web_platform.cpp at build time: change them, not this.
@@ -106,7 +107,10 @@ ${screens}
 // What the host's waits resolve to.
 ${timed_out}${input}${interrupted}
 // The exit status of a game ended by Ctrl+C.
-${status}")
+${status}
+// A gesture of the keypad in the host's input queue: this + 256 × the
+// gesture (1 tap, 2 left, 3 up, 4 right, 5 down) + its key's code.
+${web_gesture}")
 # Rewritten only when it changes, so that what depends on it is not made
 # again for nothing.
 file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)

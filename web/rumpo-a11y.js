@@ -51,6 +51,9 @@ export function kanaAnnouncement(kana) {
   return kana;
 }
 
+// The ways to flick (rumpo-flick.js's gestures, 1 to 5), as said.
+const FLICK_WAYS = ['', 'タップ', '左へフリック', '上へフリック', '右へフリック', '下へフリック'];
+
 // The tutor's key codes (console/notice.h) by the keypad's names.
 function keyName(code) {
   switch (code) {
@@ -255,7 +258,8 @@ export function setUpAccessibility(term) {
           announce('ちがいます');
           break;
         case NOTICE_NEXT_PRESS:
-          announce(`次は ${keyName(notice.key)} を ${notice.count}回${notice.text ? `（${kanaAnnouncement(notice.text)}）` : ''}`);
+          // By flick the notice's value is the way to flick the key.
+          announce(`次は ${keyName(notice.key)} を ${notice.value > 0 ? FLICK_WAYS[notice.value] : `${notice.count}回`}${notice.text ? `（${kanaAnnouncement(notice.text)}）` : ''}`);
           break;
         default:
           break;

@@ -1,6 +1,6 @@
 // The page's half of the web backend (console/web/web_platform.cpp): the
 // clock and the host that a game's waits suspend on.
-import { WAIT_INPUT, WAIT_INTERRUPTED, WAIT_TIMED_OUT } from './rumpo-constants.js';
+import { WAIT_INPUT, WAIT_INTERRUPTED, WAIT_TIMED_OUT, WEB_GESTURE } from './rumpo-constants.js';
 
 const CTRL_C = 3;
 // The game reads its keys, and the widget its output, as UTF-8 bytes.
@@ -20,8 +20,9 @@ export const textEncoder = new TextEncoder();
  * @typedef {object} Host
  * @property {boolean} interrupted whether Ctrl+C has interrupted the game
  * @property {(bytes: Uint8Array) => void} input the player's keys, for the game
+ * @property {(key: number, gesture: number) => void} gesture a gesture of the keypad on the key of that code, for the game
  * @property {(bytes: Uint8Array) => void} write the game's output, for the widget
- * @property {(view: Uint8Array) => number} take copies waiting input to view: how many, or WAIT_INTERRUPTED
+ * @property {(view: Int32Array) => number} take copies waiting input (bytes and gestures) to view: how many, or WAIT_INTERRUPTED
  * @property {(ms: number) => Promise<number>} wait until input (WAIT_INPUT), ms (WAIT_TIMED_OUT; -1 without limit) or Ctrl+C (WAIT_INTERRUPTED)
  * @property {(ms: number) => Promise<number>} sleep ms whatever comes (WAIT_TIMED_OUT), or Ctrl+C (WAIT_INTERRUPTED)
  * @property {() => number} now the clock's time
@@ -71,7 +72,7 @@ export function makeClock(params) {
   };
 }
 
-// Input goes into a queue; a wait parks one resolver, which the next input,
+// Input goes into a queue (bytes, and the keypad's gestures); a wait parks one resolver, which the next input,
 // its timer or an interrupt settles. Ctrl+C outside a blocked key read
 // interrupts the game as a terminal's interrupt character does, and like a
 // terminal it throws away what was typed before.
@@ -138,6 +139,13 @@ export function makeHost(widget, clock, onNotice) {
         return;
       }
       for (const b of bytes) queue.push(b);
+      if (parked !== null && parked.wantsInput) settle(WAIT_INPUT);
+    },
+    // A gesture has no bytes: it waits in the queue as one number, in
+    // its place among the keys (console/web/web_platform.cpp).
+    gesture(key, gesture) {
+      if (interrupted) return;
+      queue.push(WEB_GESTURE + 256 * gesture + key);
       if (parked !== null && parked.wantsInput) settle(WAIT_INPUT);
     },
     write(bytes) {

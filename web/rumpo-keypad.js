@@ -91,8 +91,10 @@ function screenTable(practice) {
   });
 }
 
-// press(key): a key of the keypad pressed, to send key.send.
-export function createKeypad({ practice, press }) {
+// press(key): a key of the keypad pressed, to send key.send; flick: the
+// page's flick input (rumpo-flick.js), which takes the kana keys' touches
+// while it is on.
+export function createKeypad({ practice, press, flick }) {
   const keypad = document.getElementById('keypad');
   const keyButtons = new Map();  // area -> button
   const screens = screenTable(practice);
@@ -119,13 +121,18 @@ export function createKeypad({ practice, press }) {
       // The keyboard stays with the terminal: a press on the keypad does not
       // take the focus (press gives it back to the terminal with a mouse).
       button.addEventListener('mousedown', (event) => event.preventDefault());
-      button.addEventListener('click', () => {
+      const activate = () => {
         if (key === QUIT_KEY && quitTimer === 0) {
           askToQuit(button);
           return;
         }
         if (key === QUIT_KEY) stopAsking();
         press(key);
+      };
+      flick.attach(button, key.area, activate);
+      flick.label(button, key.area, key);
+      button.addEventListener('click', (event) => {
+        if (!flick.click(key.area, event)) activate();
       });
       keypad.append(button);
       keyButtons.set(key.area, button);
@@ -162,6 +169,7 @@ export function createKeypad({ practice, press }) {
       button.style.gridArea = at || home || '';
       button.classList.remove('lit');
       delete button.dataset.count;
+      delete button.dataset.flick;
     }
     // A question asked of a key no longer there is dropped with it.
     if (keyButtons.get(QUIT_KEY.area)?.hidden) stopAsking();
@@ -181,19 +189,36 @@ export function createKeypad({ practice, press }) {
 
   // The tutor's next press, lit on the keypad: the key and, for a kana, how
   // many presses of it select the kana.
+  // By flick (the notice's value a gesture) the way to flick it instead,
+  // an arrow and the kana it gives (rumpo-flick.js).
   function light(notice) {
     for (const button of keyButtons.values()) {
       button.classList.remove('lit');
       delete button.dataset.count;
+      delete button.dataset.flick;
     }
     const button = keyButtons.get(KEY_OF_CODE[notice.key]);
     if (!button) return;
     button.classList.add('lit');
-    if (/^k[0-9]$|^kstar$/.test(button.dataset.key)) button.dataset.count = String(notice.count);
+    const kanaKey = /^k[0-9]$|^kstar$/.test(button.dataset.key);
+    if (kanaKey && notice.value > 0) {
+      button.dataset.flick = flick.hint(button.dataset.key, notice.value);
+    } else if (kanaKey) {
+      button.dataset.count = String(notice.count);
+    }
     const label = button.getAttribute('aria-label').split(' ')[0];
-    keypad.setAttribute('aria-description',
-      `次: ${label}${button.dataset.count ? ` を ${notice.count}回` : ''}${notice.text ? `（${notice.text}）` : ''}`);
+    const how = button.dataset.flick ? ` ${button.dataset.flick}` : button.dataset.count ? ` を ${notice.count}回` : '';
+    keypad.setAttribute('aria-description', `次: ${label}${how}${notice.text ? `（${notice.text}）` : ''}`);
   }
 
-  return { build, showScreen, hide, light, screenOf };
+  // Toggle or flick input from now on, and the keys' look with it.
+  function setInput(method) {
+    flick.setMethod(method);
+    for (const key of KEYPAD) {
+      const button = keyButtons.get(key.area);
+      if (button) flick.label(button, key.area, key);
+    }
+  }
+
+  return { build, showScreen, hide, light, screenOf, setInput };
 }

@@ -13,6 +13,7 @@ import { Terminal } from './xterm/xterm.js';
 
 import { pageOptions, setUpAccessibility } from './rumpo-a11y.js';
 import { makeClock, textEncoder } from './rumpo-host.js';
+import { INPUT, createFlick, inputMethod, keyCodeOf } from './rumpo-flick.js';
 import { createKeypad } from './rumpo-keypad.js';
 import { COLUMNS, FONT_FAMILY, ROWS, createLayout } from './rumpo-layout.js';
 import { createScreens, createSession } from './rumpo-session.js';
@@ -81,8 +82,23 @@ function focusTerminal() {
   if (!coarsePointer && !statsDialog.open) term.focus();
 }
 
+// The game session, made once the keypad and the layout it drives are.
+let session = null;
+
+// Flick input's gestures go to the game whole; the widget is told of a key
+// first, so that what the game draws for it is parsed at once and in the
+// next frame, as for a key.
+const flick = createFlick({
+  keypad: document.getElementById('keypad'),
+  method: inputMethod(params),
+  send(area, gesture) {
+    typeKey('');
+    session?.sendGesture(keyCodeOf(area), gesture);
+  },
+});
 const keypad = createKeypad({
   practice,
+  flick,
   press(key) {
     typeKey(key.send);
     focusTerminal();
@@ -111,8 +127,23 @@ function setUpModes() {
   endedStatsButton.hidden = !practice;
 }
 
+// The setting トグル / フリック, remembered in this browser (rumpo-flick.js).
+function setUpInputSwitch() {
+  for (const radio of document.querySelectorAll('input[name="input-method"]')) {
+    radio.checked = radio.value === flick.method;
+    radio.addEventListener('change', () => {
+      if (!radio.checked) return;
+      // A practice run is of one method, its counts and its tutor's: the
+      // keypad changes with the next run.
+      flick.choose(radio.value);
+      if (!practice || session?.state !== 'running') keypad.setInput(radio.value);
+    });
+  }
+}
+
 setUpModes();
 keypad.build();
+setUpInputSwitch();
 screens.expectTitle();
 const opening = layout.opening();
 term.open(document.getElementById('terminal'));
@@ -126,7 +157,13 @@ if (coarsePointer && !window.matchMedia('(any-pointer: fine)').matches) {
 layout.fitTo(opening);
 layout.fitOnceFontsLoad();
 
-const session = createSession({ term, typeKey, clock, practice, options, screens, keypad, a11y, focusTerminal });
+// Each game takes up the setting; a practice run is told it (rumpo_set_input),
+// so that it counts, coaches and records gestures.
+function beforeRun(module) {
+  keypad.setInput(flick.chosen);
+  if (practice) module._rumpo_set_input(flick.method === INPUT.FLICK ? 1 : 0);
+}
+session = createSession({ term, typeKey, clock, practice, options, screens, keypad, a11y, focusTerminal, beforeRun });
 const statsView = createStatsView(statsDialog, () => session.gameModule());
 term.onData((data) => { if (data !== '') session.send(textEncoder.encode(data)); });
 term.onBinary((data) => session.send(Uint8Array.from(data, (c) => c.charCodeAt(0) & 0xff)));
@@ -148,8 +185,9 @@ const AWAY_KEYS = { Enter: '\r', Escape: '\x1b', ArrowLeft: '\x1b[D', ArrowRight
   ArrowUp: '\x1b[A', ArrowDown: '\x1b[B', Backspace: '\x7f', Delete: '\x1b[3~' };
 
 // The inputs that take no text: their keys are Space and Enter, as a
-// button's (the page's switches are checkboxes).
-const TEXTLESS_INPUTS = /^(checkbox|button|submit|reset|image)$/;
+// button's (the page's switches are checkboxes, the input setting radio
+// buttons, whose arrows choose among them).
+const TEXTLESS_INPUTS = /^(checkbox|radio|button|submit|reset|image)$/;
 const textless = (element) => element.tagName === 'INPUT' && TEXTLESS_INPUTS.test(element.type);
 
 function takesItsOwnKeys(element) {
@@ -164,6 +202,7 @@ document.addEventListener('keydown', (event) => {
   if (target === helperTextarea() || takesItsOwnKeys(target) || event.defaultPrevented) return;
   if (event.altKey || event.metaKey || event.isComposing) return;
   if ((/^(BUTTON|A|SUMMARY)$/.test(target.tagName) || textless(target)) && /^(Enter| |Tab)$/.test(event.key)) return;
+  if (target.type === 'radio' && /^Arrow/.test(event.key)) return;
   let bytes = null;
   if (event.ctrlKey) {
     if (event.key === 'c' || event.key === 'C') bytes = '\x03';
@@ -197,6 +236,7 @@ window.RUMPO = {
   term,
   clock,
   practice,
+  get input() { return flick.method; },
   get state() { return session.state; },
   restart: session.restart,
 };

@@ -97,8 +97,12 @@ export function createScreens({ keypad, layout }) {
 // term: the open widget; typeKey(text): text as if typed into it; screens:
 // createScreens's; keypad, a11y: the page's (rumpo-keypad.js,
 // rumpo-a11y.js); options: the game's from the address (pageOptions);
-// focusTerminal(): the keyboard back to the widget where the page gives it.
-export function createSession({ term, typeKey, clock, practice, options, screens, keypad, a11y, focusTerminal }) {
+// focusTerminal(): the keyboard back to the widget where the page gives it;
+// beforeRun(module): the page's settings handed to a game's instance
+// before its main runs.
+export function createSession({
+  term, typeKey, clock, practice, options, screens, keypad, a11y, focusTerminal, beforeRun,
+}) {
   const endedBox = document.getElementById('ended');
   const endedText = document.getElementById('ended-text');
   const endedMessages = document.getElementById('ended-messages');
@@ -240,6 +244,7 @@ export function createSession({ term, typeKey, clock, practice, options, screens
         printErr: (text) => { console.warn(text); messages.push(text); },
       });
       if (bank !== null) giveWordBank(module, await bank);
+      beforeRun?.(module);
     } catch (error) {
       showFailure(error);
       return;
@@ -277,6 +282,11 @@ export function createSession({ term, typeKey, clock, practice, options, screens
     }
   }
 
+  // A gesture of the keypad (rumpo-flick.js), to the running game only.
+  function sendGesture(key, gesture) {
+    if (state === STATE.RUNNING && game !== null) game.host.gesture(key, gesture);
+  }
+
   // The page's new-game button: on the ending screen it is the key the
   // ending waits for, and the new game once this one has ended.
   function again() {
@@ -293,6 +303,7 @@ export function createSession({ term, typeKey, clock, practice, options, screens
     gameModule() { return lastModule !== null ? Promise.resolve(lastModule) : firstModule; },
     start,
     send,
+    sendGesture,
     again,
     restart() { if (state === STATE.ENDED) start(); },
   };

@@ -23,7 +23,7 @@ file(MAKE_DIRECTORY ${SITE_DIR}/xterm)
 set(cached)
 
 # The files that name no other: copied under their content's name.
-foreach(file xterm/xterm.js xterm/xterm.css rumpo.js rumpo.wasm rumpo.css rumpo-a11y.css icon.svg)
+foreach(file xterm/xterm.js xterm/xterm.css rumpo.js rumpo.wasm rumpo.css rumpo-a11y.css rumpo-flick.css icon.svg)
   content_name(${FILES_DIR} ${file} named)
   file(COPY_FILE ${FILES_DIR}/${file} ${SITE_DIR}/${named})
   set(name_${file} ${named})
@@ -62,7 +62,7 @@ list(APPEND cached ${name_words})
 # so that a change of one renames every module that leads to it; a module
 # that names one still to come would load it under a name the site does
 # not have.
-set(modules rumpo-constants.js rumpo-a11y.js rumpo-host.js rumpo-instance.js rumpo-messages.js
+set(modules rumpo-constants.js rumpo-a11y.js rumpo-flick.js rumpo-host.js rumpo-instance.js rumpo-messages.js
             rumpo-keypad.js rumpo-layout.js rumpo-stats.js rumpo-session.js rumpo-page.js)
 set(separate)
 set(joined_into rumpo-page.js)
@@ -194,7 +194,7 @@ foreach(module IN LISTS joined_modules)
     string(REPLACE "<link rel=\"modulepreload\" href=\"${module}\">\n" "" text "${text}")
   endif()
 endforeach()
-foreach(file xterm/xterm.js xterm/xterm.css rumpo.css rumpo-a11y.css rumpo.js rumpo.wasm icon.svg
+foreach(file xterm/xterm.js xterm/xterm.css rumpo.css rumpo-a11y.css rumpo-flick.css rumpo.js rumpo.wasm icon.svg
              ${named_modules} ${joined_into})
   string(REPLACE "\"${file}\"" "\"${name_${file}}\"" text "${text}")
 endforeach()

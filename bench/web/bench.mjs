@@ -11,11 +11,12 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 
 import {
-  SITE, gameRow, launchBrowser, screenRows, sleep, startPlay, startServer, waitForText, withGame,
+  PHONE, SITE, gameRow, launchBrowser, screenRows, sleep, startPlay, startServer, waitForText, withGame,
 } from '../../tests/web/harness.mjs';
 
 const NAVIGATIONS = 25;
 const KEYS = 400;
+const GESTURES = 200;
 const IDLE_SECONDS = 8;
 
 const GOALS = {
@@ -147,6 +148,69 @@ async function measureKeys(browser, url) {
   };
 }
 
+// Flick input on a phone-sized page: each gesture on the あ key (a tap and
+// a flick left in turn, by the DevTools protocol's touch events) types a
+// kana on the answer row, which '-' then takes away. Timed from the page's
+// pointerup of the finger's lift to the write that put the kana in the
+// widget's buffer and to the frame that drew it, with the number of
+// animation frames begun from the pointerup to that one (1: the frame
+// after it); and the browser's own time from the lift (the event's time
+// stamp) to that pointerup, which headless Chromium gives a touch's end
+// at the next frame.
+async function measureFlicks(browser, url) {
+  const got = await withGame(browser, url, { viewport: PHONE, query: 'input=flick&speed=0.05' }, async (page) => {
+    await startPlay(page);
+    const key = async (area) => page.$eval(`.key[data-key="${area}"]`, (e) => {
+      const r = e.getBoundingClientRect();
+      return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+    });
+    const [kana, minus] = [await key('k1'), await key('kminus')];
+    await page.evaluate(() => {
+      const term = window.RUMPO.term;
+      const row = () => term.buffer.active.getLine(2)?.translateToString(true).trim() || '';
+      let pending = null;
+      window.flicks = [];
+      window.addEventListener('pointerup', (event) => {
+        if (event.target.closest?.('.key')?.dataset.key !== 'k1') return;
+        const lift = { stamp: event.timeStamp, lift: performance.now(), frames: 0 };
+        pending = lift;
+        const count = () => { if (pending === lift) { lift.frames += 1; requestAnimationFrame(count); } };
+        requestAnimationFrame(count);
+      }, true);
+      term.onWriteParsed(() => {
+        if (pending && pending.buffer === undefined && row() !== '') pending.buffer = performance.now();
+      });
+      term.onRender(() => {
+        if (pending && pending.buffer !== undefined) {
+          pending.drawn = performance.now();
+          window.flicks.push(pending);
+          pending = null;
+        }
+      });
+    });
+    const cdp = await page.createCDPSession();
+    const touch = async (at, dx) => {
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: at.x, y: at.y }] });
+      if (dx) await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: at.x + dx, y: at.y }] });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    };
+    for (let i = 0; i < GESTURES; i++) {
+      await touch(kana, i % 2 === 0 ? 0 : -40);
+      await page.waitForFunction((n) => window.flicks.length > n, { timeout: 5000 }, i);
+      await touch(minus, 0);
+      await page.waitForFunction(() => window.RUMPO.term.buffer.active.getLine(2)?.translateToString(true).trim() === '', { timeout: 5000 });
+    }
+    await cdp.detach();
+    return page.evaluate(() => window.flicks);
+  });
+  return {
+    buffer: got.map((l) => l.buffer - l.lift).sort((a, b) => a - b),
+    drawn: got.map((l) => l.drawn - l.lift).sort((a, b) => a - b),
+    nextFrame: got.filter((l) => l.frames <= 1).length / got.length,
+    dispatch: got.map((l) => l.lift - l.stamp).sort((a, b) => a - b),
+  };
+}
+
 // The main thread's task time while the game waits at a question, from the
 // browser's own counters (CDP Performance.getMetrics TaskDuration).
 async function measureIdle(browser, url) {
@@ -210,11 +274,12 @@ const started = Date.now();
 const benchSite = siteWithBarePage();
 const server = await startServer(benchSite);
 const browser = await launchBrowser();
-let download; let title; let bare; let keys; let idle;
+let download; let title; let bare; let keys; let flicks; let idle;
 try {
   download = await measureDownload(browser, server.url);
   [title, bare] = await measureTitles(browser, [server.url, `${server.url}bare.html`]);
   keys = await measureKeys(browser, server.url);
+  flicks = await measureFlicks(browser, server.url);
   idle = await measureIdle(browser, server.url);
 } finally {
   await browser.close();
@@ -238,6 +303,9 @@ console.log(`| a bare page of the widget writing the title, drawn, median / max 
 console.log(`| title drawn against the bare page, ratio of the medians | ${bareRatio.toFixed(2)} | < ${GOALS.bareRatio} | ${met(bareRatio < GOALS.bareRatio)} |`);
 console.log(`| key to changed cell in the buffer, median / p99 (${keys.buffer.length} keys) | ${ms(median(keys.buffer))} / ${ms(percentile(keys.buffer, 99))} | p99 < ${GOALS.keyP99Ms} ms | ${met(percentile(keys.buffer, 99) < GOALS.keyP99Ms)} |`);
 console.log(`| key to that cell drawn, median / p99 | ${ms(median(keys.drawn))} / ${ms(percentile(keys.drawn, 99))} | | |`);
+console.log(`| flick: finger's lift (pointerup) to its kana in the buffer, median / p99 (${flicks.buffer.length} gestures, 390x844) | ${ms(median(flicks.buffer))} / ${ms(percentile(flicks.buffer, 99))} | p99 < ${GOALS.keyP99Ms} ms | ${met(percentile(flicks.buffer, 99) < GOALS.keyP99Ms)} |`);
+console.log(`| flick: lift to its kana drawn, median / p99; drawn in the frame after the lift | ${ms(median(flicks.drawn))} / ${ms(percentile(flicks.drawn, 99))}; ${(flicks.nextFrame * 100).toFixed(1)} % | every gesture | ${met(flicks.nextFrame === 1)} |`);
+console.log(`| flick: the browser's own, touch's end to its pointerup, median / p99 | ${ms(median(flicks.dispatch))} / ${ms(percentile(flicks.dispatch, 99))} | | |`);
 console.log(`| main thread busy while idle at a question (${idle.wall.toFixed(1)} s; timer ${idle.from} to ${idle.to}) | ${(idle.busy * 100).toFixed(2)} % (script ${(idle.script * 100).toFixed(2)} %) | < ${GOALS.idleBusy * 100} % | ${met(idle.busy < GOALS.idleBusy)} |`);
 console.log('');
 console.log('Files: ' + download.rows.map((r) => `${r.name} ${kB(r.raw)} (${kB(r.gzip)} gzip)`).join(', '));

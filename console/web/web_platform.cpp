@@ -7,6 +7,9 @@
 // idle. What the widget sends (keys and its replies to cursor position
 // requests) arrives as bytes and goes through the same key decoder as on a
 // terminal; what the game draws goes through the same translator, to UTF-8.
+// The page's keypad may also send gestures (flick input), which have no
+// byte form: they come as units of their own (console/platform.h), made
+// here alone.
 //
 // The page (web/rumpo-page.js) provides Module.rumpoHost, the other half of
 // this file: the input queue, the timers, the clock and the widget. The
@@ -35,15 +38,21 @@ constexpr int kWaitInterrupted = -2;
 // The exit status of a program ended by Ctrl+C, as a shell reports SIGINT.
 constexpr int kInterruptedStatus = 128 + 2;
 
+// The page's input queue holds numbers: a byte as itself, a gesture of the
+// keypad as kWebGesture + 256 × the gesture (GESTURE_TAP..GESTURE_DOWN) +
+// its key's code.
+constexpr int kWebGesture = 65536;
+
 // clang-format off
 EM_JS(void, Web_Host_Write, (const char* bytes, size_t len), {
     Module.rumpoHost.write(HEAPU8.slice(bytes, bytes + len));
 });
 
-// Copies at most cap waiting input bytes to buf and returns how many, or
-// kWaitInterrupted once Ctrl+C has interrupted the game.
-EM_JS(int, Web_Host_Take, (unsigned char* buf, int cap), {
-    return Module.rumpoHost.take(HEAPU8.subarray(buf, buf + cap));
+// Copies at most cap waiting entries of the input queue (bytes and
+// gestures) to buf and returns how many, or kWaitInterrupted once Ctrl+C
+// has interrupted the game.
+EM_JS(int, Web_Host_Take, (int* buf, int cap), {
+    return Module.rumpoHost.take(HEAP32.subarray(buf >> 2, (buf >> 2) + cap));
 });
 
 // Resolves when input arrives (kWaitInput) or after timeout_ms
@@ -92,8 +101,12 @@ bool Web_Write(const char* bytes, size_t len) {
     return true;
 }
 
-long Units_From(const unsigned char* buf, int n, Console_Unit* units) {
-    for (int i = 0; i < n; ++i) units[i] = Unit_Byte(buf[i]);
+long Units_From(const int* buf, int n, Console_Unit* units) {
+    for (int i = 0; i < n; ++i) {
+        int v = buf[i];
+        units[i] = v >= kWebGesture ? Unit_Gesture(v & 0xFF, (v - kWebGesture) >> 8)
+                                    : Unit_Byte(static_cast<unsigned char>(v));
+    }
     return n;
 }
 
@@ -104,12 +117,13 @@ long Web_Read(Console_Unit* units, size_t cap, int timeout_ms) {
         return 0;
     }
     // What does not fit stays in the page's queue for the next read.
-    unsigned char lcBuf[256];
-    int liCap = cap < sizeof lcBuf ? static_cast<int>(cap) : static_cast<int>(sizeof lcBuf);
+    constexpr size_t kBufEntries = 256;
+    int liBuf[kBufEntries];
+    int liCap = cap < kBufEntries ? static_cast<int>(cap) : static_cast<int>(kBufEntries);
     for (;;) {
-        int n = Web_Host_Take(lcBuf, liCap);
+        int n = Web_Host_Take(liBuf, liCap);
         if (n == kWaitInterrupted) Interrupted();
-        if (n > 0 || timeout_ms == 0) return Units_From(lcBuf, n, units);
+        if (n > 0 || timeout_ms == 0) return Units_From(liBuf, n, units);
         switch (Web_Host_Wait(timeout_ms)) {
             case kWaitInput:
                 break;  // take what came
