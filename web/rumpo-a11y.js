@@ -185,10 +185,28 @@ export function setUpAccessibility(term) {
   // On a phone the switches are behind a button in the header
   // (rumpo-a11y.css); elsewhere that button is not shown and they are
   // always there.
+  // Opened over the page, they would cover the terminal's rows or keys
+  // (and take the taps meant for them): they close again on a tap
+  // anywhere else, on Esc (which then goes no further, not to the game)
+  // and when a game or a question starts.
   const toggle = document.getElementById('a11y-toggle');
+  const switches = document.getElementById('a11y-switches');
+  const switchesOpen = () => toggle.getAttribute('aria-expanded') === 'true' && toggle.checkVisibility();
+  const closeSwitches = () => toggle.setAttribute('aria-expanded', 'false');
   toggle.addEventListener('click', () => {
     toggle.setAttribute('aria-expanded', String(toggle.getAttribute('aria-expanded') !== 'true'));
   });
+  window.addEventListener('pointerdown', (event) => {
+    if (switchesOpen() && !switches.contains(event.target) && !toggle.contains(event.target)) closeSwitches();
+  }, true);
+  window.addEventListener('keydown', (event) => {
+    if (event.key !== 'Escape' || !switchesOpen()) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    closeSwitches();
+    // The keys go back to where they were going.
+    if (switches.contains(document.activeElement)) toggle.focus();
+  }, true);
   if (synth) synth.addEventListener('voiceschanged', findVoice);
   findVoice();
   setReader(reader);
@@ -204,6 +222,7 @@ export function setUpAccessibility(term) {
     notice(notice) {
       switch (notice.kind) {
         case NOTICE_SCREEN:
+          if (notice.value === SCREEN_COUNTDOWN || notice.value === SCREEN_QUESTION) closeSwitches();
           if (notice.value !== SCREEN_QUESTION) {
             word = null;
             repeatButton.disabled = true;
