@@ -21,6 +21,11 @@ export const FONT_FAMILY = getComputedStyle(document.documentElement)
 const MAX_FONT_PX = 20;
 const MIN_FONT_PX = 6;
 const LEGIBLE_FONT_PX = 12;
+// A phone held upright: its keys below the play area are this high while
+// the terminal's font is fitted, and then take what room the play area
+// leaves, up to the most a thumb needs.
+const KEY_PX = 56;
+const MAX_KEY_PX = 64;
 // The play area: a level-3 question and its answer end by column 30, the
 // countdown's digits by column 33 and row 13, the practice tutor's hint
 // on row 8, the endings by row 5.
@@ -51,6 +56,7 @@ function screenBox() {
 export function createLayout({ term, practice, coarsePointer }) {
   const scroller = document.getElementById('screen-scroller');
   const turnHint = document.getElementById('turn-hint');
+  const keypad = document.getElementById('keypad');
 
   // The font's cell at 1 px, measured as the widget measures it (a run of
   // W at a large size, the line box of the font list); measured once per
@@ -114,10 +120,32 @@ export function createLayout({ term, practice, coarsePointer }) {
     return largestFitting(size, fits);
   }
 
+  // The play views below the keypad: its keys the height they are fitted
+  // with (KEY_PX), elsewhere the style sheet's.
+  const keysBelowPlay = (layout, view) => layout === 'below' && (view === 'play' || view === 'tutor');
+
   function arrange({ layout, view }) {
     document.body.dataset.layout = layout;
     document.body.dataset.view = view;
     turnHint.hidden = view !== 'part';
+    if (keysBelowPlay(layout, view)) {
+      keypad.style.setProperty('--key-height', `${KEY_PX}px`);
+    } else {
+      keypad.style.removeProperty('--key-height');
+    }
+  }
+
+  // Below the play area, the keys take the room the play area has left
+  // (the grid's row of the terminal, less its clip), up to MAX_KEY_PX; the
+  // play area stands on the keypad (rumpo.css), so that what room is left
+  // after that is above it, not between the two.
+  function growKeys() {
+    const rows = getComputedStyle(document.body).gridTemplateRows.split(' ').map(parseFloat);
+    const spare = rows[1] - scroller.getBoundingClientRect().height;
+    if (!(spare > 0)) return;
+    const keyRows = getComputedStyle(keypad).gridTemplateRows.split(' ').length;
+    const height = Math.min(MAX_KEY_PX, Math.floor(KEY_PX + spare / keyRows));
+    keypad.style.setProperty('--key-height', `${height}px`);
   }
 
   function tryArrangement(layout, view) {
@@ -125,6 +153,9 @@ export function createLayout({ term, practice, coarsePointer }) {
     // The room the grid gives, not the clip of the view fitted last.
     document.body.style.setProperty('--view-width', 'none');
     document.body.style.setProperty('--view-height', 'none');
+    // The whole of the grid's row, where the play area will stand on the
+    // keypad in it (fitTo).
+    scroller.style.alignSelf = 'stretch';
     const box = scroller.getBoundingClientRect();
     const width = box.width - 2 * FRAME_PX;
     // A sideways scroll bar takes room below the rows where scroll bars are
@@ -147,9 +178,17 @@ export function createLayout({ term, practice, coarsePointer }) {
   let shown = { play: false, oneRow: false };
 
   // The arrangement with the largest font, as estimated, for the screen up.
+  // On a touch screen the screens of play take the view whose rows of play
+  // get the largest type (the whole screen where that is as large): a
+  // phone on its side shows them larger alone than with the other 46
+  // columns. A desktop keeps the whole screen where it is legible.
   function bestArrangement() {
     let best = bestLayout('whole');
-    if (best.size >= LEGIBLE_FONT_PX) {
+    if (coarsePointer && shown.play) {
+      for (const other of [practice ? bestLayout('tutor') : null, bestLayout('play')]) {
+        if (other !== null && other.size > best.size) best = other;
+      }
+    } else if (best.size >= LEGIBLE_FONT_PX) {
       // Found at once: the view a desktop keeps on every screen.
     } else if (shown.play) {
       const tutor = practice ? bestLayout('tutor') : null;
@@ -170,6 +209,8 @@ export function createLayout({ term, practice, coarsePointer }) {
     // The play views clip the scroller to the cells they show.
     document.body.style.setProperty('--view-width', `${(box.width / COLUMNS) * view.columns + 2 * FRAME_PX}px`);
     document.body.style.setProperty('--view-height', `${(box.height / ROWS) * view.rows + 2 * FRAME_PX}px`);
+    scroller.style.alignSelf = '';
+    if (keysBelowPlay(best.layout, best.view)) growKeys();
   }
 
   let fitPending = false;

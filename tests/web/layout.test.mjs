@@ -137,9 +137,9 @@ for (const screen of [SCREENS[0], SCREENS[1], SCREENS[2], SCREENS[3], SCREENS[6]
 }
 
 // Practice: the terminal's tutor (from the game's column 40, the 40th cell)
-// is shown whole where it fits legibly beside the play area, and left out
-// of the view, not cut, where it does not; the keypad lights its key
-// either way.
+// is shown whole where the play rows are as large with it as without it,
+// and left out of the view, not cut, where they are not (a phone on its
+// side shows them larger alone); the keypad lights its key either way.
 for (const screen of SCREENS.slice(0, 4)) {
   test(`in practice on ${screen.name} the tutor's columns are shown whole or not at all`, async () => {
     await withGame(site.browser, site.server.url, { viewport: screen.viewport, query: 'practice=1' }, async (page) => {
@@ -156,8 +156,9 @@ for (const screen of SCREENS.slice(0, 4)) {
       assert.ok(inside(cells(b, 0, 0, 32, 6), b.scroller), 'the play area is in view');
       const tutor = cells(b, 39, 0, 41, 9);
       if (screen === SCREENS[0]) {
-        assert.ok(inside(tutor, b.scroller), `the tutor ${JSON.stringify(tutor)} is in view whole`);
-      } else if (!inside(tutor, b.scroller)) {
+        assert.ok(b.fontSize >= 18, `on its side the play rows at ${b.fontSize} px, the play area's larger type`);
+      }
+      if (!inside(tutor, b.scroller)) {
         assert.ok(b.scroller.right <= tutor.left + 1, `the view ends (${b.scroller.right}) before the tutor (${tutor.left})`);
       }
       assert.equal(scroll, 0, 'nor can it be scrolled into a cut view');

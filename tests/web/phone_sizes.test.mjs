@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  press, questionOf, screenRows, serveAndLaunch, sleep, untilQuestion, waitForText, withGame,
+  press, questionOf, screenRows, serveAndLaunch, sleep, startPlay, untilQuestion, waitForText, withGame,
 } from './harness.mjs';
 
 const site = serveAndLaunch();
@@ -99,3 +99,57 @@ for (const viewport of PHONES) {
   });
 }
 
+
+const upright = ({ width, height }) => height > width;
+// The frame of the terminal and the keypad (the grid's gap between).
+const GRID_GAP_PX = 8;
+
+// The terminal's font, the box of the rows of play (the word to column 30,
+// the answer, the seconds: the first 32 columns of 6 rows), the frame's,
+// the keypad's and each key's.
+function playBoxes() {
+  const box = (e) => {
+    const r = e.getBoundingClientRect();
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom };
+  };
+  const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+  const { term } = window.RUMPO;
+  const cellWidth = screen.width / term.cols;
+  const cellHeight = screen.height / term.rows;
+  return {
+    font: term.options.fontSize,
+    play: { left: screen.left, top: screen.top, right: screen.left + 32 * cellWidth, bottom: screen.top + 6 * cellHeight },
+    frame: box(document.getElementById('screen-scroller')),
+    keypad: box(document.getElementById('keypad')),
+    keys: [...document.querySelectorAll('.key')].filter((k) => k.checkVisibility())
+      .map((k) => ({ key: k.dataset.key, ...box(k) })),
+  };
+}
+const inside = (a, b, slack = 0.5) => a.left >= b.left - slack && a.top >= b.top - slack
+  && a.right <= b.right + slack && a.bottom <= b.bottom + slack;
+
+for (const viewport of PHONES) {
+  for (const query of ['', 'practice=1']) {
+    test(`at ${named(viewport)}${query ? ` (?${query})` : ''} the play rows take the largest type and the keys the room left`, async () => {
+      await withGame(site.browser, site.server.url, { viewport, query }, async (page) => {
+        await startPlay(page);
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        const b = await page.evaluate(playBoxes);
+        const view = { left: 0, top: 0, right: viewport.width, bottom: viewport.height };
+        assert.ok(inside(b.play, b.frame) && inside(b.frame, view), `the play rows ${JSON.stringify(b.play)} in view`);
+        // On its side the phone has the room for the play area at 18 px or
+        // more, which the whole 80 columns would take down to 13 or so.
+        assert.ok(b.font >= (upright(viewport) ? 12 : 18), `the play rows at ${b.font} px`);
+        assert.equal(b.keys.length, 16, 'the keys of a question');
+        for (const k of b.keys) assert.ok(inside(k, view), `key ${k.key} on the screen`);
+        if (upright(viewport)) {
+          const heights = b.keys.map((k) => k.bottom - k.top);
+          assert.ok(Math.min(...heights) >= 56 && Math.max(...heights) <= 64.5, `keys ${heights.join(', ')} px high`);
+          // The keypad right under the play area, no empty band between.
+          const band = b.keypad.top - b.frame.bottom;
+          assert.ok(band >= 0 && band <= GRID_GAP_PX + 1, `${band} px between the play area and the keypad`);
+        }
+      });
+    });
+  }
+}
