@@ -71,9 +71,10 @@ export function createScreens({ keypad, layout }) {
     endedBox.hidden = false;
   }
 
-  // The screen the game shows (page: the rules page's number): its name on
-  // the page, its keys, its view, as the keypad's table has them.
-  function show(screen, page) {
+  // The screen the game shows (page: the rules page's number; text: the
+  // screen's text where the game gives it): its name on the page, its
+  // keys, its view, as the keypad's table has them.
+  function show(screen, page, text = null) {
     const entry = keypad.screenOf(screen);
     document.body.dataset.screen = entry.name;
     statsOpenButton.disabled = !entry.stats;
@@ -81,7 +82,7 @@ export function createScreens({ keypad, layout }) {
     if (screen === SCREEN_ALL_CLEAR || screen === SCREEN_GAME_OVER || screen === SCREEN_SUMMARY) {
       showEndingOffer(screen);
     }
-    layout.showScreen(screen, entry);
+    layout.showScreen(screen, entry, text);
   }
 
   // Every game opens on the title: its keys and its view are there before
@@ -124,7 +125,7 @@ export function createSession({ term, typeKey, clock, practice, options, screens
 
   function onNotice(notice) {
     if (notice.kind === NOTICE_SCREEN) {
-      screens.show(notice.value, notice.page);
+      screens.show(notice.value, notice.page, notice.text);
     } else if (notice.kind === NOTICE_NEXT_PRESS) {
       keypad.light(notice);
     } else if (notice.kind === NOTICE_WRONG) {
