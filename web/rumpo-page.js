@@ -109,7 +109,7 @@ layout.fitTo(opening);
 layout.fitOnceFontsLoad();
 
 const session = createSession({ term, typeKey, clock, practice, options, screens, keypad, a11y, focusTerminal });
-term.onData((data) => { if (data !== '') session.send(textEncoder.encode(data)); });
+term.onData((data) => { if (data !== '') session.send(textEncoder.encode(data), data); });
 term.onBinary((data) => session.send(Uint8Array.from(data, (c) => c.charCodeAt(0) & 0xff)));
 
 againButton.addEventListener('click', () => session.again());

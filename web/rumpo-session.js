@@ -255,7 +255,8 @@ export function createSession({ term, typeKey, clock, practice, options, screens
   }
 
   // The player's keys: to the running game, or Enter for another.
-  function send(bytes) {
+  function send(bytes, text = null) {
+    if (text !== null) a11y.keys(text);
     if (state === STATE.RUNNING && game !== null) {
       game.host.input(bytes);
     } else if (state === STATE.ENDED && bytes.includes(13)) {

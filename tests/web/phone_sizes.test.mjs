@@ -153,3 +153,62 @@ for (const viewport of PHONES) {
     });
   }
 }
+
+// The accessibility tree's names (CDP), those that assistive technology
+// is given: none of the ignored nodes.
+async function accessibleNames(page) {
+  const cdp = await page.createCDPSession();
+  try {
+    const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+    return nodes.filter((n) => !n.ignored).map((n) => String(n.name?.value ?? ''));
+  } finally {
+    await cdp.detach();
+  }
+}
+// A run of one digit, as the countdown's art draws its digits.
+const DIGIT_ART = /(\d)\1{3,}/;
+const announced = (page) => page.$$eval('#announcer > p', (lines) => lines.map((p) => p.textContent));
+
+test('with 読み上げ on, the countdown\'s digit art never reaches the accessibility tree, and delete, ← and → are said', async () => {
+  const context = await site.browser.createBrowserContext();
+  try {
+    const beforeLoad = () => {
+      if (location.protocol === 'http:') localStorage.setItem('rumpo-page/reader', '1');
+    };
+    await withGame(context, site.server.url, { viewport: PHONES[0], beforeLoad }, async (page) => {
+      await waitForText(page, 'ＲＵＭＰＯ！！');
+      assert.equal(await page.evaluate(() => window.RUMPO.term.options.screenReaderMode), true, 'the widget reads too');
+      await press(page, 'a');
+      await waitForText(page, '333333333333');
+      // Each digit of the countdown while it is drawn: the widget fills its
+      // rows for assistive technology a moment after it draws them.
+      const digits = [];
+      for (let rows = await screenRows(page); rows.some((r) => DIGIT_ART.test(r)); rows = await screenRows(page)) {
+        await sleep(400);
+        const art = (await accessibleNames(page)).filter((name) => DIGIT_ART.test(name));
+        assert.deepEqual(art, [], 'the digit art in the accessibility tree');
+        digits.push(rows.join('').match(DIGIT_ART)[1]);
+        await page.evaluate(() => window.RUMPO.clock.advance(1000));
+        await sleep(50);
+      }
+      assert.ok(digits.length >= 2 && digits[0] === '3', `the countdown seen at ${digits}`);
+      await untilQuestion(page);
+      // Nor at the question's start, while the widget's rows for assistive
+      // technology may still hold it; then the question's rows are there
+      // to read.
+      for (let i = 0; i < 10; i++) {
+        const names = await accessibleNames(page);
+        assert.deepEqual(names.filter((name) => DIGIT_ART.test(name)), [], 'the digit art after the countdown');
+        if (names.some((name) => /秒経過/.test(name))) break;
+        await sleep(200);
+      }
+      assert.ok((await accessibleNames(page)).some((name) => /秒経過/.test(name)), 'the question\'s rows readable');
+      const before = (await announced(page)).length;
+      for (const key of ['k1', 'kminus', 'k2', 'left', 'right']) await tapAt(page, `.key[data-key="${key}"]`);
+      await page.waitForFunction((n) => document.querySelectorAll('#announcer > p').length >= n + 5, {}, before);
+      assert.deepEqual((await announced(page)).slice(before), ['あ', '削除', 'か', '左', '右']);
+    });
+  } finally {
+    await context.close();
+  }
+});
