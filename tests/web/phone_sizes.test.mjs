@@ -7,7 +7,8 @@ import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
 import {
-  press, questionOf, screenRows, serveAndLaunch, sleep, startPlay, untilQuestion, waitForText, withGame,
+  gameRow, keysForAnswer, press, questionOf, screenRows, serveAndLaunch, sleep, startPlay, untilQuestion,
+  waitForScreen, waitForText, withGame,
 } from './harness.mjs';
 
 const site = serveAndLaunch();
@@ -212,3 +213,106 @@ test('with 読み上げ on, the countdown\'s digit art never reaches the accessi
     await context.close();
   }
 });
+
+// The screen up, whole and legible, as the page shows it: the page's own
+// lines (the text view) at 12 px or more with nothing to scroll, or the
+// terminal at 12 px or more with every cell that holds text inside its
+// frame and the viewport. Gives what was found, for the message.
+function shownWhole() {
+  const inView = (r) => r.left >= -0.5 && r.top >= -0.5 && r.right <= window.innerWidth + 0.5
+    && r.bottom <= window.innerHeight + 0.5;
+  const within = (a, b) => a.left >= b.left - 0.5 && a.top >= b.top - 0.5 && a.right <= b.right + 0.5 && a.bottom <= b.bottom + 0.5;
+  const view = document.body.dataset.view;
+  if (view === 'text') {
+    const text = document.getElementById('screen-text');
+    const font = parseFloat(getComputedStyle(text).fontSize);
+    const whole = text.scrollWidth <= text.clientWidth && text.scrollHeight <= text.clientHeight;
+    return { view, font, ok: font >= 12 && whole && inView(text.getBoundingClientRect()) && text.checkVisibility() };
+  }
+  const { term } = window.RUMPO;
+  const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+  const frame = document.getElementById('screen-scroller').getBoundingClientRect();
+  const cellWidth = screen.width / term.cols;
+  const cellHeight = screen.height / term.rows;
+  const buffer = term.buffer.active;
+  const outside = [];
+  for (let y = 0; y < term.rows; y++) {
+    const line = buffer.getLine(buffer.viewportY + y);
+    for (let x = 0; line && x < term.cols; x++) {
+      const cell = line.getCell(x);
+      if (!cell || cell.getChars().trim() === '') continue;
+      const box = {
+        left: screen.left + x * cellWidth, top: screen.top + y * cellHeight,
+        right: screen.left + (x + cell.getWidth()) * cellWidth, bottom: screen.top + (y + 1) * cellHeight,
+      };
+      if (!within(box, frame) || !inView(box)) outside.push(`${cell.getChars()} at ${x},${y}`);
+    }
+  }
+  const font = term.options.fontSize;
+  return { view, font, outside: outside.slice(0, 5), ok: font >= 12 && outside.length === 0 };
+}
+
+async function expectWhole(page, what) {
+  // The fit follows the screen's notice by a frame.
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  const found = await page.evaluate(shownWhole);
+  assert.ok(found.ok, `${what}: ${JSON.stringify(found)}`);
+}
+
+for (const viewport of PHONES) {
+  test(`at ${named(viewport)} every screen of a game is whole and at 12 px or more`, async () => {
+    await withGame(site.browser, site.server.url, { viewport }, async (page) => {
+      await waitForText(page, 'ＲＵＭＰＯ！！');
+      await expectWhole(page, 'the title');
+      await press(page, 'b');
+      await waitForText(page, '次へ');
+      await expectWhole(page, 'rules page 1');
+      await press(page, 'Space');
+      await waitForText(page, '出題に関する制限事項');
+      await expectWhole(page, 'rules page 2');
+      await press(page, 'a');
+      await waitForText(page, '333333333333');
+      await expectWhole(page, 'the countdown');
+      const rows = await untilQuestion(page);
+      await expectWhole(page, 'a question');
+      await press(page, ...keysForAnswer(questionOf(rows).word));
+      await waitForScreen(page, (r) => /おみごと|せいか/.test(gameRow(r, 3)), 'the comment');
+      await expectWhole(page, 'the comment');
+      await press(page, 'Space');
+      await untilQuestion(page);
+      await page.evaluate(() => window.RUMPO.clock.advance(12000));
+      await waitForText(page, '残念、時間オーバーです！');
+      await expectWhole(page, 'the time-up');
+      await press(page, 'Space');
+      await waitForText(page, 'Game Over');
+      await expectWhole(page, 'Game Over');
+    });
+  });
+
+  test(`at ${named(viewport)} practice's summary is whole and at 12 px or more`, async () => {
+    const context = await site.browser.createBrowserContext();
+    try {
+      await withGame(context, site.server.url, { viewport, query: 'practice=1' }, async (page) => {
+        const rows = await startPlay(page);
+        await press(page, ...keysForAnswer(questionOf(rows).word));
+        await waitForScreen(page, (r) => /おみごと|せいか/.test(gameRow(r, 3)), 'the comment');
+        await press(page, 'Space');
+        await page.waitForFunction(() => document.body.dataset.screen === 'play'
+          && document.querySelector('.key[data-key="esc"]').checkVisibility());
+        await press(page, 'Escape');
+        await waitForText(page, '練習の結果');
+        await expectWhole(page, 'the summary');
+        // Its figures are in view, in the page's lines or the terminal.
+        const shown = await page.evaluate(() => (document.body.dataset.view === 'text'
+          ? document.getElementById('screen-text').textContent : ''));
+        if (shown) {
+          for (const text of ['練習の結果', '答えた問題', '効率', '手間のかかった字', '何かキーを押すと終わります']) {
+            assert.ok(shown.includes(text), `${text} in ${shown}`);
+          }
+        }
+      });
+    } finally {
+      await context.close();
+    }
+  });
+}
