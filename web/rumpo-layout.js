@@ -332,5 +332,7 @@ export function createLayout({ term, practice, coarsePointer }) {
   window.addEventListener('resize', fitSoon);
   window.addEventListener('orientationchange', fitSoon);
   document.querySelector('.help').addEventListener('toggle', fitSoon);
-  return { opening, fitTo, fitOnceFontsLoad, showScreen };
+  // fitAgain: the page around the terminal has changed (a line more in
+  // the header).
+  return { opening, fitTo, fitOnceFontsLoad, showScreen, fitAgain: () => { if (term.element) fitSoon(); } };
 }

@@ -8,7 +8,7 @@ import {
 import { makeHost, textEncoder } from './rumpo-host.js';
 import { fetchWordBank, giveWordBank, makeInstance, runMain } from './rumpo-instance.js';
 import { ROWS } from './rumpo-layout.js';
-import { wordedMessages } from './rumpo-messages.js';
+import { storageAtStart, wordedMessages } from './rumpo-messages.js';
 
 // The session's states (window.RUMPO.state) and the ones each may go on
 // to: loading until the first game starts; starting while a game's
@@ -92,7 +92,19 @@ export function createScreens({ keypad, layout }) {
     show(SCREEN_TITLE, 0);
   }
 
-  return { show, expectTitle, markWrong };
+  // Whether the run that starts will be kept, said before it is played
+  // (practice keeps its runs); the terminal is fitted to the room left.
+  const storageWarning = document.getElementById('storage-warning');
+  function warnOfStorage() {
+    const refused = storageAtStart();
+    const text = refused ? refused.text : '';
+    if (storageWarning.textContent === text && storageWarning.hidden === !refused) return;
+    storageWarning.textContent = text;
+    storageWarning.hidden = !refused;
+    layout.fitAgain();
+  }
+
+  return { show, expectTitle, markWrong, warnOfStorage };
 }
 
 // term: the open widget; typeKey(text): text as if typed into it; screens:
@@ -205,6 +217,7 @@ export function createSession({ term, typeKey, clock, practice, options, screens
     endedBox.hidden = true;
     restartWanted = false;
     screens.expectTitle();
+    if (practice) screens.warnOfStorage();
     document.body.dataset.state = 'running';
     // The game before left its screen and modes in the widget; the first
     // game has a fresh one, which a reset would only rebuild (its buffers,
