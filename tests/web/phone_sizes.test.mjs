@@ -316,3 +316,35 @@ for (const viewport of PHONES) {
     }
   });
 }
+
+// A key's background as drawn, and whether it has the pressed look.
+const keyLook = (page, key) => page.$eval(`.key[data-key="${key}"]`, (e) => ({
+  background: getComputedStyle(e).backgroundColor, pressed: e.classList.contains('pressed'),
+}));
+const middleOf = (page, key) => page.$eval(`.key[data-key="${key}"]`, (e) => {
+  const r = e.getBoundingClientRect();
+  return { x: r.x + r.width / 2, y: r.y + r.height / 2 };
+});
+
+test('a key looks pressed while the finger is on it, and not once it lifts, whatever is tapped next', async () => {
+  await withGame(site.browser, site.server.url, { viewport: PHONES[0] }, async (page) => {
+    await startPlay(page);
+    const idle = {};
+    for (const key of ['k6', 'k4', 'enter', 'right']) idle[key] = (await keyLook(page, key)).background;
+    for (const key of ['k6', 'enter', 'right']) {
+      const at = await middleOf(page, key);
+      await page.touchscreen.touchStart(at.x, at.y);
+      const down = await keyLook(page, key);
+      assert.ok(down.pressed && down.background !== idle[key], `${key} while touched: ${JSON.stringify(down)}`);
+      await page.touchscreen.touchEnd();
+      assert.deepEqual(await keyLook(page, key), { background: idle[key], pressed: false }, `${key} once lifted`);
+    }
+    // Tapped one after another, as key 6 and then 4s and → were: each key
+    // back to its own look after its tap.
+    for (const key of ['k6', 'k4', 'k4', 'right']) await tapAt(page, `.key[data-key="${key}"]`);
+    for (const key of ['k6', 'k4', 'right']) {
+      const look = await keyLook(page, key);
+      assert.deepEqual(look, { background: idle[key], pressed: false }, key);
+    }
+  });
+});
