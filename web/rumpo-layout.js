@@ -199,7 +199,7 @@ export function createLayout({ term, practice, coarsePointer }) {
     } else if (shown.text !== null) {
       best = { layout: window.innerWidth > window.innerHeight ? 'beside' : 'below', view: 'text' };
     } else {
-      const part = tryArrangement('below', 'part');
+      const part = bestLayout('part');
       if (part.size > best.size * 1.15) best = part;
     }
     arrange(best);
