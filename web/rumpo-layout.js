@@ -129,10 +129,12 @@ export function createLayout({ term, practice, coarsePointer }) {
   function arrange({ layout, view }) {
     document.body.dataset.layout = layout;
     document.body.dataset.view = view;
-    textView.hidden = view !== 'text';
+    // (Each change of style costs the fit a new layout: none is made
+    // that changes nothing, on the way to the title's first frame.)
+    if (textView.hidden !== (view !== 'text')) textView.hidden = view !== 'text';
     if (keysBelowPlay(layout, view)) {
       keypad.style.setProperty('--key-height', `${KEY_PX}px`);
-    } else {
+    } else if (keypad.style.getPropertyValue('--key-height') !== '') {
       keypad.style.removeProperty('--key-height');
     }
   }
@@ -157,7 +159,7 @@ export function createLayout({ term, practice, coarsePointer }) {
     document.body.style.setProperty('--view-height', 'none');
     // The whole of the grid's row, where the play area will stand on the
     // keypad in it (fitTo).
-    scroller.style.alignSelf = 'stretch';
+    if (keysBelowPlay(layout, view)) scroller.style.alignSelf = 'stretch';
     const box = scroller.getBoundingClientRect();
     const width = box.width - 2 * FRAME_PX;
     // A sideways scroll bar takes room below the rows where scroll bars are
@@ -277,7 +279,7 @@ export function createLayout({ term, practice, coarsePointer }) {
     // The play views clip the scroller to the cells they show.
     document.body.style.setProperty('--view-width', `${(box.width / COLUMNS) * view.columns + 2 * FRAME_PX}px`);
     document.body.style.setProperty('--view-height', `${(box.height / ROWS) * view.rows + 2 * FRAME_PX}px`);
-    scroller.style.alignSelf = '';
+    if (scroller.style.alignSelf !== '') scroller.style.alignSelf = '';
     if (keysBelowPlay(best.layout, best.view)) growKeys();
   }
 
