@@ -9,7 +9,7 @@ const BROWSER = Object.fromEntries([
   'window', 'document', 'location', 'navigator', 'performance', 'getComputedStyle', 'requestAnimationFrame',
   'setTimeout', 'clearTimeout', 'queueMicrotask', 'OffscreenCanvas', 'WebAssembly', 'URL', 'URLSearchParams',
   'TextEncoder', 'Request', 'fetch', 'console', 'localStorage', 'SpeechSynthesisUtterance', 'caches', 'self',
-  'matchMedia', 'Event', 'Node', 'NodeFilter', 'Storage', 'DOMException',
+  'matchMedia', 'Event', 'Node', 'NodeFilter', 'Storage', 'DOMException', 'Image', 'createImageBitmap',
 ].map((name) => [name, 'readonly']));
 // Node's, for the tests and the benchmark.
 const NODE = Object.fromEntries([

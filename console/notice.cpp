@@ -10,8 +10,12 @@ void Console_Notify_Screen(int liScreen) {
     Console_Notify({NOTICE_SCREEN, liScreen, nullptr, 0, 0});
 }
 
-void Console_Notify_Rules_Page(int liPage) {
-    Console_Notice lNotice = {NOTICE_SCREEN, NOTICE_SCREEN_RULES, nullptr, 0, 0};
+void Console_Notify_Screen_Text(int liScreen, const char* lcText) {
+    Console_Notify({NOTICE_SCREEN, liScreen, lcText, 0, 0});
+}
+
+void Console_Notify_Rules_Page(int liPage, const char* lcText) {
+    Console_Notice lNotice = {NOTICE_SCREEN, NOTICE_SCREEN_RULES, lcText, 0, 0};
     lNotice.liPage = liPage;
     Console_Notify(lNotice);
 }

@@ -11,8 +11,12 @@
 
 enum Notice_Kind {
     NOTICE_SCREEN,      // liValue: the NOTICE_SCREEN_* now shown; lcText: the comment on
-                        // NOTICE_SCREEN_COMMENT, else null; liPage: the page of
-                        // NOTICE_SCREEN_RULES shown (1 or 2), else 0
+                        // NOTICE_SCREEN_COMMENT; on NOTICE_SCREEN_RULES and
+                        // NOTICE_SCREEN_SUMMARY the screen's text, Shift_JIS, each row
+                        // ended by '\n' (what is printed, the summary's rows from column
+                        // 0 with spaces before their text), which a page too narrow for
+                        // 80 columns sets in lines of its own; else null; liPage: the
+                        // page of NOTICE_SCREEN_RULES shown (1 or 2), else 0
     NOTICE_QUESTION,    // lcText: the question's word, Shift_JIS
     NOTICE_NEXT_PRESS,  // lcKey pressed liCount times is the next press (Enter: 13,
                         // Left 'K', Right 'M', delete '-'); lcText: the kana it is
@@ -61,6 +65,8 @@ struct Console_Notice {
 void Console_Notify(const Console_Notice& notice);
 
 void Console_Notify_Screen(int liScreen);
-// NOTICE_SCREEN_RULES with the page shown (1 or 2).
-void Console_Notify_Rules_Page(int liPage);
+// NOTICE_SCREEN with the screen's text (NOTICE_SCREEN_SUMMARY).
+void Console_Notify_Screen_Text(int liScreen, const char* lcText);
+// NOTICE_SCREEN_RULES with the page shown (1 or 2) and its text.
+void Console_Notify_Rules_Page(int liPage, const char* lcText);
 void Console_Notify_Text(int liKind, const char* lcText);

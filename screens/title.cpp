@@ -1,5 +1,8 @@
 #include "screens/title.h"
 
+#include <cstdio>
+#include <string>
+
 #include "console/keyboard.h"
 #include "console/notice.h"
 #include "console/output.h"
@@ -78,26 +81,39 @@ const char* const gcRulesPage2[] = {
     SJIS("もう一度ルールを知りたい方は(a)以外を押してください\n"),
 };
 
-void Show_Rules_Page1() {
-    for (const char* lcLine : gcRulesIntro) Out_Printf("%s", lcLine);
-    for (const auto& lcLine : gcRulesBox) Out_Printf("%s", lcLine.bytes);
-    Out_Printf("%s", gcRulesTurn.bytes);
+// Each page returns what it printed, for the page's notice.
+std::string Show_Rules_Page1() {
+    std::string lsText;
+    auto Print = [&lsText](const char* lcLine) {
+        Out_Printf("%s", lcLine);
+        lsText += lcLine;
+    };
+    for (const char* lcLine : gcRulesIntro) Print(lcLine);
+    for (const auto& lcLine : gcRulesBox) Print(lcLine.bytes);
+    Print(gcRulesTurn.bytes);
+    return lsText;
 }
 
 constexpr int RULES_LIMIT_LINE = 3;  // the first of the three limits' lines
 int giLimitSeconds[3] = {12, 12, 20};
 
-void Show_Rules_Page2() {
+std::string Show_Rules_Page2() {
+    std::string lsText;
     int liLine = 0;
     for (const char* lcLine : gcRulesPage2) {
         int liLimit = liLine - RULES_LIMIT_LINE;
         if (liLimit >= 0 && liLimit < 3) {
-            Out_Printf(lcLine, giLimitSeconds[liLimit]);
+            char lcLimit[96];
+            std::snprintf(lcLimit, sizeof lcLimit, lcLine, giLimitSeconds[liLimit]);
+            Out_Printf("%s", lcLimit);
+            lsText += lcLimit;
         } else {
             Out_Printf("%s", lcLine);
+            lsText += lcLine;
         }
         ++liLine;
     }
+    return lsText;
 }
 
 }  // namespace
@@ -130,14 +146,12 @@ void Rules_Set_Limits(int liLevel12Seconds, int liLevel3Seconds) {
 void Rules_Screen() {
     for (;;) {
         Clear_Screen();
-        Show_Rules_Page1();
-        Console_Notify_Rules_Page(1);
+        Console_Notify_Rules_Page(1, Show_Rules_Page1().c_str());
         // Any key turns the page. Only the lead code of a two-code key is
         // taken here; its second code then answers page 2 at once.
         rumpo::_getch();
         Clear_Screen();
-        Show_Rules_Page2();
-        Console_Notify_Rules_Page(2);
+        Console_Notify_Rules_Page(2, Show_Rules_Page2().c_str());
         if (rumpo::_getch() == 'a') {
             Clear_Screen();
             return;

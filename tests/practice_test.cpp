@@ -606,7 +606,7 @@ TEST_F(Practice_Run_Test, EscAfterTwoAnswersShowsTheSummaryAndRecordsTheRun) {
                                 "\x1b[03;03H" + SJIS("答えた問題　　2問") + "\x1b[04;03H" +
                                 SJIS("合計時間　　　3.0秒") + "\x1b[05;03H" + SJIS("１問あたり　　1.5秒") +
                                 // every answer typed at once after 1.5 s: all of it reading
-                                SJIS("（読む時間 3.0秒は字の時間に入れません）") + "\x1b[06;03H" + SJIS("効率　　　　　") + std::to_string(efficiency) +
+                                SJIS("（うち読む時間 3.0秒）") + "\x1b[06;03H" + SJIS("効率　　　　　") + std::to_string(efficiency) +
                                 SJIS("%（最短 ") + std::to_string(shortest) + SJIS("／押した数 ") +
                                 std::to_string(player.presses) + SJIS("）");
     EXPECT_NE(output.find(summary), std::string::npos) << output.substr(output.rfind("\x1b[2J"));
@@ -948,7 +948,7 @@ TEST_F(Practice_Run_Test, ReadingBeforeTheFirstPressIsTheRunsAndNoCharacters) {
         EXPECT_EQ(r.lsKana[i].ltMs, 250 * r.lsKana[i].liTimed) << i;
     }
     EXPECT_EQ(r.ltMs, 3000 + 250 * (r.liPresses - 3));
-    EXPECT_NE(output.find(SJIS("（読む時間 3.0秒は字の時間に入れません）")), std::string::npos)
+    EXPECT_NE(output.find(SJIS("（うち読む時間 3.0秒）")), std::string::npos)
         << output.substr(output.rfind("\x1b[2J"));
 }
 

@@ -54,6 +54,13 @@ export function kanaAnnouncement(kana) {
 // The ways to flick (rumpo-flick.js's gestures, 1 to 5), as said.
 const FLICK_WAYS = ['', 'タップ', '左へフリック', '上へフリック', '右へフリック', '下へフリック'];
 
+// The countdown's digits as its art draws them: runs of one digit.
+const DIGIT_ART = /(\d)\1{3,}/;
+
+// The keys of a question that show no kana, by what they send (the
+// keypad's and the widget's), and the names the keypad gives them.
+const EDIT_KEY_NAMES = { '-': '削除', '\x1b[D': '左', '\x1b[C': '右', '\x1bOD': '左', '\x1bOC': '右' };
+
 // The tutor's key codes (console/notice.h) by the keypad's names.
 function keyName(code) {
   switch (code) {
@@ -141,6 +148,7 @@ export function setUpAccessibility(term) {
   term.textarea?.setAttribute('aria-label', 'ゲームへのキー入力');
 
   let reader = remembered('reader');
+  let editing = false;   // whether a question is up, its answer being edited
   let speech = false;
   let voice = null;
   let word = null;   // the current question's word, composed
@@ -161,10 +169,39 @@ export function setUpAccessibility(term) {
     repeatButton.hidden = !reader && !speech;
   }
 
+  // The widget's screen-reader mode gives its rows to assistive
+  // technology, to read back at the player's pace, and says what it is
+  // written in a live region of its own. The page's region says what the
+  // game means; the widget's would say it again, and read the countdown's
+  // digit art as a run of digits. Its live region is kept out of the
+  // accessibility tree, and so are its rows while the countdown's art is
+  // in them.
+  // The rows come back once the widget's rows for assistive technology
+  // are free of the art: they follow what it draws a drawing or so late.
+  let countdown = false;
+  let artLeft = false;   // the rows hidden, the art maybe still in them
+  function quietWidget() {
+    const rows = document.querySelector('.xterm-accessibility-tree');
+    for (const region of document.querySelectorAll('.xterm-accessibility .live-region')) {
+      region.setAttribute('aria-hidden', 'true');
+    }
+    if (!rows) return;
+    if (artLeft && !countdown && !DIGIT_ART.test(rows.textContent)) artLeft = false;
+    if (countdown || artLeft) {
+      rows.setAttribute('aria-hidden', 'true');
+    } else {
+      rows.removeAttribute('aria-hidden');
+    }
+  }
+  term.onRender(() => {
+    if (artLeft && !countdown) setTimeout(quietWidget);
+  });
+
   function setReader(on) {
     reader = on;
     readerSwitch.checked = on;
     term.options.screenReaderMode = on;
+    quietWidget();
     remember('reader', on);
     showRepeat();
   }
@@ -218,10 +255,28 @@ export function setUpAccessibility(term) {
   // On a phone the switches are behind a button in the header
   // (rumpo-a11y.css); elsewhere that button is not shown and they are
   // always there.
+  // Opened over the page, they would cover the terminal's rows or keys
+  // (and take the taps meant for them): they close again on a tap
+  // anywhere else, on Esc (which then goes no further, not to the game)
+  // and when a game or a question starts.
   const toggle = document.getElementById('a11y-toggle');
+  const switches = document.getElementById('a11y-switches');
+  const switchesOpen = () => toggle.getAttribute('aria-expanded') === 'true' && toggle.checkVisibility();
+  const closeSwitches = () => toggle.setAttribute('aria-expanded', 'false');
   toggle.addEventListener('click', () => {
     toggle.setAttribute('aria-expanded', String(toggle.getAttribute('aria-expanded') !== 'true'));
   });
+  window.addEventListener('pointerdown', (event) => {
+    if (switchesOpen() && !switches.contains(event.target) && !toggle.contains(event.target)) closeSwitches();
+  }, true);
+  window.addEventListener('keydown', (event) => {
+    if (event.key !== 'Escape' || !switchesOpen()) return;
+    event.preventDefault();
+    event.stopImmediatePropagation();
+    closeSwitches();
+    // The keys go back to where they were going.
+    if (switches.contains(document.activeElement)) toggle.focus();
+  }, true);
   if (synth) synth.addEventListener('voiceschanged', findVoice);
   findVoice();
   setReader(reader);
@@ -230,13 +285,27 @@ export function setUpAccessibility(term) {
     // What the page itself has to say (the game has ended), after the
     // game's own announcements.
     announce(text) {
+      countdown = false;
+      editing = false;
+      quietWidget();
       present = [text];
       announce(text);
+    },
+    // The player's keys, as the game is given them: at a question, the
+    // editing keys that show no kana are said by their names, as the kana
+    // a press shows are said (NOTICE_KANA).
+    keys(text) {
+      if (editing && EDIT_KEY_NAMES[text]) announce(EDIT_KEY_NAMES[text]);
     },
     // Every notice of the game, as the host gets it.
     notice(notice) {
       switch (notice.kind) {
         case NOTICE_SCREEN:
+          if (notice.value === SCREEN_COUNTDOWN || notice.value === SCREEN_QUESTION) closeSwitches();
+          if (countdown && notice.value !== SCREEN_COUNTDOWN) artLeft = true;
+          countdown = notice.value === SCREEN_COUNTDOWN;
+          quietWidget();
+          editing = notice.value === SCREEN_QUESTION;
           if (notice.value !== SCREEN_QUESTION) {
             word = null;
             repeatButton.disabled = true;

@@ -121,6 +121,13 @@ export function createKeypad({ practice, press, flick }) {
       // The keyboard stays with the terminal: a press on the keypad does not
       // take the focus (press gives it back to the terminal with a mouse).
       button.addEventListener('mousedown', (event) => event.preventDefault());
+      // The pressed look lasts while the finger (or the button) is down:
+      // :active can outlast the touch on some browsers, while the next keys
+      // are tapped.
+      button.addEventListener('pointerdown', () => button.classList.add('pressed'));
+      for (const end of ['pointerup', 'pointercancel', 'pointerleave']) {
+        button.addEventListener(end, () => button.classList.remove('pressed'));
+      }
       const activate = () => {
         if (key === QUIT_KEY && quitTimer === 0) {
           askToQuit(button);

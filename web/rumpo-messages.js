@@ -27,3 +27,25 @@ export function wordedMessages(lines, faults) {
   return worded.filter((text, i) => !Object.values(STORAGE_FAULT_TEXTS).includes(text)
     || worded.indexOf(text) === i);
 }
+
+// Whether this browser will keep a practice run, asked by a write of the
+// page's own as the run starts, so that the player learns it then and not
+// only once the run has ended: null where it will, else the fault (storage
+// turned off or refused, or the site's quota full) and its words.
+const PROBE_KEY = 'rumpo-page/storage-probe';
+const STORAGE_START_TEXTS = {
+  [STORAGE_WRITE_REFUSED]: 'この練習は記録されません。ブラウザーがこのサイトの保存領域（localStorage）を使わせません。 '
+    + 'The browser refuses this site its storage: this run will not be kept.',
+  [STORAGE_FULL]: 'この練習は記録されません。このサイトの保存領域がいっぱいです。 '
+    + 'The browser\'s storage for this site is full: this run will not be kept.',
+};
+export function storageAtStart() {
+  try {
+    localStorage.setItem(PROBE_KEY, '1');
+    localStorage.removeItem(PROBE_KEY);
+    return null;
+  } catch (error) {
+    const fault = error && (error.name === 'QuotaExceededError' || error.code === 22) ? STORAGE_FULL : STORAGE_WRITE_REFUSED;
+    return { fault, text: STORAGE_START_TEXTS[fault] };
+  }
+}

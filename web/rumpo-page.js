@@ -165,7 +165,7 @@ function beforeRun(module) {
 }
 session = createSession({ term, typeKey, clock, practice, options, screens, keypad, a11y, focusTerminal, beforeRun });
 const statsView = createStatsView(statsDialog, () => session.gameModule());
-term.onData((data) => { if (data !== '') session.send(textEncoder.encode(data)); });
+term.onData((data) => { if (data !== '') session.send(textEncoder.encode(data), data); });
 term.onBinary((data) => session.send(Uint8Array.from(data, (c) => c.charCodeAt(0) & 0xff)));
 
 againButton.addEventListener('click', () => session.again());

@@ -8,7 +8,7 @@ import {
 import { makeHost, textEncoder } from './rumpo-host.js';
 import { fetchWordBank, giveWordBank, makeInstance, runMain } from './rumpo-instance.js';
 import { ROWS } from './rumpo-layout.js';
-import { wordedMessages } from './rumpo-messages.js';
+import { storageAtStart, wordedMessages } from './rumpo-messages.js';
 
 // The session's states (window.RUMPO.state) and the ones each may go on
 // to: loading until the first game starts; starting while a game's
@@ -71,9 +71,10 @@ export function createScreens({ keypad, layout }) {
     endedBox.hidden = false;
   }
 
-  // The screen the game shows (page: the rules page's number): its name on
-  // the page, its keys, its view, as the keypad's table has them.
-  function show(screen, page) {
+  // The screen the game shows (page: the rules page's number; text: the
+  // screen's text where the game gives it): its name on the page, its
+  // keys, its view, as the keypad's table has them.
+  function show(screen, page, text = null) {
     const entry = keypad.screenOf(screen);
     document.body.dataset.screen = entry.name;
     statsOpenButton.disabled = !entry.stats;
@@ -81,7 +82,7 @@ export function createScreens({ keypad, layout }) {
     if (screen === SCREEN_ALL_CLEAR || screen === SCREEN_GAME_OVER || screen === SCREEN_SUMMARY) {
       showEndingOffer(screen);
     }
-    layout.showScreen(screen, entry);
+    layout.showScreen(screen, entry, text);
   }
 
   // Every game opens on the title: its keys and its view are there before
@@ -91,7 +92,19 @@ export function createScreens({ keypad, layout }) {
     show(SCREEN_TITLE, 0);
   }
 
-  return { show, expectTitle, markWrong };
+  // Whether the run that starts will be kept, said before it is played
+  // (practice keeps its runs); the terminal is fitted to the room left.
+  const storageWarning = document.getElementById('storage-warning');
+  function warnOfStorage() {
+    const refused = storageAtStart();
+    const text = refused ? refused.text : '';
+    if (storageWarning.textContent === text && storageWarning.hidden === !refused) return;
+    storageWarning.textContent = text;
+    storageWarning.hidden = !refused;
+    layout.fitAgain();
+  }
+
+  return { show, expectTitle, markWrong, warnOfStorage };
 }
 
 // term: the open widget; typeKey(text): text as if typed into it; screens:
@@ -140,7 +153,7 @@ export function createSession({
 
   function onNotice(notice) {
     if (notice.kind === NOTICE_SCREEN) {
-      screens.show(notice.value, notice.page);
+      screens.show(notice.value, notice.page, notice.text);
     } else if (notice.kind === NOTICE_NEXT_PRESS) {
       keypad.light(notice);
     } else if (notice.kind === NOTICE_WRONG) {
@@ -221,6 +234,7 @@ export function createSession({
     endedBox.hidden = true;
     restartWanted = false;
     screens.expectTitle();
+    if (practice) screens.warnOfStorage();
     document.body.dataset.state = 'running';
     // The game before left its screen and modes in the widget; the first
     // game has a fresh one, which a reset would only rebuild (its buffers,
@@ -274,7 +288,8 @@ export function createSession({
   }
 
   // The player's keys: to the running game, or Enter for another.
-  function send(bytes) {
+  function send(bytes, text = null) {
+    if (text !== null) a11y.keys(text);
     if (state === STATE.RUNNING && game !== null) {
       game.host.input(bytes);
     } else if (state === STATE.ENDED && bytes.includes(13)) {

@@ -23,7 +23,8 @@ file(MAKE_DIRECTORY ${SITE_DIR}/xterm)
 set(cached)
 
 # The files that name no other: copied under their content's name.
-foreach(file xterm/xterm.js xterm/xterm.css rumpo.js rumpo.wasm rumpo.css rumpo-a11y.css rumpo-flick.css icon.svg)
+set(icons icon.svg icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png)
+foreach(file xterm/xterm.js xterm/xterm.css rumpo.js rumpo.wasm rumpo.css rumpo-a11y.css rumpo-flick.css ${icons})
   content_name(${FILES_DIR} ${file} named)
   file(COPY_FILE ${FILES_DIR}/${file} ${SITE_DIR}/${named})
   set(name_${file} ${named})
@@ -180,9 +181,11 @@ file(COPY_FILE ${FILES_DIR}/named/${joined_into} ${SITE_DIR}/${named})
 set(name_${joined_into} ${named})
 list(APPEND cached ${named})
 
-# The manifest names the icon; it keeps its own name, which the page gives.
+# The manifest names the icons; it keeps its own name, which the page gives.
 file(READ ${FILES_DIR}/manifest.webmanifest text)
-string(REPLACE "\"icon.svg\"" "\"${name_icon.svg}\"" text "${text}")
+foreach(file IN LISTS icons)
+  string(REPLACE "\"${file}\"" "\"${name_${file}}\"" text "${text}")
+endforeach()
 file(WRITE ${SITE_DIR}/manifest.webmanifest "${text}")
 list(APPEND cached manifest.webmanifest)
 
@@ -194,7 +197,7 @@ foreach(module IN LISTS joined_modules)
     string(REPLACE "<link rel=\"modulepreload\" href=\"${module}\">\n" "" text "${text}")
   endif()
 endforeach()
-foreach(file xterm/xterm.js xterm/xterm.css rumpo.css rumpo-a11y.css rumpo-flick.css rumpo.js rumpo.wasm icon.svg
+foreach(file xterm/xterm.js xterm/xterm.css rumpo.css rumpo-a11y.css rumpo-flick.css rumpo.js rumpo.wasm ${icons}
              ${named_modules} ${joined_into})
   string(REPLACE "\"${file}\"" "\"${name_${file}}\"" text "${text}")
 endforeach()

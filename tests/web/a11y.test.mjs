@@ -103,13 +103,15 @@ describe('読み上げ', () => {
       await press(page, 'Space');
       await waitForText(page, 'ゲーム終了');
 
-      const answerKana = [];
+      // Each press of the answer as it is heard: the kana it shows (the
+      // n-th press of a key in a row its n-th kana), → by its name.
+      const answerHeard = [];
+      let run = 0;
       for (const [i, key] of answer.entries()) {
+        if (key === 'ArrowRight') answerHeard.push('右');
         if (!(key in KEY_ROWS)) continue;
-        // A run is the presses of one key in a row.
-        const run = i > 0 && answer[i - 1] === key ? answerKana[answerKana.length - 1] : [];
-        if (run.length === 0) answerKana.push(run);
-        run.push(key);
+        run = i > 0 && answer[i - 1] === key ? run + 1 : 1;
+        answerHeard.push(shown(key, run)[run - 1]);
       }
       assert.deepEqual(await announced(page), [
         TITLE,
@@ -117,7 +119,8 @@ describe('読み上げ', () => {
         `問題: ${composed(word)}`,
         ...shown(first.key, first.presses + 1),
         'ちがいます',
-        ...answerKana.flatMap((run) => shown(run[0], run.length)),
+        '削除',
+        ...answerHeard,
         'おみごと！！最短記録です',
         `問題: ${composed(second)}`,
         '残念、時間オーバーです！',

@@ -175,7 +175,9 @@ test('the setting: トグル / フリック, remembered, and the keys go toggle-
     await flick(page, 'k3', 'tap');
     await flick(page, 'k3', 'tap');
     await waitForRow(page, 'きかし');
-    // A game key typed on the focused setting still goes to the game.
+    // A game key typed on the focused setting still goes to the game (the
+    // switches closed as the question started: opened again to reach it).
+    await page.evaluate(() => document.getElementById('a11y-toggle').click());
     await page.focus('#input-toggle');
     await page.keyboard.press('1');
     await waitForRow(page, 'きかしあ');

@@ -135,3 +135,45 @@ test('on a focused switch of the page a game key still reaches the game, and Spa
     await context.close();
   }
 });
+
+// The relative luminance of a CSS rgb() colour and the contrast of two
+// (WCAG's formulas).
+function luminance(css) {
+  const [r, g, b] = css.match(/[\d.]+/g).slice(0, 3).map((v) => {
+    const c = Number(v) / 255;
+    return c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4;
+  });
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+}
+const contrast = (a, b) => {
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+};
+
+// The terminal's frame and its cursor as drawn, a frame after a change of
+// focus.
+const frameAndCursor = (page) => page.evaluate(async () => {
+  await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  const cursor = document.querySelector('.xterm-rows .xterm-cursor');
+  return {
+    frame: getComputedStyle(document.getElementById('screen-scroller')).borderTopColor,
+    page: getComputedStyle(document.body).backgroundColor,
+    cursor: cursor && cursor.checkVisibility() ? getComputedStyle(cursor).backgroundColor : null,
+  };
+});
+
+test('the terminal\'s frame tells focused from not by 3:1 or more, and the cursor shows without the focus', async () => {
+  await withGame(site.browser, site.server.url, {}, async (page) => {
+    await startPlay(page);
+    await page.evaluate(() => window.RUMPO.term.focus());
+    const focused = await frameAndCursor(page);
+    await page.evaluate(() => document.activeElement.blur());
+    const away = await frameAndCursor(page);
+    assert.equal(await focusedIsTerminal(page), false);
+    const ratio = contrast(focused.frame, away.frame);
+    assert.ok(ratio >= 3, `frames ${focused.frame} and ${away.frame}: ${ratio.toFixed(2)}:1`);
+    for (const [what, seen] of [['focused', focused], ['without the focus', away]]) {
+      assert.ok(seen.cursor && contrast(seen.cursor, seen.page) >= 3, `the cursor ${what}: ${JSON.stringify(seen)}`);
+    }
+  });
+});

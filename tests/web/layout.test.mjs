@@ -2,9 +2,9 @@
 // phone and a desktop window. At a question its rows (the word, the answer,
 // the seconds) and the keypad are on the screen together at a legible
 // size, neither covering the other, and nothing needs the page to scroll;
-// only the keys that act on the screen shown are there. The title and the
-// rules pages are shown whole on a phone on its side, and on one held
-// upright a sideways scroll away, with a word on turning it.
+// only the keys that act on the screen shown are there. The rules pages
+// are shown whole and legible, in the page's own lines where the 80
+// columns would not be legible.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 
@@ -56,7 +56,6 @@ function boxes(page) {
       fontSize: term.options.fontSize,
       layout: document.body.dataset.layout,
       scrolls: scroller.scrollWidth > scroller.clientWidth && getComputedStyle(scroller).overflowX === 'auto',
-      turnHint: document.getElementById('turn-hint').checkVisibility(),
     };
   });
 }
@@ -113,33 +112,44 @@ for (const screen of SCREENS) {
   });
 }
 
-// The rules pages: whole on a phone on its side (and where the screen has
-// room); held upright, the first columns in view, the rest a sideways
-// scroll away, and the page says that turning the phone shows them whole.
+// The rules pages, whole and legible: all 80x25 cells at 12 px or more
+// where they fit so (a phone on its side, a desktop), and where they do
+// not (a phone held upright, a small one on its side) the page's own lines
+// of their text, whole in the terminal's room, with nothing to scroll.
 for (const screen of [SCREENS[0], SCREENS[1], SCREENS[2], SCREENS[3], SCREENS[6]]) {
-  test(`on ${screen.name} the rules pages are shown whole or a sideways scroll away, with a word on turning`, async () => {
+  test(`on ${screen.name} the rules pages are shown whole and legible`, async () => {
     await withGame(site.browser, site.server.url, { viewport: screen.viewport }, async (page) => {
       await waitForText(page, 'ＲＵＭＰＯ！！');
-      await page.keyboard.press('b');
-      await waitForText(page, '次へ');
-      const b = await boxes(page);
-      assert.ok(inside(b.scroller, viewOf(screen)) && !overlap(b.scroller, b.keypad), 'the frame beside or above the keypad');
-      if (sideways(screen) || !screen.viewport.hasTouch) {
-        assert.ok(inside(b.screen, b.scroller), `all 80x25 cells ${JSON.stringify(b.screen)} in view`);
-        assert.ok(!b.turnHint, 'no word on turning the phone');
-      } else {
-        assert.ok(inside(cells(b, 0, 0, 32, 25), b.scroller), 'the first 32 columns of all 25 rows in view');
-        assert.ok(b.scrolls, 'the other columns a sideways scroll away');
-        assert.ok(b.turnHint, 'the page says that turning the phone shows the whole screen');
+      for (const [key, text] of [['b', '次へ'], ['Space', '出題に関する制限事項']]) {
+        await page.keyboard.press(key);
+        await waitForText(page, text);
+        await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        const b = await boxes(page);
+        const view = await page.evaluate(() => document.body.dataset.view);
+        if (view === 'text') {
+          const t = await page.$eval('#screen-text', (e) => {
+            const r = e.getBoundingClientRect();
+            return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, font: parseFloat(getComputedStyle(e).fontSize),
+              whole: e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight, text: e.textContent };
+          });
+          assert.ok(inside(t, viewOf(screen)) && !overlap(t, b.keypad), 'the lines above or beside the keypad');
+          assert.ok(t.font >= LEGIBLE_PX && t.whole, `the lines at ${t.font} px, whole: ${t.whole}`);
+          assert.ok(t.text.includes(text), `the page's text: ${t.text}`);
+        } else {
+          assert.ok(inside(b.scroller, viewOf(screen)) && !overlap(b.scroller, b.keypad), 'the frame beside or above the keypad');
+          assert.ok(inside(b.screen, b.scroller), `all 80x25 cells ${JSON.stringify(b.screen)} in view`);
+          assert.ok(b.fontSize >= LEGIBLE_PX, `at ${b.fontSize} px`);
+        }
+        assert.equal(view === 'text', screen.viewport.width < 800, `the view ${view}`);
       }
     });
   });
 }
 
 // Practice: the terminal's tutor (from the game's column 40, the 40th cell)
-// is shown whole where it fits legibly beside the play area, and left out
-// of the view, not cut, where it does not; the keypad lights its key
-// either way.
+// is shown whole where the play rows are as large with it as without it,
+// and left out of the view, not cut, where they are not (a phone on its
+// side shows them larger alone); the keypad lights its key either way.
 for (const screen of SCREENS.slice(0, 4)) {
   test(`in practice on ${screen.name} the tutor's columns are shown whole or not at all`, async () => {
     await withGame(site.browser, site.server.url, { viewport: screen.viewport, query: 'practice=1' }, async (page) => {
@@ -156,8 +166,9 @@ for (const screen of SCREENS.slice(0, 4)) {
       assert.ok(inside(cells(b, 0, 0, 32, 6), b.scroller), 'the play area is in view');
       const tutor = cells(b, 39, 0, 41, 9);
       if (screen === SCREENS[0]) {
-        assert.ok(inside(tutor, b.scroller), `the tutor ${JSON.stringify(tutor)} is in view whole`);
-      } else if (!inside(tutor, b.scroller)) {
+        assert.ok(b.fontSize >= 18, `on its side the play rows at ${b.fontSize} px, the play area's larger type`);
+      }
+      if (!inside(tutor, b.scroller)) {
         assert.ok(b.scroller.right <= tutor.left + 1, `the view ends (${b.scroller.right}) before the tutor (${tutor.left})`);
       }
       assert.equal(scroll, 0, 'nor can it be scrolled into a cut view');

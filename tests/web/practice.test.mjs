@@ -9,7 +9,7 @@ import path from 'node:path';
 import { test } from 'node:test';
 
 import {
-  cellX, gameRow, kanaKey, keysForAnswer, press, questionOf, rowCells, screenRows,
+  PHONE, cellX, gameRow, kanaKey, keysForAnswer, press, questionOf, rowCells, screenRows,
   sleep, startPlay, serveAndLaunch, SITE, textAt, waitForScreen, waitForText, withGame,
 } from './harness.mjs';
 
@@ -287,14 +287,55 @@ const REFUSALS = [
     error: ['full', 'QuotaExceededError'],
     words: ['練習の記録を保存できませんでした。このサイトの保存領域がいっぱいです。',
       'The browser\'s storage for this site is full: the record was not kept.'],
+    atStart: 'この練習は記録されません。このサイトの保存領域がいっぱいです。 '
+      + 'The browser\'s storage for this site is full: this run will not be kept.',
   },
   {
     name: 'storage refused',
     error: ['denied', 'SecurityError'],
     words: ['練習の記録を保存できませんでした。ブラウザーがこのサイトの保存領域（localStorage）への書き込みを拒みました。',
       'The browser refused to keep the practice record.'],
+    atStart: 'この練習は記録されません。ブラウザーがこのサイトの保存領域（localStorage）を使わせません。 '
+      + 'The browser refuses this site its storage: this run will not be kept.',
   },
 ];
+
+// The same refusals of every write the page or the game makes: said as the
+// run starts, before a question is played, and again for the next run; a
+// browser that keeps the runs hears nothing of it.
+const storageWarning = (page) => page.$eval('#storage-warning', (e) => (e.checkVisibility() ? e.textContent : null));
+for (const refusal of [...REFUSALS, { name: 'storage kept', error: null, atStart: null }]) {
+  test(`a practice run says as it starts whether the browser will keep it: ${refusal.name}`, async () => {
+    await withContext((context) => withGame(context, site.server.url, {
+      viewport: PHONE,
+      query: 'practice=1',
+      beforeLoad: `(() => {
+        const error = ${JSON.stringify(refusal.error)};
+        if (error === null) return;
+        Storage.prototype.setItem = function () { throw new DOMException(...error); };
+      })()`,
+    }, async (page) => {
+      await waitForText(page, 'ＲＵＭＰＯ！！');
+      assert.equal(await storageWarning(page), refusal.atStart, 'at the title');
+      await startPlay(page);
+      // The terminal is fitted below the warning's line, the play rows whole.
+      const fitted = await page.evaluate(() => {
+        const warning = document.getElementById('storage-warning').getBoundingClientRect();
+        const frame = document.getElementById('screen-scroller').getBoundingClientRect();
+        return { warningBottom: warning.bottom, frameTop: frame.top, inView: frame.bottom <= window.innerHeight };
+      });
+      assert.ok(fitted.inView && (refusal.atStart === null || fitted.warningBottom <= fitted.frameTop),
+        JSON.stringify(fitted));
+      await press(page, 'Escape');
+      await waitForText(page, SUMMARY);
+      await press(page, 'Space');
+      await waitForText(page, '練習終了');
+      await press(page, 'Enter');
+      await waitForText(page, 'ＲＵＭＰＯ！！');
+      assert.equal(await storageWarning(page), refusal.atStart, 'at the next run\'s title');
+    }));
+  });
+}
 
 for (const refusal of REFUSALS) {
   test(`a run the browser refuses to store is told in the page's words when the practice ends: ${refusal.name}`,
