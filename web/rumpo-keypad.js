@@ -87,7 +87,10 @@ function screenTable(practice) {
     [SCREEN_TIME_UP]: { ...timed, keys: () => anyKey },
     [SCREEN_ALL_CLEAR]: ending,
     [SCREEN_GAME_OVER]: ending,
-    [SCREEN_SUMMARY]: { ...ending, play: false },
+    // Practice's summary waits for any key, as a rules page does: one row
+    // with 次へ, which leaves its lines the room a small phone has.
+    [SCREEN_SUMMARY]: { ...ending, name: 'summary', play: false, oneRow: true,
+      keys: () => ({ next: '1 / 1 / 2 / 5' }) },
   });
 }
 

@@ -29,9 +29,9 @@ const LEGIBLE_FONT_PX = 12;
 const KEY_PX = 56;
 const MAX_KEY_PX = 64;
 // The play area: a level-3 question and its answer end by column 30, the
-// countdown's digits by column 33 and row 13, the practice tutor's hint
-// on row 8, the endings by row 5.
-const PLAY_COLUMNS = 34;
+// countdown's digits by column 34 (the foot of its 2) and row 13, the
+// practice tutor's hint on row 8, the endings by row 5.
+const PLAY_COLUMNS = 35;
 const PLAY_ROWS = 14;
 // The cells each view shows, from the top left.
 const VIEWS = {
