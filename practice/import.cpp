@@ -59,22 +59,9 @@ void Split_Lines(const std::string& lsBytes, std::vector<std::string>& lsLines) 
     }
 }
 
-#ifdef __EMSCRIPTEN__
-// The page has no files: it puts the bytes of the file the player chose in
-// the store of this name and names the file on the command line.
-constexpr char gcImportName[] = "import";
-#endif
-
-// The lines of the file into lsLines. False with the reason when it cannot
-// be read.
-bool Read_File(const char* lcPath, std::vector<std::string>& lsLines, std::string& lsError) {
-    std::string lsBytes;
-#ifdef __EMSCRIPTEN__
-    (void)lcPath;
-    if (!Storage_Read_Bytes(gcImportName, lsBytes, lsError)) return false;
-    std::string lsIgnored;
-    Storage_Remove(gcImportName, lsIgnored);
-#else
+// The bytes of the file lcPath. False with the reason when it cannot be
+// read.
+bool Read_File(const char* lcPath, std::string& lsBytes, std::string& lsError) {
     std::FILE* lpFile = std::fopen(lcPath, "rb");
     if (lpFile == nullptr) {
         lsError = std::strerror(errno);
@@ -90,8 +77,6 @@ bool Read_File(const char* lcPath, std::vector<std::string>& lsLines, std::strin
         lsError = std::strerror(liErrno);
         return false;
     }
-#endif
-    Split_Lines(lsBytes, lsLines);
     return true;
 }
 
@@ -123,12 +108,19 @@ constexpr int IMPORT_TRIES = 5;
 }  // namespace
 
 int Practice_Import(Practice_State& s, const char* lcPath) {
-    std::vector<std::string> lsFile;
+    std::string lsBytes;
     std::string lsError;
-    if (!Read_File(lcPath, lsFile, lsError)) {
+    if (!Read_File(lcPath, lsBytes, lsError)) {
         Message_Printf(true, "rumpo: %s: %s\n", lcPath, lsError.c_str());
         return 1;
     }
+    return Practice_Import_Bytes(s, lcPath, lsBytes);
+}
+
+int Practice_Import_Bytes(Practice_State& s, const char* lcPath, const std::string& lsBytes) {
+    std::vector<std::string> lsFile;
+    std::string lsError;
+    Split_Lines(lsBytes, lsFile);
     // This program keeps the record of a practice run for the while: one
     // going on elsewhere is let finish first.
     Practice_Recover_Run(s, true);

@@ -3,6 +3,8 @@
 // this one.
 #pragma once
 
+#include <string>
+
 struct Practice_State;
 
 // The most bad lines named one by one; the rest are counted.
@@ -25,3 +27,8 @@ constexpr int IMPORT_NAMED_MAX = 20;
 // exit status: 0 when the file was read and its runs are all in the
 // history, 1 otherwise.
 int Practice_Import(Practice_State& s, const char* lcPath);
+
+// The same with the file's bytes at hand, lcPath naming it in what is
+// said: the page has no files, and hands over the bytes of the one the
+// player chose.
+int Practice_Import_Bytes(Practice_State& s, const char* lcPath, const std::string& lsBytes);

@@ -87,6 +87,11 @@ void Practice_Recover_Run(Practice_State& s, bool lbRunFollows);
 // (the page's stats view beside a game).
 const char* Practice_Record_To_Hold();
 
+// The store that Practice_Recover_Run(s, true) holds, there or not: the
+// record of a practice run, which an import holds so that no run ends
+// while the history is rewritten.
+const char* Practice_Record_Store();
+
 // Lets another program keep the record of its run (after --stats).
 void Practice_Let_Go(Practice_State& s);
 

@@ -173,6 +173,10 @@ const char* Practice_Record_To_Hold() {
     return Pending_There(lsError) ? gcPendingName : nullptr;
 }
 
+const char* Practice_Record_Store() {
+    return gcPendingName;
+}
+
 void Practice_Let_Go(Practice_State& s) {
     Practice_Keeping& lsKeeping = s.lsKeeping;
     lsKeeping.lbKeepsPending = false;

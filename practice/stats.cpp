@@ -19,6 +19,7 @@
 #include "practice/history_v2.h"
 #include "practice/presses.h"
 #include "practice/skills.h"
+#include "practice/speed.h"
 #include "practice/stats_days.h"
 #include "practice/input_method.h"
 #include "practice/stats_bridge.h"
@@ -43,6 +44,7 @@ struct Run_Figures {
     int64_t ltMs;
     int64_t liPresses;
     int64_t liShortest;
+    int64_t liKana;  // of its answers, -1 where its line does not say
 };
 
 // What the output needs of the whole history, gathered a line at a time
@@ -73,7 +75,8 @@ int64_t Saturated_Sum(int64_t a, int64_t b) {
 }
 
 void Add_Run(Stats_Totals& t, const History_Record& r) {
-    t.lsLast[t.liRuns % STATS_KEPT_RUNS] = {r.ltWhen, r.liQuestions, r.ltMs, r.liPresses, r.liShortest};
+    t.lsLast[t.liRuns % STATS_KEPT_RUNS] = {r.ltWhen, r.liQuestions, r.ltMs, r.liPresses, r.liShortest,
+                                          Speed_Kana(r)};
     t.liRuns += 1;
     t.liQuestions = Saturated_Sum(t.liQuestions, r.liQuestions);
     History_Record& a = t.lsAll;
@@ -163,15 +166,17 @@ using Table_Row = std::array<Stats_Text, 5>;
 // or as its widest cell if that is wider: a history's line is the user's
 // file, which a forged or damaged one can fill with figures of any length,
 // and columns out of line would make every row below them hard to read.
-void Print_Aligned(const Stats_Wording& w, const Stats_Column* lsColumns, const std::vector<Table_Row>& lRows) {
+// liCount columns of the rows' first cells.
+void Print_Aligned(const Stats_Wording& w, const Stats_Column* lsColumns, const std::vector<Table_Row>& lRows,
+                   int liCount = 5) {
     Stats_Column lsFitted[5];
-    for (size_t i = 0; i < 5; ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(liCount); ++i) {
         lsFitted[i] = lsColumns[i];
         for (const Table_Row& r : lRows) lsFitted[i].liWidth = std::max(lsFitted[i].liWidth, r[i].liCells);
     }
-    Message_Printf(false, "%s\n", Stats_Heading(w, lsFitted, 5).c_str());
+    Message_Printf(false, "%s\n", Stats_Heading(w, lsFitted, liCount).c_str());
     for (const Table_Row& r : lRows) {
-        Message_Printf(false, "%s\n", Stats_Row(w, lsFitted, 5, {r[0], r[1], r[2], r[3], r[4]}).c_str());
+        Message_Printf(false, "%s\n", Stats_Row(w, lsFitted, liCount, {r[0], r[1], r[2], r[3], r[4]}).c_str());
     }
 }
 
@@ -182,6 +187,29 @@ Stats_Text Seconds_Cell(const char* lcWords, double ldSeconds, int liWidth) {
     Stats_Text lsCell = Stats_Words(lcWords, {Number("%.1f", ldSeconds)});
     if (lsCell.liCells > liWidth) lsCell = Stats_Words(lcWords, {Number("%.0f", ldSeconds)});
     return lsCell;
+}
+
+// Tenths as "2.3", or "-" for none.
+std::string Tenths(int64_t liTenths) {
+    if (liTenths < 0) return "-";
+    return Count(liTenths / 10) + "." + Count(liTenths % 10);
+}
+
+// Each run's speed in kana a minute, with the presses a kana took and the
+// grade; "-" for a run whose line does not count its kana (version 1).
+// The presses are all of the run's, as the summary counts them.
+void Print_Speeds(const Stats_Wording& w, const std::vector<Run_Figures>& lRuns, size_t liFirst) {
+    Print_Words(w.lcSpeedsTitle);
+    std::vector<Table_Row> lRows;
+    for (size_t i = liFirst; i < lRuns.size(); ++i) {
+        const Run_Figures& r = lRuns[i];
+        int64_t liSpeed = Speed_Kana_Per_Minute(r.liKana, r.ltMs);
+        lRows.push_back({Stats_Words(Local_Date(r.ltWhen).c_str()),
+                         Stats_Words(liSpeed >= 0 ? Count(liSpeed).c_str() : "-"),
+                         Stats_Words(Tenths(Speed_Presses_Per_Kana_Tenths(r.liPresses, r.liKana)).c_str()),
+                         Stats_Words(liSpeed >= 0 ? Speed_Grade_Name(liSpeed, w.lbRomajiGrades) : ""), Stats_Text()});
+    }
+    Print_Aligned(w, w.lsSpeeds, lRows, 4);
 }
 
 void Print_Table(const Stats_Wording& w, const std::vector<Run_Figures>& lRuns) {
@@ -201,6 +229,7 @@ void Print_Table(const Stats_Wording& w, const std::vector<Run_Figures>& lRuns) 
                          Stats_Words(w.lcPercent, {Count(liPercent)})});
     }
     Print_Aligned(w, w.lsRuns, lRows);
+    Print_Speeds(w, lRuns, liFirst);
 }
 
 // A column chart of one figure of the last runs, oldest on the left, from

@@ -93,6 +93,7 @@ void Stats_Keypad_Add(Stats_Keypad& lsKeypad, const History_Run& lsRun) {
     Drill& d = The_Drill(lsKeypad);
     Setup_Add_Past_Run(d, lsRun);
     Drill_Update_Rows(d);
+    Review_Add_Run(lsKeypad.lsMemory, lsRun.lsRecord);
 }
 
 const Skills& Stats_Keypad_Skills(Stats_Keypad& lsKeypad) {
@@ -159,4 +160,8 @@ void Stats_Keypad_Print(Stats_Keypad& lsKeypad, const Stats_Wording& w) {
         lsKana.push_back(Stats_Words(w.lcKeys, {std::string(1, lcKey), std::to_string(liPresses)}));
     }
     Stats_Print_Wrapped(w, Stats_Words("  "), Stats_Words(" "), Stats_Words("  "), lsKana);
+    int64_t liQuestions = Review_Forecast(lsKeypad.lsMemory, d);
+    if (liQuestions >= 0) {
+        Message_Printf(false, "%s", Stats_Words(liQuestions == 1 ? w.lcForecastOne : w.lcForecastMany, {std::to_string(liQuestions)}).lsBytes.c_str());
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "practice/drill.h"
 #include "practice/history_v2.h"
+#include "practice/review.h"
 #include "practice/skills.h"
 
 // The picture being made: the drill of the bank, taught by the runs added
@@ -13,6 +14,9 @@
 struct Stats_Keypad {
     Drill lsDrill = {};
     bool lbReady = false;
+    // The kanas' memory of the same runs, whose trend the forecast of the
+    // next row follows.
+    Review_State lsMemory;
 };
 
 // Adds a run of the history, in the history's order.
@@ -22,6 +26,8 @@ struct Stats_Wording;
 
 // Prints the picture in the wording's words and width; block characters
 // and kana where the locale can show them, plain ASCII where it cannot.
+// Under it the rows in play, what the next one waits for and, where the
+// trend of those kana is clear, about how many questions it is away.
 void Stats_Keypad_Print(Stats_Keypad& lsKeypad, const Stats_Wording& w);
 
 // The skills of the runs added so far, each kana's as the drill keeps it.

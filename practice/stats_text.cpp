@@ -32,6 +32,9 @@ const Stats_Wording kEnglish = {
     "{}",
     "{}",
     "{} %",
+    "\nTheir speed in kana a minute\n",
+    {{"date", 16, false}, {"kana/min", 8, true}, {"presses/kana", 12, true}, {"grade", 5, false}},
+    true,
 
     60,
     8,
@@ -59,6 +62,8 @@ const Stats_Wording kEnglish = {
     ", ",
     {"a", "ka", "sa", "ta", "na", "ha", "ma", "ya", "ra", "wa", "small kana and marks"},
     "The {} row comes in once these are mastered:\n",
+    "About {} question away, at the pace of their last practice\n",
+    "About {} questions away, at the pace of their last practice\n",
 };
 
 // A phone held upright shows some 46 cells at a size that reads well
@@ -85,6 +90,9 @@ const Stats_Wording kJapanese = {
     "{}問",
     "{}秒",
     "{}%",
+    "\n各回の速さ\n",
+    {{"日時", 16, false}, {"字/分", 5, true}, {"押/字", 5, true}, {"段位", 4, false}},
+    false,
 
     30,
     6,
@@ -111,6 +119,8 @@ const Stats_Wording kJapanese = {
     "、",
     {"あ行", "か行", "さ行", "た行", "な行", "は行", "ま行", "や行", "ら行", "わ行", "小さいかなと濁点"},
     "{}が加わるまでに習得するかな：\n",
+    "次の行まで約{}問（最近の練習のペースで）\n",
+    "次の行まで約{}問（最近の練習のペースで）\n",
 };
 
 }  // namespace

@@ -42,6 +42,11 @@ struct Stats_Wording {
     const char* lcQuestionsCell;  // count
     const char* lcSecondsCell;    // seconds
     const char* lcPercent;        // percent, in the table and on the chart alike
+    // Their speed, a table of its own under the first: both do not fit
+    // one line of the wording's width.
+    const char* lcSpeedsTitle;
+    Stats_Column lsSpeeds[4];  // date, kana a minute, presses a kana, grade
+    bool lbRomajiGrades;       // the grade's name in ASCII
 
     // The charts.
     int liChartColumns;  // the most runs a chart shows, one column each
@@ -72,6 +77,8 @@ struct Stats_Wording {
     const char* lcRowSeparator;
     const char* lsRowNames[11];  // as Skill rows count them: あ to わ, then small kana and marks
     const char* lcNextRow;       // row name
+    const char* lcForecastOne;   // questions to the next row: one
+    const char* lcForecastMany;  // and more
 };
 
 const Stats_Wording& Stats_Wording_For(Stats_Language leLanguage);

@@ -414,6 +414,109 @@ TEST_F(Stats_Print, KanaAreRankedByTheirDistanceFromMastery) {
     EXPECT_LT(out.find("  あ ", costliest), out.find("  き ", costliest));
 }
 
+// A run of version 3 over the first two rows' ten kana, each once, at
+// ms_per_press a press: あ to お take 1 to 5 presses of their key, か to こ
+// the same, so 30 presses in all, each timed, none a slip or a repeat.
+std::string Ten_Kana_Run(const char* when, int ms_per_press) {
+    const char* kana[] = {"あ", "い", "う", "え", "お", "か", "き", "く", "け", "こ"};
+    std::string fields;
+    int presses = 0;
+    for (int i = 0; i < 10; ++i) {
+        int n = i % 5 + 1;
+        presses += n;
+        fields += std::string(" ") + kana[i] + ":" + std::to_string(n) + ":" + std::to_string(n) + ":" +
+                  std::to_string(n * ms_per_press) + ":1:0:" + std::to_string(n) + ":0";
+    }
+    return std::string("3 ") + when + " 2 " + std::to_string(presses * ms_per_press) + " " +
+           std::to_string(presses) + " " + std::to_string(presses) + " 0 500" + fields + "\n";
+}
+
+// Each of the last runs has its speed beside the table of them: kana a
+// minute over the run's own minutes, with all its presses a kana and the
+// grade; a run whose line does not count its kana (version 1) has none.
+TEST_F(Stats_Print, EachRunHasItsSpeed) {
+    const struct {
+        const char* name;
+        std::string history;
+        Stats_Language language;
+        std::vector<std::string> rows;  // the speed table's, in order
+    } kCases[] = {
+        // 10 kana in 30 presses of 300 ms: 9 s, 66.7 a minute.
+        {"English", Ten_Kana_Run("2026-12-20T00:00:05Z", 300), STATS_ENGLISH,
+         {"  date              kana/min  presses/kana  grade", "  2026-12-20 00:00        67           3.0  shodan"}},
+        {"Japanese", Ten_Kana_Run("2026-12-20T00:00:05Z", 300), STATS_JAPANESE,
+         {" 日時             字/分 押/字 段位", " 2026-12-20 00:00    67   3.0 初段"}},
+        // 27 s: 22.2 a minute; a run of version 1 first, without kana.
+        {"a slow run after one without its kana",
+         Run_Line("2026-12-19T09:15:00Z", 5, 41000, 61, 52) + Ten_Kana_Run("2026-12-20T00:00:05Z", 900),
+         STATS_ENGLISH,
+         {"  date              kana/min  presses/kana  grade", "  2026-12-19 09:15         -             -",
+          "  2026-12-20 00:00        22           3.0  4-kyu"}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Print(c.history, c.language), 0);
+        std::vector<std::string> lines = Lines(gCaptured.out);
+        auto first = std::find(lines.begin(), lines.end(), c.rows[0]);
+        ASSERT_NE(first, lines.end()) << gCaptured.out;
+        ASSERT_GE(static_cast<size_t>(lines.end() - first), c.rows.size() + 1) << gCaptured.out;
+        for (size_t i = 0; i < c.rows.size(); ++i) EXPECT_EQ(first[static_cast<std::ptrdiff_t>(i)], c.rows[i]);
+        EXPECT_EQ(first[static_cast<std::ptrdiff_t>(c.rows.size())], "") << "one row a run";
+    }
+}
+
+// What the next row waits for, and about how many questions it is away
+// where the trend of those kana is clear: each of the ten seen once, all
+// within the targets the last time, needs four more sightings, 40
+// questions. Slower than the target the last time is no trend, and then
+// only the kana waited for are said.
+TEST_F(Stats_Print, NextRowForecastOnlyWhenTheTrendIsClear) {
+    const struct {
+        const char* name;
+        std::string history;
+        Stats_Language language;
+        const char* waiting;   // the line that says what the next row waits for
+        const char* forecast;  // the line after the kana, or nullptr for none
+    } kCases[] = {
+        {"quick, English", Ten_Kana_Run("2026-12-20T00:00:05Z", 300), STATS_ENGLISH,
+         "The sa row comes in once these are mastered:", "About 40 questions away, at the pace of their last practice"},
+        {"quick, Japanese", Ten_Kana_Run("2026-12-20T00:00:05Z", 300), STATS_JAPANESE,
+         "さ行が加わるまでに習得するかな：", "次の行まで約40問（最近の練習のペースで）"},
+        {"slow, English", Ten_Kana_Run("2026-12-20T00:00:05Z", 900), STATS_ENGLISH,
+         "The sa row comes in once these are mastered:", nullptr},
+        {"slow, Japanese", Ten_Kana_Run("2026-12-20T00:00:05Z", 900), STATS_JAPANESE,
+         "さ行が加わるまでに習得するかな：", nullptr},
+        // Quick at last after a slow run: the trend is clear, and the
+        // average of the two, 625 ms, has to come down to 500 at 300 a
+        // time: 300 + 325 x 0.9^n <= 500 takes five sightings, more than
+        // the three still to be seen.
+        {"slow, then quick",
+         Ten_Kana_Run("2026-12-20T00:00:05Z", 950) + Ten_Kana_Run("2026-12-21T00:00:05Z", 300), STATS_ENGLISH,
+         "The sa row comes in once these are mastered:", "About 50 questions away, at the pace of their last practice"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Print(c.history, c.language), 0);
+        std::vector<std::string> lines = Lines(gCaptured.out);
+        auto waiting = std::find(lines.begin(), lines.end(), c.waiting);
+        ASSERT_LT(waiting + 1, lines.end()) << gCaptured.out;
+        // The ten kana waited for, on the line after.
+        EXPECT_NE(waiting[1].find("あ"), std::string::npos) << waiting[1];
+        EXPECT_NE(waiting[1].find("こ"), std::string::npos) << waiting[1];
+        const bool english = c.language == STATS_ENGLISH;
+        const char* lead = english ? "About " : "次の行まで約";
+        auto forecast = std::find_if(lines.begin(), lines.end(),
+                                     [&](const std::string& l) { return l.compare(0, std::strlen(lead), lead) == 0; });
+        if (c.forecast == nullptr) {
+            EXPECT_EQ(forecast, lines.end()) << *forecast;
+        } else {
+            EXPECT_EQ(forecast, waiting + 2) << gCaptured.out;
+            ASSERT_NE(forecast, lines.end());
+            EXPECT_EQ(*forecast, c.forecast);
+        }
+    }
+}
+
 TEST_F(Stats_Print, UnreadableHistoryFails) {
     for (Stats_Language language : {STATS_ENGLISH, STATS_JAPANESE}) {
         gCaptured = Captured{};

@@ -2,8 +2,8 @@
 // into a fresh instance for every game, so that playing again needs no
 // reload and starts from the same state as a new process; main run in one
 // as a shell would run the program; the word bank handed to it; the holds
-// of its stores; and the stats view's report, asked of the instance the
-// game runs in.
+// of its stores; and the stats view's calls (its report, the line to
+// share, an import), asked of the instance the game runs in.
 import { NOTICE_STORAGE } from './rumpo-constants.js';
 
 // The word bank, a file of the site's own whose name carries a hash of its
@@ -125,26 +125,22 @@ export async function makeInstance(settings) {
   });
 }
 
-// The stats view's report, asked of module, the instance a game runs in or
-// last ran in (app/web_stats.cpp): what `rumpo --stats --lang ja` prints
-// (out), what it says on standard error (err) and the store's notices
-// (faults), and its exit status. The game waits meanwhile and sees none of
-// it. The report cannot wait inside the instance, which may be in the
-// middle of the game's own wait: what it needs that takes waiting (the
-// bank's words, the Web Lock of a practice run's record) is had here
-// first, and the report runs in one call.
-// goal: the daily goal as --goal takes it ("15", "20q"), or null for the
-// program's own.
-export async function statsReport(module, goal = null) {
-  // The keypad picture tells which rows are in play, which needs the bank's
-  // words; the plain game's instance has not had them.
-  if (!module.rumpoBankGiven) giveWordBank(module, await fetchWordBank());
-  // The report is a program of its own beside the game: its holds are not
+// A call of the stats view into module, the instance a game runs in or
+// last ran in (app/web_stats.cpp): call(got) with what the page got for
+// the store named by the pointer storeToHold (0: none), its exit status
+// (status), what it printed (out), what it said on standard error (err)
+// and the store's notices (faults). The game waits meanwhile and sees
+// none of it. The call cannot wait inside the instance, which may be in
+// the middle of the game's own wait: what it needs that takes waiting (the
+// Web Lock of a practice run's record) is had here first, and it runs in
+// one call, called as it is (a ccall would wait for the game's own wait to
+// end).
+async function besideTheGame(module, storeToHold, call) {
+  // The call is a program of its own beside the game: its holds are not
   // the game's.
   const held = new Map();
   try {
-    const name = module._rumpo_stats_store_to_hold();
-    const got = name === 0 ? 0 : await holdStore(held, module.UTF8ToString(name));
+    const got = storeToHold === 0 ? 0 : await holdStore(held, module.UTF8ToString(storeToHold));
     const report = { out: [], err: [], faults: [], status: 1 };
     const { rumpoHost } = module;
     const { print, printErr } = module.rumpoOutput;
@@ -156,9 +152,7 @@ export async function statsReport(module, goal = null) {
     module.rumpoOutput.print = (text) => report.out.push(text);
     module.rumpoOutput.printErr = (text) => report.err.push(text);
     try {
-      // Called as it is: a ccall would wait for the game's own wait to end.
-      const amount = goal === null ? 0 : parseInt(goal, 10);
-      report.status = module._rumpo_stats(got, amount, goal !== null && goal.endsWith('q') ? 1 : 0);
+      report.status = call(got);
     } finally {
       module.rumpoHost = rumpoHost;
       Object.assign(module.rumpoOutput, { print, printErr });
@@ -166,5 +160,39 @@ export async function statsReport(module, goal = null) {
     return report;
   } finally {
     for (const release of held.values()) release();
+  }
+}
+
+// The stats view's report: what `rumpo --stats --lang ja` prints.
+// goal: the daily goal as --goal takes it ("15", "20q"), or null for the
+// program's own.
+export async function statsReport(module, goal = null) {
+  // The keypad picture tells which rows are in play, which needs the bank's
+  // words; the plain game's instance has not had them.
+  if (!module.rumpoBankGiven) giveWordBank(module, await fetchWordBank());
+  const amount = goal === null ? 0 : parseInt(goal, 10);
+  const questions = goal !== null && goal.endsWith('q') ? 1 : 0;
+  return besideTheGame(module, module._rumpo_stats_store_to_hold(),
+    (got) => module._rumpo_stats(got, amount, questions));
+}
+
+// The line to share of the last day practised, as `rumpo --stats --share
+// --lang ja` prints it (out, empty without a run).
+export function shareLine(module) {
+  return besideTheGame(module, 0, () => module._rumpo_share_line());
+}
+
+// `rumpo --import name` of bytes (a Uint8Array), the file the player
+// chose, handed over as they are: the page has no files. name is ASCII.
+export async function importHistory(module, name, bytes) {
+  const at = module._malloc(bytes.length + name.length + 1);
+  const nameAt = at + bytes.length;
+  try {
+    module.HEAPU8.set(bytes, at);
+    module.stringToUTF8(name, nameAt, name.length + 1);
+    return await besideTheGame(module, module._rumpo_import_store_to_hold(),
+      (got) => module._rumpo_import(got, nameAt, at, bytes.length));
+  } finally {
+    module._free(at);
   }
 }

@@ -1,9 +1,8 @@
 // The stats view: what `rumpo --stats --lang ja` prints, asked of the
 // instance the game runs in (or last ran in) beside the game, which goes
 // on, and gets no keys while the view is open.
-import { goalArguments, pageGoal, setPageGoal } from './rumpo-a11y.js';
-import { NOTICE_STORAGE } from './rumpo-constants.js';
-import { makeInstance, runMain, statsReport } from './rumpo-instance.js';
+import { pageGoal, setPageGoal } from './rumpo-a11y.js';
+import { importHistory, shareLine, statsReport } from './rumpo-instance.js';
 import { wordedMessages } from './rumpo-messages.js';
 
 // The text's lines are written narrow enough for a phone at the view's
@@ -91,35 +90,20 @@ export function createStatsView(dialog, gameModule) {
   });
 
   window.addEventListener('resize', () => { if (dialog.open) fitStatsText(); });
-  setUpProgress(show);
+  setUpProgress(show, gameModule);
   return { show };
 }
 
-// The history's item in localStorage (console/web/storage.cpp), and the one
-// the program reads a file to import from, the page having no files.
+// The history's item in localStorage (console/web/storage.cpp).
 const HISTORY_ITEM = 'rumpo/history';
-const IMPORT_ITEM = 'rumpo/import';
 const GOAL_MAX = { m: 600, q: 3000 };
-
-// The program run for one answer, its output and messages as text.
-async function runProgram(args) {
-  const out = [];
-  const err = [];
-  const faults = [];
-  const module = await makeInstance({
-    rumpoHost: { notice: (notice) => { if (notice.kind === NOTICE_STORAGE) faults.push(notice); } },
-    print: (text) => out.push(text),
-    printErr: (text) => err.push(text),
-  });
-  const status = await runMain(module, args);
-  return { status, out: out.join('\n'), err: wordedMessages(err, faults).join('\n') };
-}
 
 // The tools of the stats view: the daily goal, the line to share, and the
 // history saved as a file and opened from one, the same file as the
 // terminal's (rumpo --import merges it, and so does this). Nothing goes
-// anywhere but where the player sends it.
-function setUpProgress(refresh) {
+// anywhere but where the player sends it. The line and the import are
+// asked of the game's instance (gameModule()), as the report is.
+function setUpProgress(refresh, gameModule) {
   const amount = document.getElementById('goal-amount');
   const unit = document.getElementById('goal-unit');
   const status = document.getElementById('stats-tools-status');
@@ -148,10 +132,10 @@ function setUpProgress(refresh) {
 
   document.getElementById('share-result').addEventListener('click', async () => {
     try {
-      const result = await runProgram(['--stats', '--share', '--lang', 'ja', ...goalArguments()]);
-      const line = result.out.trim();
+      const result = await shareLine(await gameModule());
+      const line = result.out.join('\n').trim();
       if (result.status !== 0 || line === '') {
-        say(line === '' ? 'まだ共有できる結果がありません。' : result.err);
+        say(result.status === 0 ? 'まだ共有できる結果がありません。' : wordedMessages(result.err, result.faults).join('\n'));
         return;
       }
       if (typeof navigator.share === 'function') {
@@ -191,17 +175,15 @@ function setUpProgress(refresh) {
     fileInput.value = '';
     if (!file) return;
     try {
-      localStorage.setItem(IMPORT_ITEM, await file.text());
-      // main's arguments are ASCII: a name of other characters is named by
-      // what it is.
+      const bytes = new Uint8Array(await file.arrayBuffer());
+      // What the program says is ASCII: a name of other characters is
+      // named by what it is.
       const name = /^[\x21-\x7e]+$/.test(file.name) ? file.name : 'history-file';
-      const result = await runProgram(['--import', name]);
-      say([result.out, result.err].filter((t) => t !== '').join('\n'));
+      const result = await importHistory(await gameModule(), name, bytes);
+      say([...result.out, ...wordedMessages(result.err, result.faults)].filter((t) => t !== '').join('\n'));
       refresh();
     } catch (error) {
       say(`開けませんでした: ${error && error.message ? error.message : error}`);
-    } finally {
-      try { localStorage.removeItem(IMPORT_ITEM); } catch { /* gone with the page */ }
     }
   });
 }

@@ -183,7 +183,17 @@ test('on a phone the stats view keeps 閉じる in view, closes by it and by a t
       // The backdrop: above the dialog's top edge, and beside it. A tap on
       // the history itself keeps it open.
       await openStats(page);
-      await tap(page, '#stats-text');
+      // On the part of the history in view: a long one reaches below the
+      // dialog, where it is scrolled away.
+      const shown = await page.$eval('#stats-text', (e) => {
+        const text = e.getBoundingClientRect();
+        const body = e.closest('.stats-body').getBoundingClientRect();
+        const top = Math.max(text.top, body.top);
+        const bottom = Math.min(text.bottom, body.bottom);
+        return { x: text.x + text.width / 2, y: (top + bottom) / 2, seen: bottom - top };
+      });
+      assert.ok(shown.seen > 0, `some of the history in view: ${JSON.stringify(shown)}`);
+      await page.touchscreen.tap(shown.x, shown.y);
       assert.equal(await statsOpen(page), true, 'a tap on the history keeps the view');
       const box = await page.$eval('#stats', (e) => e.getBoundingClientRect().toJSON());
       assert.ok(box.top >= 4, `room above the dialog: ${JSON.stringify(box)}`);

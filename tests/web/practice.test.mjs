@@ -5,6 +5,7 @@
 import assert from 'node:assert/strict';
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
@@ -230,16 +231,21 @@ test('a practice run cut off by a reload is one line of the history, and the nex
   });
 
 // The stats view asks the instance the game runs in and makes none of its
-// own; the game waits under it and goes on after it, and a second look
-// shows what the first did, as does one after the game was interrupted.
-// On the plain page, whose game keeps no record,
-// the record a practice run cut off left is recovered by the view, under
-// the page's own hold of its lock.
+// own, for its report, the line to share and a history file opened; the
+// game waits under it and goes on after it, and a second look shows what
+// the first did, as does one after the game was interrupted. On the plain
+// page, whose game keeps no record, the record a practice run cut off left
+// is recovered by the view, under the page's own hold of its lock.
 test('the stats view asks the game\'s own instance, recovers a record left behind, and leaves the game as it was',
   { timeout: 30000 }, async () => {
     const left = '1 2026-12-20T09:15:00Z 2 3000 4 4 か:4:4:3000';
+    const theirs = '1 2026-12-21T09:15:00Z 1 1000 2 2 か:2:2:1000';
+    const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'rumpo-instance-'));
+    const file = path.join(dir, 'their-history.txt');
+    fs.writeFileSync(file, `${theirs}\n`);
     const beforeLoad = `(() => {
       localStorage.setItem('rumpo/history.pending', ${JSON.stringify(`${left}\n`)});
+      navigator.share = async (data) => { window.sharedData = data; };
       const instantiate = WebAssembly.instantiate;
       window.rumpoInstances = 0;
       WebAssembly.instantiate = function counted(...args) {
@@ -261,9 +267,25 @@ test('the stats view asks the game\'s own instance, recovers a record left behin
       const again = await openStats(page);
       assert.equal(again.state, 'shown');
       assert.equal(again.text, stats.text);
-      await page.click('#stats form button');
-      assert.equal(await page.evaluate(() => window.rumpoInstances), instances, 'no instance for the view');
+      assert.equal(await page.evaluate(() => window.rumpoInstances), instances, 'no instance for the report');
       assert.deepEqual(await storedLines(page), [left]);
+      // The line to share, of the run's day, and the other device's file
+      // merged.
+      await page.click('#share-result');
+      const shared = await (await page.waitForFunction(() => window.sharedData && window.sharedData.text)).jsonValue();
+      assert.match(shared, /^RUMPO 2026-12-20 2問 /);
+      assert.equal(await page.evaluate(() => window.rumpoInstances), instances, 'no instance for the line to share');
+      const [chooser] = await Promise.all([page.waitForFileChooser(), page.click('#history-open')]);
+      await chooser.accept([file]);
+      await page.waitForFunction(() => /added to/.test(document.getElementById('stats-tools-status').textContent));
+      assert.match(await page.$eval('#stats-tools-status', (p) => p.textContent),
+        /^rumpo: 1 run of their-history\.txt added to/);
+      assert.deepEqual(await storedLines(page), [left, theirs]);
+      assert.equal(await page.evaluate(() => window.rumpoInstances), instances, 'no instance for the import');
+      await page.waitForFunction(() => document.getElementById('stats').dataset.state === 'shown'
+        && document.getElementById('stats-text').textContent.startsWith('練習の記録：2回'));
+      const merged = await page.$eval('#stats-text', (t) => t.textContent);
+      await page.click('#stats form button');
       const rows = await startPlay(page);
       assert.ok(questionOf(rows) !== null, rows.join('\n'));
       // And once Ctrl+C has ended that game, its instance still reports.
@@ -273,9 +295,9 @@ test('the stats view asks the game\'s own instance, recovers a record left behin
       await waitForText(page, '中断しました');
       const ended = await openStats(page);
       assert.equal(ended.state, 'shown');
-      assert.equal(ended.text, stats.text);
+      assert.equal(ended.text, merged);
       assert.equal(await page.evaluate(() => window.rumpoInstances), instances);
-    }));
+    })).finally(() => fs.rmSync(dir, { recursive: true, force: true }));
   });
 
 // The browser refusing the run's line, as storage turned off and a full
