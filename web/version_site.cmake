@@ -159,6 +159,9 @@ foreach(module IN LISTS modules)
   endif()
 
   name_imports(text)
+  # The comments are for web/'s reader, not the player's download: whole
+  # lines of them go (a '//' inside a line of code stays where it is).
+  string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" text "${text}")
   string(APPEND joined "\n// ${module}${text}")
   list(APPEND joined_modules ${module})
 endforeach()
