@@ -311,6 +311,9 @@ for (const viewport of PHONES) {
             assert.ok(shown.includes(text), `${text} in ${shown}`);
           }
         }
+        // Its one key, 次へ, is the any key it waits for.
+        await tapAt(page, '.key[data-key="next"]');
+        await waitForText(page, '練習終了');
       });
     } finally {
       await context.close();
