@@ -7,6 +7,7 @@
 #include "game/kana_map.h"
 #include "practice/input_method.h"
 #include "practice/presses.h"
+#include "practice/repair.h"
 #include "screens/keypad_panel.h"
 
 namespace {
@@ -28,11 +29,12 @@ char Key_Of_Hint(const Next_Press& lsNext) {
     }
 }
 
-}  // namespace
-
-Next_Press Next_Press_For(const Edit_State& state, const char* lcQuestion) {
-    // Everything the tutor knows of the editor it asks the editor's own
-    // rule, so the two cannot drift apart.
+// The next press by the line's first wrong place alone: go there, delete
+// what is wrong, type what is missing. Always a way to the right answer,
+// though not always a shortest one; the tutor falls back on it only where
+// the search for a shortest repair gives up (see TUTOR_STATE_LIMIT).
+Next_Press Next_Press_By_First_Difference(const Edit_State& state, const char* lcQuestion) {
+    // Everything it knows of the editor it asks the editor's own rule.
     const Edit_Point lsNow = Edit_Now(state);
     char lcLine[ANSWER_BYTES];
     Line_As_Judged(state, lcLine);
@@ -83,6 +85,68 @@ Next_Press Next_Press_For(const Edit_State& state, const char* lcQuestion) {
     // The same key would only step the pending run on.
     if (lbGoesOn) return {PANEL_SAME_KEY, 0, 0, liChar};
     return {PANEL_KEY, lcKey, liPresses, liChar};
+}
+
+// The character of the question that liCount presses of lcKey type: the
+// one on the slot their kana is drawn on, when it is that kana; else the
+// first one that is (from the first wrong place on, if there is one
+// there); -1 for none.
+int Char_Typed(const Edit_Point& lsNow, char lcKey, int liCount, const char* lcQuestion, int liDiff) {
+    Edit_Move m{};
+    m.lsAfter = lsNow;
+    for (int n = 0; n < liCount; ++n) m = Edit_Rule(m.lsAfter, lcKey);
+    const char* lcKana = m.lsAfter.lsState.lcCandidate;
+    int liChars = Text_Chars(lcQuestion);
+    int liSlot = m.liShownSlot >= 0 ? m.liShownSlot : m.lsAfter.liCursorSlot;
+    if (liSlot >= 0 && liSlot < liChars && Same_Char(lcQuestion + 2 * liSlot, lcKana)) return liSlot;
+    for (int liFrom : {liDiff < 0 ? 0 : liDiff, 0}) {
+        for (int i = liFrom; i < liChars; ++i) {
+            if (Same_Char(lcQuestion + 2 * i, lcKana)) return i;
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+Next_Press Next_Press_For(const Edit_State& state, const char* lcQuestion) {
+    // The press to light is the first of a shortest repair, which a search
+    // over the editor's own rule finds (practice/repair.h, where its rule
+    // of ties stands): the tutor and the editor cannot drift apart, and no
+    // way round is taught where a shorter one exists.
+    const Edit_Point lsNow = Edit_Now(state);
+    char lcLine[ANSWER_BYTES];
+    Line_As_Judged(state, lcLine);
+    int liDiff = First_Difference(lcLine, lcQuestion);
+    char lcKey = 0;
+    int liPresses = 0;
+    // The character where the line and the question part, the one the
+    // moves and deletes are for; -1 past the question's end.
+    int liDiffChar = liDiff >= 0 && liDiff < Text_Chars(lcQuestion) &&
+                             Key_For_Kana(lcQuestion + 2 * liDiff, &lcKey, &liPresses)
+                         ? liDiff
+                         : -1;
+    const Repair_Plan lsPlan = Shortest_Repair(lsNow, lcQuestion, TUTOR_STATE_LIMIT);
+    if (lsPlan.liPresses < 0) return Next_Press_By_First_Difference(state, lcQuestion);
+    const char lcFirst = lsPlan.lsKeys[0];
+    switch (lcFirst) {
+        case KEY_ENTER:
+            if (lsPlan.liPresses == 1) return {PANEL_ENTER, 0, 0, -1};
+            // Judged wrong on purpose: only so can the arrows move again.
+            return {PANEL_ENTER_FIRST, 0, 0, liDiffChar};
+        case KEY_RIGHT:
+            // Right, and then the pending run's own key: the next kana is
+            // on it, and pressed at once it would only step the run on.
+            if (lsPlan.lsKeys.size() > 2 && Edit_Rule(lsNow, lsPlan.lsKeys[1]).liRule == EDIT_DID_AGAIN) {
+                return {PANEL_SAME_KEY, 0, 0, liDiffChar};
+            }
+            return {PANEL_RIGHT, 0, 0, liDiffChar};
+        case KEY_LEFT: return {PANEL_LEFT, 0, 0, liDiffChar};
+        case KEY_DELETE: return {PANEL_DELETE, KEY_DELETE, 1, liDiffChar};
+        default: break;
+    }
+    int liHint = Edit_Rule(lsNow, lcFirst).liRule == EDIT_DID_AGAIN ? PANEL_AGAIN : PANEL_KEY;
+    return {liHint, lcFirst, lsPlan.liFirstRun, Char_Typed(lsNow, lcFirst, lsPlan.liFirstRun, lcQuestion, liDiff)};
 }
 
 void Tutor_Show(const Edit_State& state, const char* lcQuestion) {

@@ -1,14 +1,16 @@
-// The tutor: the next press that brings the answer line closer to the
-// question, worked out from the editor's state with the editor's own rule
-// (Edit_Rule), and the keypad panel that shows it.
+// The tutor: the next press, the first of a shortest repair from the
+// editor's state to the right answer (practice/repair.h, a search over the
+// editor's own rule), and the keypad panel that shows it.
 #pragma once
 
 #include "game/editor.h"
+#include "practice/repair.h"
 
-// What the tutor shows: the next press that brings the line closer to
-// lcQuestion, worked out from the editor's state. liHint is one of the
-// panel's PANEL_* codes; liChar the character of the question it is for,
-// or -1.
+// What the tutor shows: the first press of a shortest repair towards
+// lcQuestion from the editor's state. liHint is one of the panel's PANEL_*
+// codes; liCount, for a kana key, how many times in a row the repair
+// presses it; liChar the character of the question it is for (for a kana
+// key the one its presses type), or -1.
 struct Next_Press {
     int liHint;
     char lcKey;
@@ -27,6 +29,13 @@ struct Next_Gesture {
     int liGesture;
 };
 Next_Gesture Next_Gesture_For(const Edit_State& state, const char* lcQuestion);
+
+// The most states the tutor's search for a shortest repair meets before it
+// gives up, so that a key's work stays bounded however tangled the line;
+// then the next press is the one towards the line's first wrong place,
+// which always leads to the right answer but not always by the fewest
+// presses (bench/repair_bench measures both).
+constexpr int TUTOR_STATE_LIMIT = 100000;
 
 // Draws the keypad panel with the next press towards lcQuestion, tells it
 // (NOTICE_NEXT_PRESS), and puts the cursor back on its slot of the line.

@@ -19,6 +19,7 @@
 #include "game/kana_map.h"
 #include "practice/practice.h"
 #include "practice/presses.h"
+#include "practice/repair.h"
 #include "screens/keypad_panel.h"
 #include "tests/fake_console.h"
 #include "tests/game_driver.h"
@@ -353,13 +354,12 @@ struct Step_Check : EditorTest {
                 break;
             case PANEL_KEY:
             case PANEL_AGAIN: {
-                // The presses put the character's kana on its slot, pending.
+                // The presses put the character's kana pending, and keep to
+                // a shortest way to the answer.
                 Edit_Point after = Press_By_Rule(now, next.lcKey, next.liCount,
                                                  next.liHint == PANEL_KEY ? EDIT_DID_KANA : EDIT_DID_AGAIN);
-                EXPECT_EQ(after.liCursorSlot, next.liChar);
                 EXPECT_EQ(std::string(after.lsState.lcCandidate, 2), wanted);
-                EXPECT_EQ(Judged_Line(after).substr(0, 2 * next.liChar + 2),
-                          std::string(question, 2 * next.liChar + 2));
+                EXPECT_EQ(Shortest_Presses_From(after, question), Shortest_Presses_From(now, question) - next.liCount);
                 break;
             }
             case PANEL_SAME_KEY: {
@@ -377,19 +377,33 @@ struct Step_Check : EditorTest {
                 Edit_Move move = Edit_Rule(now, arrow);
                 EXPECT_TRUE(move.lbCursorMoved);
                 EXPECT_EQ(move.lsAfter.liCursorSlot, now.liCursorSlot + (arrow == KEY_RIGHT ? 1 : -1));
+                EXPECT_EQ(Shortest_Presses_From(move.lsAfter, question), Shortest_Presses_From(now, question) - 1);
                 break;
             }
-            case PANEL_DELETE:
-                // The cursor is on the first wrong character, which '-'
-                // takes away.
-                EXPECT_EQ(Edit_Rule(now, KEY_DELETE).liRule, EDIT_DID_DELETE);
-                EXPECT_EQ(now.liCursorSlot, diff);
+            case PANEL_DELETE: {
+                // '-' takes away what the shortest way to the answer has
+                // no use for.
+                Edit_Move move = Edit_Rule(now, KEY_DELETE);
+                EXPECT_EQ(move.liRule, EDIT_DID_DELETE);
+                EXPECT_EQ(Shortest_Presses_From(move.lsAfter, question), Shortest_Presses_From(now, question) - 1);
+                EXPECT_GE(now.liCursorSlot, diff);
                 break;
-            case PANEL_ENTER_FIRST:
-                EXPECT_FALSE(Moves(KEY_LEFT));
-                EXPECT_FALSE(Moves(KEY_RIGHT));
-                EXPECT_EQ(Edit_Rule(now, KEY_ENTER).liRule, EDIT_DID_ENTER);
+            }
+            case PANEL_ENTER_FIRST: {
+                // An Enter judged wrong on the way: on an empty line, so
+                // that the arrows move again; on others it commits the
+                // pending kana where it stands.
+                if (line.empty()) {
+                    EXPECT_FALSE(Moves(KEY_LEFT));
+                    EXPECT_FALSE(Moves(KEY_RIGHT));
+                }
+                Edit_Move move = Edit_Rule(now, KEY_ENTER);
+                EXPECT_EQ(move.liRule, EDIT_DID_ENTER);
+                EXPECT_NE(line, question);
+                EXPECT_EQ(Shortest_Presses_From(Edit_Judged(move.lsAfter, JUDGE_WRONG), question),
+                          Shortest_Presses_From(now, question) - 1);
                 break;
+            }
             default:
                 ADD_FAILURE() << "no such hint";
         }
@@ -449,6 +463,8 @@ TEST_F(Step_Check, TheRuleIsWhatTheRowShowsAndWhatTheTutorCounts) {
     } kCases[] = {
         // Straight, and with a Right between two kana of one key.
         {SJIS("ひたち"), "664M44"},
+        // Right to た, after which 4 twice puts ち in after it.
+        {SJIS("ひたち"), "664KK"},
         // Slips and their corrections: a wrong kana dropped, a wrong one
         // committed by Left and deleted, a run overshot round its row.
         {SJIS("ひたち"), "2-6644KM-4M44"},
@@ -463,6 +479,9 @@ TEST_F(Step_Check, TheRuleIsWhatTheRowShowsAndWhatTheTutorCounts) {
         // refuses insertion.
         {SJIS("あかさたなはまやらわ"), "12345678901KKK5\r"},
         {SJIS("へ゛ん"), "6666*000M\r"},
+        // The arrows that do nothing on an empty line: for one character,
+        // Enter first is as short as any way and the one taught.
+        {SJIS("あ"), "\rM\r"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.keys)));

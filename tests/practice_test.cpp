@@ -153,8 +153,9 @@ TEST_F(TutorTest, NextPressForEachStateOfTheLine) {
     } kCases[] = {
         {kHitachi, "", PANEL_KEY, '6', 2, 0},
         {kHitachi, "6", PANEL_AGAIN, '6', 1, 0},
-        // ふ is press 3 of '6'; ひ comes round at press 7.
-        {kHitachi, "666", PANEL_AGAIN, '6', 4, 0},
+        // ふ is press 3 of '6' where ひ goes: '-' and 6 twice (three
+        // presses) beat going round the row to press 7 (four).
+        {kHitachi, "666", PANEL_DELETE, '-', 1, 0},
         {kHitachi, "66", PANEL_KEY, '4', 1, 1},
         // ち is on た's key: Right first, then 4 twice.
         {kHitachi, "664", PANEL_SAME_KEY, 0, 0, 2},
@@ -165,11 +166,15 @@ TEST_F(TutorTest, NextPressForEachStateOfTheLine) {
         // か pending where ひ goes: its row never reaches ひ.
         {kHitachi, "2", PANEL_DELETE, '-', 1, 0},
         {kHitachi, "2-", PANEL_KEY, '6', 2, 0},
-        // ち pending where た goes: round the row from press 2 to press 7.
-        {kHitachi, "6644", PANEL_AGAIN, '4', 5, 1},
-        // The wrong ち committed by Left: back to it, delete, retype.
-        {kHitachi, "6644K", PANEL_RIGHT, 0, 0, 1},
-        {kHitachi, "6644KM", PANEL_DELETE, '-', 1, 1},
+        // ち pending where た goes: Left commits it, and た typed on ひ goes
+        // in between (three presses with Enter, where going round the row
+        // to た and on takes nine).
+        {kHitachi, "6644", PANEL_LEFT, 0, 0, 1},
+        // ひち with the cursor on ひ: た typed there goes in between.
+        {kHitachi, "6644K", PANEL_KEY, '4', 1, 1},
+        // On the ち: back to ひ first, rather than deleting ち and typing
+        // both again.
+        {kHitachi, "6644KM", PANEL_LEFT, 0, 0, 1},
         {kHitachi, "6644KM-", PANEL_KEY, '4', 1, 1},
         // After Left on ひ, a kana key inserts after it: where た goes.
         {kHitachi, "66K", PANEL_KEY, '4', 1, 1},
@@ -178,14 +183,16 @@ TEST_F(TutorTest, NextPressForEachStateOfTheLine) {
         {kHitachi, "6643\r", PANEL_DELETE, '-', 1, 2},
         {kHitachi, "6643\r-", PANEL_KEY, '4', 2, 2},
         // The empty line judged wrong lets one Right move; then, with the
-        // line still empty, the arrows do nothing: Enter first, judged
-        // wrong again, lets Left move.
-        {kHitachi, "\rM", PANEL_ENTER_FIRST, 0, 0, 0},
+        // line still empty, the arrows do nothing: た typed there, and ひ
+        // put before it after a Left (eight presses, one fewer than Enter,
+        // judged wrong again, and Left first). After that Enter, Left.
+        {kHitachi, "\rM", PANEL_KEY, '4', 1, 1},
         {kHitachi, "\rM\r", PANEL_LEFT, 0, 0, 0},
         // One character too many: delete it.
         {kHitachi, "664M44M1", PANEL_DELETE, '-', 1, -1},
-        // あい judged wrong for あたい (the cursor stays on い).
-        {SJIS("あたい"), "1M11\r", PANEL_DELETE, '-', 1, 1},
+        // あい judged wrong for あたい (the cursor stays on い): back to あ,
+        // and た typed there goes in between.
+        {SJIS("あたい"), "1M11\r", PANEL_LEFT, 0, 0, 1},
         {SJIS("あたい"), "1M11\r-", PANEL_KEY, '4', 1, 1},
     };
     for (const auto& c : kCases) {
