@@ -28,6 +28,7 @@ struct Next_Gesture {
 };
 Next_Gesture Next_Gesture_For(const Edit_State& state, const char* lcQuestion);
 
-// Draws the keypad panel with the next press towards lcQuestion, tells it
-// (NOTICE_NEXT_PRESS), and puts the cursor back on its slot of the line.
-void Tutor_Show(const Edit_State& state, const char* lcQuestion);
+// Draws the keypad panel with the next press towards lcQuestion (the next
+// gesture when lbFlick), tells it (NOTICE_NEXT_PRESS), and puts the cursor
+// back on its slot of the line.
+void Tutor_Show(const Edit_State& state, const char* lcQuestion, bool lbFlick);

@@ -69,20 +69,18 @@ TEST(ShortestGestures, QuestionsWorkedOutByHand) {
 struct Flick_Fixture : testing::Test {
     void SetUp() override {
         Start_Fresh();
-        Renew_Practice();
-        Practice_Set_Input(INPUT_FLICK);
+        Renew_Practice(INPUT_FLICK);
         state = Edit_State{};
     }
-    // A practice state as a new program has it; its words replay.
-    void Renew_Practice() {
+    // A practice state as a new program has it, typed by method; its
+    // words replay.
+    void Renew_Practice(int method) {
         practice = Practice_State{};
         practice.lsSetup.lbSeedEachRun = false;
+        Practice_Set_Input(practice, method);
     }
     Practice_State practice;
-    void TearDown() override {
-        Practice_Set_Input(INPUT_TOGGLE);
-        Game_Attach_Hooks(nullptr);
-    }
+    void TearDown() override { Game_Attach_Hooks(nullptr); }
 
     // What the tutor's hint is as one input unit, or false at Enter.
     static bool Unit_Of(const Next_Gesture& next, Console_Unit* unit) {
@@ -330,14 +328,13 @@ TEST_F(Flick_Run_Test, SkillsComeFromTheRunsOfTheMethodOnly) {
     std::string lines;
     for (int i = 0; i < 8; ++i) lines += "2 2026-12-20T00:00:05Z 1 800 2 2 か:2:2:800:2\n";
     fake::Set_Store_Bytes("history", lines);
-    Practice_Set_Input(INPUT_TOGGLE);
+    Renew_Practice(INPUT_TOGGLE);
     const int ka = Skill_Index(SJIS("か"));
     ASSERT_GE(ka, 0);
     EXPECT_EQ(Practice_Drill(practice).lsSkills.ls[ka].liSeen, 16);
-    Renew_Practice();
-    Practice_Set_Input(INPUT_FLICK);
+    Renew_Practice(INPUT_FLICK);
     EXPECT_EQ(Practice_Drill(practice).lsSkills.ls[ka].liSeen, 0);
-    Renew_Practice();
+    Renew_Practice(INPUT_FLICK);
     fake::Set_Store_Bytes("history", "2 2026-12-20T00:00:05Z 1 800 2 2 か:2:2:800:2 flick\n");
     EXPECT_EQ(Practice_Drill(practice).lsSkills.ls[ka].liSeen, 2);
 }
