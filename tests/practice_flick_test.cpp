@@ -23,6 +23,7 @@
 #include "practice/input_method.h"
 #include "practice/practice.h"
 #include "practice/presses.h"
+#include "practice/run.h"
 #include "practice/skills.h"
 #include "screens/keypad_panel.h"
 #include "tests/fake_console.h"
@@ -337,6 +338,48 @@ TEST_F(Flick_Run_Test, SkillsComeFromTheRunsOfTheMethodOnly) {
     Renew_Practice(INPUT_FLICK);
     fake::Set_Store_Bytes("history", "2 2026-12-20T00:00:05Z 1 800 2 2 か:2:2:800:2 flick\n");
     EXPECT_EQ(Practice_Drill(practice).lsSkills.ls[ka].liSeen, 2);
+}
+
+// The method is a practice state's own: a state is multi-tap until told,
+// any value but flick is multi-tap, and telling one state leaves another
+// as it was. A question's fewest follow the state's method.
+TEST(Practice_Input_Method, IsTheStatesOwn) {
+    const struct {
+        const char* name;
+        bool told;
+        int method;
+        int expected;
+    } kCases[] = {
+        {"untold", false, 0, INPUT_TOGGLE},
+        {"multi-tap", true, INPUT_TOGGLE, INPUT_TOGGLE},
+        {"flick", true, INPUT_FLICK, INPUT_FLICK},
+        {"a value of neither", true, 7, INPUT_TOGGLE},
+        {"a negative value", true, -1, INPUT_TOGGLE},
+    };
+    Start_Fresh();  // the clock a question starts by
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Practice_State told, other;
+        Practice_Set_Input(other, INPUT_FLICK);
+        if (c.told) Practice_Set_Input(told, c.method);
+        EXPECT_EQ(told.lsSetup.liInput, c.expected);
+        EXPECT_EQ(other.lsSetup.liInput, INPUT_FLICK);
+        EXPECT_EQ(Practice_State{}.lsSetup.liInput, INPUT_TOGGLE);
+        // ひたち: four gestures by flick, more presses by multi-tap.
+        Question_Cost cost;
+        Run_Start_Question(cost, SJIS("ひたち"), told.lsSetup.liInput);
+        int fewest[PRESSES_MAX_CHARS] = {};
+        if (c.expected == INPUT_FLICK) {
+            Shortest_Gestures(SJIS("ひたち"), fewest);
+        } else {
+            Shortest_Presses(SJIS("ひたち"), fewest);
+        }
+        EXPECT_EQ(std::vector<int>(cost.liShortest, cost.liShortest + 3), std::vector<int>(fewest, fewest + 3));
+    }
+    int gestures[PRESSES_MAX_CHARS] = {};
+    int presses[PRESSES_MAX_CHARS] = {};
+    EXPECT_NE(Shortest_Gestures(SJIS("ひたち"), gestures), Shortest_Presses(SJIS("ひたち"), presses))
+        << "the methods' fewest must differ for the question to tell them apart";
 }
 
 }  // namespace
