@@ -6,7 +6,6 @@
 #include "game/game_hooks.h"
 #include "game/game_loop.h"
 #include "game/judge.h"
-#include "practice/days.h"
 #include "practice/import.h"
 #include "practice/stats_days.h"
 #include "practice/practice.h"
@@ -36,7 +35,10 @@ int main(int argc, char** argv) {
     Storage_Attach(&lBackend.Store());
     Messages_Attach(lBackend.Messages != nullptr ? lBackend.Messages() : nullptr);
     int liStatus = Handle_Options(argc, argv);
-    if (Options_Goal().lbGiven) Goal_Set({Options_Goal().lbQuestions, Options_Goal().liAmount});
+    // The page's input method, handed over before main, and the goal
+    // given are the practice run's.
+    Practice_Set_Input(gsPractice, Options_Input());
+    Practice_Set_Goal(gsPractice, Options_Daily_Goal());
     if (liStatus == OPTIONS_STATS && Options_For_Stats().lbShare) {
         return Print_Share_Line(Options_For_Stats().lbJapanese);
     }
@@ -45,7 +47,7 @@ int main(int argc, char** argv) {
     if (liStatus == OPTIONS_STATS) {
         // A practice run cut off shows with the others.
         Practice_Recover_Run(gsPractice, false);
-        liStatus = Print_Stats(Options_For_Stats().lbJapanese ? STATS_JAPANESE : STATS_ENGLISH);
+        liStatus = Print_Stats(Options_For_Stats().lbJapanese ? STATS_JAPANESE : STATS_ENGLISH, Options_Daily_Goal());
         Practice_Let_Go(gsPractice);
         return Practice_Report(gsPractice, liStatus);
     }

@@ -14,6 +14,7 @@
 
 #include "console/command_name.h"
 #include "practice/history.h"
+#include "practice/input_method.h"
 #include "practice/skills.h"
 #include "practice/days.h"
 #include "practice/seed.h"
@@ -190,6 +191,7 @@ bool Parse_Target_Ms(const char* pcText, int64_t* liMs) {
 Stats_Options gsStats = {false, false, false};
 Goal_Option gsGoal = {false, false, 0};
 const char* gcImportFile = nullptr;
+int giInput = INPUT_TOGGLE;
 
 // What was wrong, then where to read what is right: the whole help would
 // push the one line that matters off a small screen.
@@ -216,8 +218,20 @@ const Goal_Option& Options_Goal() {
     return gsGoal;
 }
 
+Daily_Goal Options_Daily_Goal() {
+    return gsGoal.lbGiven ? Daily_Goal{gsGoal.lbQuestions, gsGoal.liAmount} : DAILY_GOAL_DEFAULT;
+}
+
 const char* Options_Import_File() {
     return gcImportFile;
+}
+
+void Options_Set_Input(int liMethod) {
+    giInput = liMethod;
+}
+
+int Options_Input() {
+    return giInput;
 }
 
 int Handle_Options(int argc, char** argv) {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "practice/days.h"
+
 // What Handle_Options asks the program to do when it is not to end at once.
 constexpr int OPTIONS_PLAY = -1;      // the game
 constexpr int OPTIONS_PRACTICE = -2;  // the game as a practice run
@@ -47,10 +49,18 @@ struct Goal_Option {
     int64_t liAmount;
 };
 const Goal_Option& Options_Goal();
+// The goal given, else the program's own (DAILY_GOAL_DEFAULT).
+Daily_Goal Options_Daily_Goal();
 const Stats_Options& Options_For_Stats();
 
 // The history file --import FILE merges, valid for OPTIONS_IMPORT.
 const char* Options_Import_File();
+
+// The input method of a practice run (practice/input_method.h), which the
+// page hands over before main (app/web_input.cpp) instead of an argument:
+// INPUT_TOGGLE until then; Handle_Options leaves it as it is.
+void Options_Set_Input(int liMethod);
+int Options_Input();
 
 // Handles the arguments. Returns OPTIONS_PLAY, OPTIONS_PRACTICE,
 // OPTIONS_STATS or OPTIONS_IMPORT, or else the exit status the program should end with

@@ -14,6 +14,7 @@
 #include <clocale>
 #include <string>
 
+#include "app/options.h"
 #include "console/backend.h"
 #include "console/storage.h"
 #include "console/web/web_store.h"
@@ -50,13 +51,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* rumpo_stats_store_to_hold() {
 // what the page got for the store above (1 held, 0 held by someone else or
 // not asked for, -1 refused); liGoal the daily goal the page has set, in
 // questions when lbGoalQuestions, else minutes (0: the program's own, as
-// --goal leaves it).
+// --goal leaves it). The goal is the report's alone: the game's run keeps
+// the one it started with.
 extern "C" EMSCRIPTEN_KEEPALIVE int rumpo_stats(int liHeld, int liGoal, int lbGoalQuestions) {
-    if (liGoal > 0) Goal_Set({lbGoalQuestions != 0, liGoal});
-    return Beside_The_Game(Practice_Record_To_Hold(), liHeld, [] {
+    const Daily_Goal lsGoal = liGoal > 0 ? Daily_Goal{lbGoalQuestions != 0, liGoal} : Options_Daily_Goal();
+    return Beside_The_Game(Practice_Record_To_Hold(), liHeld, [&] {
         Practice_State lsStats;
         Practice_Recover_Run(lsStats, false);
-        int liStatus = Print_Stats(STATS_JAPANESE);
+        int liStatus = Print_Stats(STATS_JAPANESE, lsGoal);
         Practice_Let_Go(lsStats);
         return Practice_Report(lsStats, liStatus);
     });

@@ -83,7 +83,7 @@ Daily_Lines Daily_Summary_Lines(const Practice_State& lsState) {
                                    Daily_Speed_Text(liKanaPerMinute, Speed_Presses_Per_Kana_Tenths(r.liPresses, liKana)));
     }
     int64_t liStreak = Days_Streak(lsLog, liToday);
-    l.lsToday = Sjis_From_Utf8(Daily_Goal_Text(Goal_Current(), Days_Of(lsLog, liToday)) + "　" +
+    l.lsToday = Sjis_From_Utf8(Daily_Goal_Text(lsState.lsSetup.lsGoal, Days_Of(lsLog, liToday)) + "　" +
                                Daily_Streak_Text(liStreak, Days_Longest_Streak(lsLog)));
     l.lsReviews = Sjis_From_Utf8(Daily_Reviews_Text(lsState.lsSetup));
     Share_Figures s = {};

@@ -65,20 +65,6 @@ int64_t Goal_Left(const Daily_Goal& g, const Day_Figures& d) {
     return ltLeftMs <= 0 ? 0 : (ltLeftMs + 59999) / 60000;
 }
 
-namespace {
-
-Daily_Goal gsGoal = DAILY_GOAL_DEFAULT;
-
-}  // namespace
-
-void Goal_Set(const Daily_Goal& lsGoal) {
-    gsGoal = lsGoal;
-}
-
-const Daily_Goal& Goal_Current() {
-    return gsGoal;
-}
-
 bool Days_Read_History(Day_Log& lsLog, const std::string& lsLeaveOut) {
     bool lbLeftOut = lsLeaveOut.empty();
     std::string lsError;

@@ -64,11 +64,6 @@ inline bool Goal_Met(const Daily_Goal& lsGoal, const Day_Figures& lsDay) {
     return lsDay.liRuns > 0 && Goal_Left(lsGoal, lsDay) == 0;
 }
 
-// The goal in force: DAILY_GOAL_DEFAULT until set (--goal, the page's
-// setting).
-void Goal_Set(const Daily_Goal& lsGoal);
-const Daily_Goal& Goal_Current();
-
 // Every day of the history, read from its store: the figures of the runs
 // that parse. lsLeaveOut, when not empty, is one line not counted (the run
 // just recorded, which its caller adds itself). False when the history

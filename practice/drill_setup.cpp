@@ -62,7 +62,7 @@ void Prepare_Drill(Practice_Setup& lsSetup) {
             History_Run lsRun;
             // Skills, mastery and rows are the method's own: a kana mastered
             // by multi-tap is not yet by flick.
-            if (History_Parse_Run(lsLine, lsRun) && lsRun.lsRecord.liInput == Practice_Input()) {
+            if (History_Parse_Run(lsLine, lsRun) && lsRun.lsRecord.liInput == lsSetup.liInput) {
                 Setup_Add_Past_Run(lsSetup.lsDrill, lsRun);
                 Drill_Update_Rows(lsSetup.lsDrill);
             }
@@ -258,6 +258,14 @@ void Practice_Set_Target_Ms(Practice_State& s, int64_t liTargetMs) {
     Practice_Setup& lsSetup = s.lsSetup;
     lsSetup.liTargetMs = liTargetMs;
     lsSetup.lsDrill.lsSkills.liTargetMs = liTargetMs;
+}
+
+void Practice_Set_Input(Practice_State& s, int liMethod) {
+    s.lsSetup.liInput = liMethod == INPUT_FLICK ? INPUT_FLICK : INPUT_TOGGLE;
+}
+
+void Practice_Set_Goal(Practice_State& s, const Daily_Goal& lsGoal) {
+    s.lsSetup.lsGoal = lsGoal;
 }
 
 const Drill& Practice_Drill(Practice_State& s) {

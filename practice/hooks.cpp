@@ -101,7 +101,7 @@ Game_Hooks Practice_Hooks(Practice_State* state) {
 }
 
 void Practice_Question_Start(Practice_State& s, const Edit_State& state) {
-    Run_Start_Question(s.lsQuestion, Current_Question());
+    Run_Start_Question(s.lsQuestion, Current_Question(), s.lsSetup.liInput);
     Setup_Show_Focus(s.lsSetup);
     Practice_Show_Panel(s, state);
 }
@@ -117,16 +117,16 @@ int Practice_Key(Practice_State& s, const Edit_State& state) {
 }
 
 void Practice_Show_Panel(Practice_State& s, const Edit_State& state) {
-    Tutor_Show(state, s.lsQuestion.lsText.c_str());
+    Tutor_Show(state, s.lsQuestion.lsText.c_str(), s.lsSetup.liInput == INPUT_FLICK);
 }
 
 void Practice_Comment(Practice_State& s) {
-    Run_Show_Answer_Figures(s.lsQuestion);
+    Run_Show_Answer_Figures(s.lsQuestion, s.lsSetup.liInput);
     if (!s.lsSetup.lsAskedShown.empty()) Show_Answer_Word(s.lsSetup.lsAskedShown.c_str());
 }
 
 void Practice_Answer_Right(Practice_State& s) {
-    Run_Add_Answer(s.lsQuestion, s.lsSetup.liTargetMs, s.lsRun);
+    Run_Add_Answer(s.lsQuestion, s.lsSetup.liTargetMs, s.lsSetup.liInput, s.lsRun);
     Record_Keep_Pending(s.lsKeeping, s.lsRun);
 }
 

@@ -7,6 +7,5 @@
 constexpr int INPUT_TOGGLE = 0;
 constexpr int INPUT_FLICK = 1;
 
-// The method of the runs from now on (INPUT_TOGGLE until told).
-void Practice_Set_Input(int liMethod);
-int Practice_Input();
+// A practice state's method is set with Practice_Set_Input
+// (practice/practice.h), INPUT_TOGGLE until then.

@@ -118,6 +118,15 @@ void Practice_Use_Words(Practice_State& s, const std::vector<std::string>& lsTex
 // a kana takes, and what the run's line keeps.
 void Practice_Set_Target_Ms(Practice_State& s, int64_t liTargetMs);
 
+// How the player types in the runs of s: INPUT_TOGGLE (multi-tap, until
+// told) or INPUT_FLICK (practice/input_method.h); any other value is
+// multi-tap.
+void Practice_Set_Input(Practice_State& s, int liMethod);
+
+// The daily goal the summary measures today's practice against (--goal,
+// the page's setting); DAILY_GOAL_DEFAULT until told.
+void Practice_Set_Goal(Practice_State& s, const Daily_Goal& lsGoal);
+
 // The run's words drawn from liSeed (--seed): the same words in the same
 // order for anyone who gives that seed (practice/seed.h), for the life of
 // s.

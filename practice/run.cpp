@@ -66,11 +66,11 @@ Summary_Figures Practice_Summary_Figures(const History_Record& lsRun, const Skil
     return f;
 }
 
-void Run_Start_Question(Question_Cost& lsCost, const char* lcText) {
+void Run_Start_Question(Question_Cost& lsCost, const char* lcText, int liInput) {
     lsCost.lsText = lcText;
     lsCost.liChars = Text_Chars(lsCost.lsText.c_str());
     // By flick the fewest are gestures, by multi-tap presses.
-    if (Practice_Input() == INPUT_FLICK) {
+    if (liInput == INPUT_FLICK) {
         Shortest_Gestures(lsCost.lsText.c_str(), lsCost.liShortest);
     } else {
         Shortest_Presses(lsCost.lsText.c_str(), lsCost.liShortest);
@@ -138,8 +138,8 @@ bool Run_Fewest_Presses(const Question_Cost& lsCost) {
     return Sum(lsCost.liPresses, lsCost.liChars) <= Shortest_Of_Question(lsCost);
 }
 
-void Run_Show_Answer_Figures(const Question_Cost& lsCost) {
-    if (Practice_Input() == INPUT_FLICK) {
+void Run_Show_Answer_Figures(const Question_Cost& lsCost, int liInput) {
+    if (liInput == INPUT_FLICK) {
         Show_Answer_Gesture_Figures(Sum(lsCost.liPresses, lsCost.liChars), Shortest_Of_Question(lsCost),
                                     lsCost.ltLastPressMs - lsCost.ltStartMs);
         return;
@@ -153,7 +153,7 @@ History_Occurrence Run_Occurrence(const Question_Cost& lsCost, int i) {
             lsCost.liPresses[i] > lsCost.liShortest[i], lsCost.liTimed[i], lsCost.liRepeats[i]};
 }
 
-void Run_Add_Answer(const Question_Cost& lsCost, int64_t liTargetMs, History_Run& lsRun) {
+void Run_Add_Answer(const Question_Cost& lsCost, int64_t liTargetMs, int liInput, History_Run& lsRun) {
     History_Record& r = lsRun.lsRecord;
     for (int i = 0; i < lsCost.liChars; ++i) {
         History_Add_Timed(r, lsCost.lsText.c_str() + 2 * i, Run_Occurrence(lsCost, i));
@@ -163,5 +163,5 @@ void Run_Add_Answer(const Question_Cost& lsCost, int64_t liTargetMs, History_Run
     r.ltReadMs += lsCost.ltReadMs;
     r.ltMs += lsCost.ltReadMs;
     r.liQuestions += 1;
-    r.liInput = Practice_Input();
+    r.liInput = liInput;
 }

@@ -7,8 +7,10 @@
 #include "practice/history_v2.h"
 #include "practice/state.h"
 
-// The question lcText has started: its cost starts at nothing, now.
-void Run_Start_Question(Question_Cost& lsCost, const char* lcText);
+// The question lcText has started, to be typed by the method liInput
+// (practice/input_method.h): its cost starts at nothing, now, against the
+// fewest of that method.
+void Run_Start_Question(Question_Cost& lsCost, const char* lcText, int liInput);
 
 // An accepted key read: charged, with the time since the one before (for
 // the question's first press, reading time, which no character is
@@ -22,12 +24,13 @@ bool Run_Charge_Key(Question_Cost& lsCost, const Edit_State& state);
 // the question: what earns the praise of the comment.
 bool Run_Fewest_Presses(const Question_Cost& lsCost);
 
-// On the comment screen: the answer's presses and seconds.
-void Run_Show_Answer_Figures(const Question_Cost& lsCost);
+// On the comment screen: the answer's presses (gestures by flick) and
+// seconds.
+void Run_Show_Answer_Figures(const Question_Cost& lsCost, int liInput);
 
 // Character i of the question as it was typed.
 History_Occurrence Run_Occurrence(const Question_Cost& lsCost, int i);
 
 // A right answer: its characters' occurrences, its reading time and one
-// question more, in a run of this target.
-void Run_Add_Answer(const Question_Cost& lsCost, int64_t liTargetMs, History_Run& lsRun);
+// question more, in a run of this target and method.
+void Run_Add_Answer(const Question_Cost& lsCost, int64_t liTargetMs, int liInput, History_Run& lsRun);

@@ -5,7 +5,7 @@
 // the part of it they work on: the run's accounting (practice/run.h) the
 // question's cost and the run, the record (practice/record.h) its keeping
 // and the run, the drill's set-up (practice/drill_setup.h) the set-up. The
-// tutor (practice/tutor.h) needs none of it.
+// tutor (practice/tutor.h) needs only the set-up's input method.
 //
 // The program holds one (app/); a test makes a fresh one for each run it
 // plays, its drill's words left to the game's seed (lbSeedEachRun off) so
@@ -16,8 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "practice/days.h"
 #include "practice/drill.h"
 #include "practice/history_v2.h"
+#include "practice/input_method.h"
 #include "practice/presses.h"
 #include "practice/review.h"
 #include "practice/seed.h"
@@ -91,6 +93,12 @@ struct Practice_Setup {
     Seeded_Draw lsSeeded;
     // The reviews that come due and the box of missed words.
     Review_State lsReview;
+    // How the player types (practice/input_method.h): the run's fewest,
+    // tutor, skills and history line follow it.
+    int liInput = INPUT_TOGGLE;
+    // The daily goal the summary's day line measures today against
+    // (--goal, the page's setting).
+    Daily_Goal lsGoal = DAILY_GOAL_DEFAULT;
 };
 
 struct Practice_State {

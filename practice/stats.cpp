@@ -362,7 +362,7 @@ void Print_Costliest(const Stats_Wording& w, const History_Record& lsAll) {
 
 }  // namespace
 
-int Print_Stats(Stats_Language leLanguage) {
+int Print_Stats(Stats_Language leLanguage, const Daily_Goal& lsGoal) {
     // The locale's codeset decides how kana and bars are written; only
     // LC_CTYPE, so that numbers keep their '.'.
     std::setlocale(LC_CTYPE, "");
@@ -423,7 +423,7 @@ int Print_Stats(Stats_Language leLanguage) {
         Print_Furthest(lsKeypad, w);
         Print_Costliest(w, t.lsAll);
         Stats_Keypad_Print(lsKeypad, w);
-        Stats_Days_Print(lsDays, w, leLanguage == STATS_JAPANESE);
+        Stats_Days_Print(lsDays, w, leLanguage == STATS_JAPANESE, lsGoal);
         Stats_Bridge_Print(lsBridge, leLanguage);
     }
     // A full disk or a closed pipe should not pass for success.

@@ -2,6 +2,8 @@
 // output, for a terminal or a pipe alike.
 #pragma once
 
+#include "practice/days.h"
+
 // The wordings of the report: English, for a terminal's 80 columns, by
 // default; Japanese (--lang ja), narrow enough for a phone, which the page
 // shows.
@@ -19,8 +21,9 @@ enum Stats_Language {
 // length. Returns the exit status: 0, or 1 when the history cannot be read
 // or the output cannot be written. Japanese needs a locale that can show
 // kana: without one the report is in English, and says so on standard
-// error.
-int Print_Stats(Stats_Language leLanguage = STATS_ENGLISH);
+// error. The calendar of the days practised marks those that met lsGoal
+// (--goal, the page's setting).
+int Print_Stats(Stats_Language leLanguage = STATS_ENGLISH, const Daily_Goal& lsGoal = DAILY_GOAL_DEFAULT);
 
 // --stats --path: where the history is kept, on a line of its own, for a
 // script or for copying the file to another device. Returns the exit

@@ -79,8 +79,7 @@ void Print_Speeds(const Day_Log& lsLog, const Stats_Wording& w, bool lbJa) {
 
 // The last weeks, a row a week from Monday: # a day whose goal was met, +
 // a day practised, . one not, and nothing after today.
-void Print_Calendar(const Day_Log& lsLog, bool lbJa, int64_t liToday) {
-    const Daily_Goal& g = Goal_Current();
+void Print_Calendar(const Day_Log& lsLog, bool lbJa, int64_t liToday, const Daily_Goal& g) {
     std::string lsGoal = Figure("%lld", g.liAmount) + (lbJa ? (g.lbQuestions ? "問" : "分") : (g.lbQuestions ? " questions" : " min"));
     Print_Line(lbJa ? "\n練習した日（#は目標" + lsGoal + "達成、+は練習）"
                     : "\nDays practised (# the goal of " + lsGoal + " met, + practised)");
@@ -139,10 +138,10 @@ void Stats_Days_Add(Day_Log& lsLog, const History_Record& lsRecord) {
     Days_Add(lsLog, lsRecord);
 }
 
-void Stats_Days_Print(const Day_Log& lsLog, const Stats_Wording& w, bool lbJapanese) {
+void Stats_Days_Print(const Day_Log& lsLog, const Stats_Wording& w, bool lbJapanese, const Daily_Goal& lsGoal) {
     int64_t liToday = Calendar_Local_Day(Calendar_Now());
     Print_Speeds(lsLog, w, lbJapanese);
-    Print_Calendar(lsLog, lbJapanese, liToday);
+    Print_Calendar(lsLog, lbJapanese, liToday, lsGoal);
     Print_Share(lsLog, w, lbJapanese);
 }
 

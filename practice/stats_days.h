@@ -12,8 +12,9 @@ void Stats_Days_Add(Day_Log& lsLog, const History_Record& lsRecord);
 
 struct Stats_Wording;
 
-// Prints it in the wording's language and width; today is the clock's.
-void Stats_Days_Print(const Day_Log& lsLog, const Stats_Wording& w, bool lbJapanese);
+// Prints it in the wording's language and width, the calendar marking the
+// days that met lsGoal; today is the clock's.
+void Stats_Days_Print(const Day_Log& lsLog, const Stats_Wording& w, bool lbJapanese, const Daily_Goal& lsGoal);
 
 // --stats --share: only the line to share of the last day practised, in
 // Japanese or English, or nothing without a run. Returns the exit status.

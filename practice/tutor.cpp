@@ -5,7 +5,6 @@
 #include "console/notice.h"
 #include "console/screen.h"
 #include "game/kana_map.h"
-#include "practice/input_method.h"
 #include "practice/presses.h"
 #include "practice/repair.h"
 #include "screens/keypad_panel.h"
@@ -149,9 +148,8 @@ Next_Press Next_Press_For(const Edit_State& state, const char* lcQuestion) {
     return {liHint, lcFirst, lsPlan.liFirstRun, Char_Typed(lsNow, lcFirst, lsPlan.liFirstRun, lcQuestion, liDiff)};
 }
 
-void Tutor_Show(const Edit_State& state, const char* lcQuestion) {
+void Tutor_Show(const Edit_State& state, const char* lcQuestion, bool lbFlick) {
     // By flick the next gesture, its way told as the notice's value.
-    bool lbFlick = Practice_Input() == INPUT_FLICK;
     Next_Gesture lsGesture = lbFlick ? Next_Gesture_For(state, lcQuestion) : Next_Gesture{};
     Next_Press lsNext = lbFlick ? lsGesture.lsPress : Next_Press_For(state, lcQuestion);
     char lcKana[3] = {0, 0, 0};

@@ -37,6 +37,7 @@ Next_Gesture Next_Gesture_For(const Edit_State& state, const char* lcQuestion);
 // presses (bench/repair_bench measures both).
 constexpr int TUTOR_STATE_LIMIT = 100000;
 
-// Draws the keypad panel with the next press towards lcQuestion, tells it
-// (NOTICE_NEXT_PRESS), and puts the cursor back on its slot of the line.
-void Tutor_Show(const Edit_State& state, const char* lcQuestion);
+// Draws the keypad panel with the next press towards lcQuestion (the next
+// gesture when lbFlick), tells it (NOTICE_NEXT_PRESS), and puts the cursor
+// back on its slot of the line.
+void Tutor_Show(const Edit_State& state, const char* lcQuestion, bool lbFlick);

@@ -77,13 +77,11 @@ struct Days : testing::Test {
         fake::Start();
         Messages_Attach(&kCapture);
         gOut.clear();
-        Goal_Set(DAILY_GOAL_DEFAULT);
         // Nine hours east of UTC: a run at 20:00 UTC is the next day here.
         Set_Time_Zone("JST-9");
     }
     void TearDown() override {
         Messages_Attach(nullptr);
-        Goal_Set(DAILY_GOAL_DEFAULT);
     }
 };
 
@@ -226,8 +224,7 @@ TEST_F(Days, StatsShowTheCalendarStreakGoalAndShareLine) {
     }
     // A goal of questions: the 14th and the 18th meet three.
     gOut.clear();
-    Goal_Set({true, 3});
-    ASSERT_EQ(Print_Stats(STATS_ENGLISH), 0);
+    ASSERT_EQ(Print_Stats(STATS_ENGLISH, {true, 3}), 0);
     std::vector<std::string> en = Lines(gOut);
     for (const std::string& want :
          {std::string("Days practised (# the goal of 3 questions met, + practised)"),

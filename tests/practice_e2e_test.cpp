@@ -61,7 +61,8 @@ bool Highlighted(const Pty_Session& s, char key) {
 }
 
 TEST_F(Practice_E2E, RunOfTwoAnswersThenEscShowsTheSummaryAndStatsShowTheRun) {
-    Pty_Session s(Rumpo({"--practice"}));
+    // A goal of two questions, which the run meets.
+    Pty_Session s(Rumpo({"--practice", "--goal", "2q"}));
     ASSERT_TRUE(s.Wait_For_Text("ＲＵＭＰＯ！！")) << s.Screen_Dump();
     ASSERT_TRUE(s.Type("a"));
     int presses = 0;
@@ -100,6 +101,7 @@ TEST_F(Practice_E2E, RunOfTwoAnswersThenEscShowsTheSummaryAndStatsShowTheRun) {
     ASSERT_TRUE(s.Wait_For_Text("練習の結果")) << s.Screen_Dump();
     EXPECT_TRUE(s.Find_Text("答えた問題　　2問").has_value()) << s.Screen_Dump();
     EXPECT_TRUE(s.Find_Text("押した数 " + std::to_string(presses) + "）").has_value()) << s.Screen_Dump();
+    EXPECT_TRUE(s.Find_Text("今日の目標（2問）達成").has_value()) << s.Screen_Dump();
     EXPECT_TRUE(s.Alive()) << "the summary waits for a key";
     ASSERT_TRUE(s.Type(" "));
     pty::Exit_Status st = s.Wait_Exit();
@@ -126,6 +128,25 @@ TEST_F(Practice_E2E, RunOfTwoAnswersThenEscShowsTheSummaryAndStatsShowTheRun) {
     EXPECT_NE(r.out.find("Practice history: 1 run, 2 questions answered"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(std::to_string(presses) + "/"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("█"), std::string::npos) << r.out;
+
+    // Today in the report: against the program's own goal, and against
+    // the one given to --stats.
+    const struct {
+        std::vector<std::string> args;
+        const char* today;
+    } kGoals[] = {
+        {{"--stats"}, "Today's goal (10 min): 10 min to go\n"},
+        {{"--stats", "--goal", "2q"}, "Today's goal (2 questions): met\n"},
+        {{"--stats", "--goal", "3q"}, "Today's goal (3 questions): 1 question to go\n"},
+    };
+    for (const auto& c : kGoals) {
+        SCOPED_TRACE(c.args.back());
+        Run_Options report = Rumpo(c.args);
+        report.env.push_back("LANG=C.UTF-8");
+        pty::Detached_Result g = pty::Run_Detached(report);
+        EXPECT_TRUE(g.status.Exited_With(0)) << g.status.Describe() << g.err;
+        EXPECT_NE(g.out.find(c.today), std::string::npos) << g.out;
+    }
 }
 
 // SIGTERM (or a hang-up, or Ctrl+C) during a practice run: the questions

@@ -23,6 +23,7 @@
 #include "practice/input_method.h"
 #include "practice/practice.h"
 #include "practice/presses.h"
+#include "practice/run.h"
 #include "practice/skills.h"
 #include "screens/keypad_panel.h"
 #include "tests/fake_console.h"
@@ -69,20 +70,18 @@ TEST(ShortestGestures, QuestionsWorkedOutByHand) {
 struct Flick_Fixture : testing::Test {
     void SetUp() override {
         Start_Fresh();
-        Renew_Practice();
-        Practice_Set_Input(INPUT_FLICK);
+        Renew_Practice(INPUT_FLICK);
         state = Edit_State{};
     }
-    // A practice state as a new program has it; its words replay.
-    void Renew_Practice() {
+    // A practice state as a new program has it, typed by method; its
+    // words replay.
+    void Renew_Practice(int method) {
         practice = Practice_State{};
         practice.lsSetup.lbSeedEachRun = false;
+        Practice_Set_Input(practice, method);
     }
     Practice_State practice;
-    void TearDown() override {
-        Practice_Set_Input(INPUT_TOGGLE);
-        Game_Attach_Hooks(nullptr);
-    }
+    void TearDown() override { Game_Attach_Hooks(nullptr); }
 
     // What the tutor's hint is as one input unit, or false at Enter.
     static bool Unit_Of(const Next_Gesture& next, Console_Unit* unit) {
@@ -330,16 +329,57 @@ TEST_F(Flick_Run_Test, SkillsComeFromTheRunsOfTheMethodOnly) {
     std::string lines;
     for (int i = 0; i < 8; ++i) lines += "2 2026-12-20T00:00:05Z 1 800 2 2 か:2:2:800:2\n";
     fake::Set_Store_Bytes("history", lines);
-    Practice_Set_Input(INPUT_TOGGLE);
+    Renew_Practice(INPUT_TOGGLE);
     const int ka = Skill_Index(SJIS("か"));
     ASSERT_GE(ka, 0);
     EXPECT_EQ(Practice_Drill(practice).lsSkills.ls[ka].liSeen, 16);
-    Renew_Practice();
-    Practice_Set_Input(INPUT_FLICK);
+    Renew_Practice(INPUT_FLICK);
     EXPECT_EQ(Practice_Drill(practice).lsSkills.ls[ka].liSeen, 0);
-    Renew_Practice();
+    Renew_Practice(INPUT_FLICK);
     fake::Set_Store_Bytes("history", "2 2026-12-20T00:00:05Z 1 800 2 2 か:2:2:800:2 flick\n");
     EXPECT_EQ(Practice_Drill(practice).lsSkills.ls[ka].liSeen, 2);
+}
+
+// The method is a practice state's own: a state is multi-tap until told,
+// any value but flick is multi-tap, and telling one state leaves another
+// as it was. A question's fewest follow the state's method.
+TEST(Practice_Input_Method, IsTheStatesOwn) {
+    const struct {
+        const char* name;
+        bool told;
+        int method;
+        int expected;
+    } kCases[] = {
+        {"untold", false, 0, INPUT_TOGGLE},
+        {"multi-tap", true, INPUT_TOGGLE, INPUT_TOGGLE},
+        {"flick", true, INPUT_FLICK, INPUT_FLICK},
+        {"a value of neither", true, 7, INPUT_TOGGLE},
+        {"a negative value", true, -1, INPUT_TOGGLE},
+    };
+    Start_Fresh();  // the clock a question starts by
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        Practice_State told, other;
+        Practice_Set_Input(other, INPUT_FLICK);
+        if (c.told) Practice_Set_Input(told, c.method);
+        EXPECT_EQ(told.lsSetup.liInput, c.expected);
+        EXPECT_EQ(other.lsSetup.liInput, INPUT_FLICK);
+        EXPECT_EQ(Practice_State{}.lsSetup.liInput, INPUT_TOGGLE);
+        // ひたち: four gestures by flick, more presses by multi-tap.
+        Question_Cost cost;
+        Run_Start_Question(cost, SJIS("ひたち"), told.lsSetup.liInput);
+        int fewest[PRESSES_MAX_CHARS] = {};
+        if (c.expected == INPUT_FLICK) {
+            Shortest_Gestures(SJIS("ひたち"), fewest);
+        } else {
+            Shortest_Presses(SJIS("ひたち"), fewest);
+        }
+        EXPECT_EQ(std::vector<int>(cost.liShortest, cost.liShortest + 3), std::vector<int>(fewest, fewest + 3));
+    }
+    int gestures[PRESSES_MAX_CHARS] = {};
+    int presses[PRESSES_MAX_CHARS] = {};
+    EXPECT_NE(Shortest_Gestures(SJIS("ひたち"), gestures), Shortest_Presses(SJIS("ひたち"), presses))
+        << "the methods' fewest must differ for the question to tell them apart";
 }
 
 }  // namespace

@@ -466,7 +466,7 @@ TEST_F(TutorTest, SlipsAndTheirRepairsAreChargedToTheCharacterThatSlipped) {
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.keys);
         Question_Cost cost;
-        Run_Start_Question(cost, SJIS("あい"));
+        Run_Start_Question(cost, SJIS("あい"), INPUT_TOGGLE);
         Edit_Point point = Edit_Now(Edit_State{});
         point.liCursorSlot = 0;
         for (const char* key = c.keys; *key != '\0'; ++key) {
@@ -1379,7 +1379,7 @@ TEST_F(Practice_Run_Test, SummarySaysTheSpeedTodaysGoalAndTheStreak) {
         SCOPED_TRACE(c.name);
         Start_Fresh();
         Fresh();
-        Goal_Set(c.goal);
+        Practice_Set_Goal(practice(), c.goal);
         fake::Set_Store_Bytes("history", c.history);
         Scripted_Player player;
         player.esc_at = 3;
@@ -1404,7 +1404,6 @@ TEST_F(Practice_Run_Test, SummarySaysTheSpeedTodaysGoalAndTheStreak) {
         ASSERT_GE(line.size(), streak.size());
         EXPECT_EQ(line.substr(line.size() - streak.size()), streak) << line;
     }
-    Goal_Set(DAILY_GOAL_DEFAULT);
 }
 
 // A word answered with a slip goes into the box of missed words, comes back
