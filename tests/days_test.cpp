@@ -21,21 +21,9 @@
 #include "practice/stats_days.h"
 #include "practice/stats_keypad.h"
 #include "tests/fake_console.h"
+#include "tests/message_capture.h"
 
 namespace {
-
-std::string gOut;
-
-const Console_Messages kCapture = {
-    [](bool lbError, const char* text, size_t len) {
-        if (!lbError) gOut.append(text, len);
-        return true;
-    },
-    [](char32_t code_point) {
-        char bytes[kUtf8Max];
-        return std::string(bytes, Utf8_Encode(code_point, bytes));
-    },
-};
 
 void Set_Time_Zone(const char* tz) {
 #ifdef _WIN32
@@ -75,8 +63,8 @@ std::vector<std::string> Lines(const std::string& text) {
 struct Days : testing::Test {
     void SetUp() override {
         fake::Start();
-        Messages_Attach(&kCapture);
-        gOut.clear();
+        Messages_Attach(&kCaptureMessages);
+        gCaptured = Captured_Messages{};
         // Nine hours east of UTC: a run at 20:00 UTC is the next day here.
         Set_Time_Zone("JST-9");
     }
@@ -206,7 +194,7 @@ TEST_F(Days, StatsShowTheCalendarStreakGoalAndShareLine) {
     // Today: Saturday the 19th in Tokyo.
     fake::Set_Now_Ms(Utc("2026-12-19T03:00:00Z") * 1000);
     ASSERT_EQ(Print_Stats(STATS_JAPANESE), 0);
-    std::vector<std::string> ja = Lines(gOut);
+    std::vector<std::string> ja = Lines(gCaptured.out);
     auto Has = [](const std::vector<std::string>& lines, const std::string& want) {
         for (const std::string& line : lines) {
             if (line == want) return true;
@@ -220,18 +208,18 @@ TEST_F(Days, StatsShowTheCalendarStreakGoalAndShareLine) {
           std::string("今日の目標（10分）まであと10分"), std::string(" RUMPO 2026-12-18 4問 20字/分 効率50%"),
           // broken where the phone's width ends
           std::string(" 連続2日")}) {
-        EXPECT_TRUE(Has(ja, want)) << "no line \"" << want << "\" in:\n" << gOut;
+        EXPECT_TRUE(Has(ja, want)) << "no line \"" << want << "\" in:\n" << gCaptured.out;
     }
     // A goal of questions: the 14th and the 18th meet three.
-    gOut.clear();
+    gCaptured = Captured_Messages{};
     ASSERT_EQ(Print_Stats(STATS_ENGLISH, {true, 3}), 0);
-    std::vector<std::string> en = Lines(gOut);
+    std::vector<std::string> en = Lines(gCaptured.out);
     for (const std::string& want :
          {std::string("Days practised (# the goal of 3 questions met, + practised)"),
           std::string("        Mo Tu We Th Fr Sa Su"), std::string("  12-14 #  +  .  +  #  ."),
           std::string("Streak: 2 days in a row (longest 2)"), std::string("Today's goal (3 questions): 3 questions to go"),
           std::string("  RUMPO 2026-12-18 4 questions, 20 kana/min, 50% efficiency, 2-day streak")}) {
-        EXPECT_TRUE(Has(en, want)) << "no line \"" << want << "\" in:\n" << gOut;
+        EXPECT_TRUE(Has(en, want)) << "no line \"" << want << "\" in:\n" << gCaptured.out;
     }
     for (const std::string& line : en) {
         size_t at = 0, chars = 0;
@@ -239,9 +227,9 @@ TEST_F(Days, StatsShowTheCalendarStreakGoalAndShareLine) {
         EXPECT_LE(chars, 78u) << line;
     }
     // --stats --share: the same line whole.
-    gOut.clear();
+    gCaptured = Captured_Messages{};
     ASSERT_EQ(Print_Share_Line(false), 0);
-    EXPECT_EQ(gOut, "RUMPO 2026-12-18 4 questions, 20 kana/min, 50% efficiency, 2-day streak\n");
+    EXPECT_EQ(gCaptured.out, "RUMPO 2026-12-18 4 questions, 20 kana/min, 50% efficiency, 2-day streak\n");
 }
 
 }  // namespace

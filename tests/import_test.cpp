@@ -16,26 +16,10 @@
 #include "practice/import.h"
 #include "practice/practice.h"
 #include "tests/fake_console.h"
+#include "tests/message_capture.h"
 #include "tests/fresh_practice.h"
 
 namespace {
-
-struct Captured {
-    std::string out;
-    std::string err;
-};
-Captured gCaptured;
-
-const Console_Messages kCapture = {
-    [](bool lbError, const char* text, size_t len) {
-        (lbError ? gCaptured.err : gCaptured.out).append(text, len);
-        return true;
-    },
-    [](char32_t code_point) {
-        char bytes[kUtf8Max];
-        return std::string(bytes, Utf8_Encode(code_point, bytes));
-    },
-};
 
 // A run of version 2 ending at `when`, its time all on one kana.
 std::string Line(const char* when, int questions, int ms, const char* kana = "か") {
@@ -53,7 +37,7 @@ std::string Line_V1(const char* when, int ms) {
 struct Import : testing::Test {
     void SetUp() override {
         fake::Start();
-        Messages_Attach(&kCapture);
+        Messages_Attach(&kCaptureMessages);
         gCaptured = {};
         path = testing::TempDir() + "rumpo-import-" + testing::UnitTest::GetInstance()->current_test_info()->name();
     }

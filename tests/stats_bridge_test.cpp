@@ -17,21 +17,9 @@
 #include "practice/stats_bridge.h"
 #include "practice/stats_keypad.h"
 #include "tests/fake_console.h"
+#include "tests/message_capture.h"
 
 namespace {
-
-std::string gOut;
-
-const Console_Messages kCapture = {
-    [](bool lbError, const char* text, size_t len) {
-        if (!lbError) gOut.append(text, len);
-        return true;
-    },
-    [](char32_t code_point) {
-        char bytes[kUtf8Max];
-        return std::string(bytes, Utf8_Encode(code_point, bytes));
-    },
-};
 
 // A multi-tap run of two questions with か and さ twice each, and a flick
 // run of one with か゛ (か once, by a flick, and its sign).
@@ -42,7 +30,7 @@ const std::string kTwoWays =
 struct Stats_Bridge : testing::Test {
     void SetUp() override {
         fake::Start();
-        Messages_Attach(&kCapture);
+        Messages_Attach(&kCaptureMessages);
 #ifdef _WIN32
         _putenv_s("TZ", "UTC0");
         _tzset();
@@ -54,11 +42,11 @@ struct Stats_Bridge : testing::Test {
     void TearDown() override { Messages_Attach(nullptr); }
 
     std::vector<std::string> Print(const std::string& history, Stats_Language language) {
-        gOut.clear();
+        gCaptured = Captured_Messages{};
         fake::Set_Store_Bytes("history", history);
         EXPECT_EQ(Print_Stats(language), 0);
         std::vector<std::string> lines;
-        std::istringstream in(gOut);
+        std::istringstream in(gCaptured.out);
         for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
@@ -86,23 +74,23 @@ struct Stats_Bridge : testing::Test {
 
 TEST_F(Stats_Bridge, EachKanaTypedBothWaysSideBySideAndTheLastRunsBothWays) {
     std::vector<std::string> lines = Print(kTwoWays, STATS_ENGLISH);
-    EXPECT_TRUE(Has(lines, "^Multi-tap and flick: each kana typed both ways, seconds a kana$")) << gOut;
-    EXPECT_TRUE(Has(lines, "^  char +multi-tap +flick$")) << gOut;
+    EXPECT_TRUE(Has(lines, "^Multi-tap and flick: each kana typed both ways, seconds a kana$")) << gCaptured.out;
+    EXPECT_TRUE(Has(lines, "^  char +multi-tap +flick$")) << gCaptured.out;
     // か: 4 s over two by multi-tap, 1 s over one by flick; さ and ゛ were
     // typed one way only.
     const std::vector<std::string> kana = Section(lines, "Multi-tap and flick: each kana typed both ways, seconds a kana");
-    EXPECT_EQ(kana, (std::vector<std::string>{"  char  multi-tap      flick", "  か         2.00       1.00"})) << gOut;
+    EXPECT_EQ(kana, (std::vector<std::string>{"  char  multi-tap      flick", "  か         2.00       1.00"})) << gCaptured.out;
     // The multi-tap run: 10 presses, 8 the fewest, and its words by flick
     // 6 (four kana and two Enters). The flick run: 4 gestures, 3 the
     // fewest, and by multi-tap 3 at least (か once, ゛ once, Enter).
-    EXPECT_TRUE(Has(lines, "^  date +typed by +made +presses +gestures$")) << gOut;
-    EXPECT_TRUE(Has(lines, "^  2026-12-20 09:15 +multi-tap +10 +8 +6$")) << gOut;
-    EXPECT_TRUE(Has(lines, "^  2026-12-21 10:00 +flick +4 +3\\+ +3$")) << gOut;
+    EXPECT_TRUE(Has(lines, "^  date +typed by +made +presses +gestures$")) << gCaptured.out;
+    EXPECT_TRUE(Has(lines, "^  2026-12-20 09:15 +multi-tap +10 +8 +6$")) << gCaptured.out;
+    EXPECT_TRUE(Has(lines, "^  2026-12-21 10:00 +flick +4 +3\\+ +3$")) << gCaptured.out;
 
     lines = Print(kTwoWays, STATS_JAPANESE);
-    EXPECT_TRUE(Has(lines, "^トグルとフリック：両方で打った字（1字の秒）$")) << gOut;
-    EXPECT_TRUE(Has(lines, "^ か +2\\.00 +1\\.00$")) << gOut;
-    EXPECT_TRUE(Has(lines, "^ 12-21 10:00 +フリック +4 +3\\+ +3$")) << gOut;
+    EXPECT_TRUE(Has(lines, "^トグルとフリック：両方で打った字（1字の秒）$")) << gCaptured.out;
+    EXPECT_TRUE(Has(lines, "^ か +2\\.00 +1\\.00$")) << gCaptured.out;
+    EXPECT_TRUE(Has(lines, "^ 12-21 10:00 +フリック +4 +3\\+ +3$")) << gCaptured.out;
     // A phone's 44 cells: kana and full-width forms two, ASCII one.
     for (const std::string& line : lines) {
         int cells = 0;
@@ -117,12 +105,12 @@ TEST_F(Stats_Bridge, EachKanaTypedBothWaysSideBySideAndTheLastRunsBothWays) {
 
 TEST_F(Stats_Bridge, AHistoryOfMultiTapAloneHasNoBridge) {
     std::vector<std::string> lines = Print(kTwoWays.substr(0, kTwoWays.find('\n') + 1), STATS_ENGLISH);
-    EXPECT_TRUE(Has(lines, "^The last run$")) << gOut;
-    EXPECT_FALSE(Has(lines, "flick")) << gOut;
+    EXPECT_TRUE(Has(lines, "^The last run$")) << gCaptured.out;
+    EXPECT_FALSE(Has(lines, "flick")) << gCaptured.out;
     // A flick run with no kana typed by multi-tap: said so.
     lines = Print(kTwoWays.substr(kTwoWays.find('\n') + 1), STATS_ENGLISH);
-    EXPECT_TRUE(Has(lines, "^  \\(no kana typed both ways yet\\)$")) << gOut;
-    EXPECT_TRUE(Has(lines, "^  2026-12-21 10:00 +flick +4 +3\\+ +3$")) << gOut;
+    EXPECT_TRUE(Has(lines, "^  \\(no kana typed both ways yet\\)$")) << gCaptured.out;
+    EXPECT_TRUE(Has(lines, "^  2026-12-21 10:00 +flick +4 +3\\+ +3$")) << gCaptured.out;
 }
 
 }  // namespace

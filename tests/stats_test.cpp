@@ -17,26 +17,9 @@
 #include "practice/stats.h"
 #include "practice/stats_keypad.h"
 #include "tests/fake_console.h"
+#include "tests/message_capture.h"
 
 namespace {
-
-struct Captured {
-    std::string out;
-    std::string err;
-};
-Captured gCaptured;
-
-// Every character as UTF-8: the output of a UTF-8 locale.
-const Console_Messages kCapture = {
-    [](bool lbError, const char* text, size_t len) {
-        (lbError ? gCaptured.err : gCaptured.out).append(text, len);
-        return true;
-    },
-    [](char32_t code_point) {
-        char bytes[kUtf8Max];
-        return std::string(bytes, Utf8_Encode(code_point, bytes));
-    },
-};
 
 // A run of the history: questions, milliseconds, presses and shortest,
 // all of them on one character.
@@ -79,8 +62,8 @@ int Cells(const std::string& line) {
 struct Stats_Print : testing::Test {
     void SetUp() override {
         fake::Start();
-        gCaptured = Captured{};
-        Messages_Attach(&kCapture);
+        gCaptured = Captured_Messages{};
+        Messages_Attach(&kCaptureMessages);
         // Dates as the history has them, in UTC.
 #ifdef _WIN32
         _putenv_s("TZ", "UTC0");
@@ -93,7 +76,7 @@ struct Stats_Print : testing::Test {
     void TearDown() override { Messages_Attach(nullptr); }
 
     int Print(const std::string& history, Stats_Language language) {
-        gCaptured = Captured{};
+        gCaptured = Captured_Messages{};
         if (!history.empty()) fake::Set_Store_Bytes("history", history);
         return Print_Stats(language);
     }
@@ -519,7 +502,7 @@ TEST_F(Stats_Print, NextRowForecastOnlyWhenTheTrendIsClear) {
 
 TEST_F(Stats_Print, UnreadableHistoryFails) {
     for (Stats_Language language : {STATS_ENGLISH, STATS_JAPANESE}) {
-        gCaptured = Captured{};
+        gCaptured = Captured_Messages{};
         fake::Refuse_Store("refused here");
         EXPECT_EQ(Print_Stats(language), 1);
         EXPECT_EQ(gCaptured.out, "");
