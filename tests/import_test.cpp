@@ -16,8 +16,8 @@
 #include "practice/import.h"
 #include "practice/practice.h"
 #include "tests/fake_console.h"
-#include "tests/message_capture.h"
 #include "tests/fresh_practice.h"
+#include "tests/message_capture.h"
 
 namespace {
 
