@@ -22,18 +22,9 @@
 #include "practice/stats_keypad.h"
 #include "tests/fake_console.h"
 #include "tests/message_capture.h"
+#include "tests/time_zone.h"
 
 namespace {
-
-void Set_Time_Zone(const char* tz) {
-#ifdef _WIN32
-    _putenv_s("TZ", tz);
-    _tzset();
-#else
-    setenv("TZ", tz, 1);
-    tzset();
-#endif
-}
 
 // Seconds since 1970 of a UTC time given as text.
 int64_t Utc(const char* when) {

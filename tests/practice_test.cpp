@@ -40,6 +40,7 @@
 #include "tests/game_driver.h"
 #include "tests/game_texts.h"
 #include "tests/kana_keys.h"
+#include "tests/time_zone.h"
 
 namespace {
 
@@ -1342,13 +1343,7 @@ TEST_F(Practice_Run_Test, SameSeedDrawsTheSameWordsWhateverTheHistory) {
 // today's goal (this run and today's earlier ones) and the streak, and the
 // line to share; on the fake calendar, in UTC.
 TEST_F(Practice_Run_Test, SummarySaysTheSpeedTodaysGoalAndTheStreak) {
-#ifdef _WIN32
-    _putenv_s("TZ", "UTC0");
-    _tzset();
-#else
-    setenv("TZ", "UTC", 1);
-    tzset();
-#endif
+    Set_Time_Zone("UTC0");
     auto Line = [](const char* when, int questions) {
         History_Run run = {};
         History_Parse_Run(std::string("2 ") + when + " " + std::to_string(questions) + " 3000 " +

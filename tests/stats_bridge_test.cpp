@@ -18,6 +18,7 @@
 #include "practice/stats_keypad.h"
 #include "tests/fake_console.h"
 #include "tests/message_capture.h"
+#include "tests/time_zone.h"
 
 namespace {
 
@@ -31,13 +32,7 @@ struct Stats_Bridge : testing::Test {
     void SetUp() override {
         fake::Start();
         Messages_Attach(&kCaptureMessages);
-#ifdef _WIN32
-        _putenv_s("TZ", "UTC0");
-        _tzset();
-#else
-        setenv("TZ", "UTC", 1);
-        tzset();
-#endif
+        Set_Time_Zone("UTC0");
     }
     void TearDown() override { Messages_Attach(nullptr); }
 
