@@ -27,19 +27,21 @@ Keyboard_State& Kb() {
     return Console_Now().lsKeyboard;
 }
 
+// One entry at the ring's end: a code with its marks.
+void Push_Entry(int entry) {
+    Keyboard_State& k = Kb();
+    if (k.liCodeCount == kCodeCapacity) return;  // a flood beyond any player: drop
+    k.liCodes[(k.liCodeHead + k.liCodeCount) % kCodeCapacity] = entry;
+    ++k.liCodeCount;
+    ++k.liCodesQueued;
+}
+
 void Push_Code(int code, int held = 0) {
-    if (Kb().liCodeCount == kCodeCapacity) return;  // a flood beyond any player: drop
-    Kb().liCodes[(Kb().liCodeHead + Kb().liCodeCount) % kCodeCapacity] = (code & 0xFF) | held;
-    ++Kb().liCodeCount;
-    ++Kb().liCodesQueued;
+    Push_Entry((code & 0xFF) | held);
 }
 
 void Push_Gesture(int key, int gesture) {
-    Keyboard_State& k = Kb();
-    if (k.liCodeCount == kCodeCapacity) return;
-    k.liCodes[(k.liCodeHead + k.liCodeCount) % kCodeCapacity] = (key & 0xFF) | kGestureCode | (gesture << kGestureShift);
-    ++k.liCodeCount;
-    ++k.liCodesQueued;
+    Push_Entry((key & 0xFF) | kGestureCode | (gesture << kGestureShift));
 }
 
 bool Front_Is_Held() {
