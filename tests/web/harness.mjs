@@ -136,6 +136,18 @@ export async function openGame(browser, url, { viewport = DESKTOP, query = '', b
   return { page, errors };
 }
 
+// body(context) in a browser context of its own (browser may be the
+// browser), closed whatever happened: a localStorage, service workers and
+// caches of its own. Gives what body gave.
+export async function withContext(browser, body) {
+  const context = await browser.createBrowserContext();
+  try {
+    return await body(context);
+  } finally {
+    await context.close();
+  }
+}
+
 // The game's page opened as openGame opens it (browser and options as
 // there), body(page) run on it, and then no error on the page insisted on;
 // the page is closed whatever happened. Gives what body gave.

@@ -7,22 +7,11 @@ import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { SITE, launchBrowser, openGame, startPlay, startServer, waitForText } from './harness.mjs';
+import { SITE, launchBrowser, openGame, startPlay, startServer, waitForText, withContext } from './harness.mjs';
 
 let browser;
 before(async () => { browser = await launchBrowser(); });
 after(async () => { await browser?.close(); });
-
-// Each test in a browser context of its own: its own service workers and
-// caches.
-async function withContext(body) {
-  const context = await browser.createBrowserContext();
-  try {
-    await body(context);
-  } finally {
-    await context.close();
-  }
-}
 
 // The first visit: the page open and its service worker in control.
 async function firstVisit(context, url) {
@@ -48,7 +37,7 @@ const loaded = (page) => page.evaluate(() => performance.getEntriesByType('resou
   .map((e) => new URL(e.name)).filter((u) => u.origin === location.origin).map((u) => u.pathname));
 
 test('after one visit the game starts and plays with the server stopped and the network cut', async () => {
-  await withContext(async (context) => {
+  await withContext(browser, async (context) => {
     const server = await startServer();
     const { page, errors } = await firstVisit(context, server.url);
     const kept = Object.values(await cached(page));
@@ -89,7 +78,7 @@ function newBuildOf(site) {
 }
 
 test('a new build of the site replaces every kept file at once', async () => {
-  await withContext(async (context) => {
+  await withContext(browser, async (context) => {
     const build = newBuildOf(SITE);
     let server = await startServer();
     const { port } = server;

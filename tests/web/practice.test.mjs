@@ -11,20 +11,10 @@ import { test } from 'node:test';
 
 import {
   PHONE, cellX, gameRow, kanaKey, keysForAnswer, press, questionOf, rowCells, screenRows,
-  sleep, startPlay, serveAndLaunch, SITE, textAt, waitForScreen, waitForText, withGame,
+  sleep, startPlay, serveAndLaunch, SITE, textAt, waitForScreen, waitForText, withContext, withGame,
 } from './harness.mjs';
 
 const site = serveAndLaunch();
-
-// Each test in a browser context of its own: a localStorage of its own.
-async function withContext(body) {
-  const context = await site.browser.createBrowserContext();
-  try {
-    await body(context);
-  } finally {
-    await context.close();
-  }
-}
 
 const COMMENTS = /おみごと|せいか/;
 const SUMMARY = '練習の結果';
@@ -63,7 +53,7 @@ async function answer(page, word, before = []) {
 
 test('a practice run: the tutor, the on-screen Esc, the summary, and the run in the stats view after a reload',
   { timeout: 60000 }, async () => {
-    await withContext((context) => withGame(context, site.server.url, {}, async (page) => {
+    await withContext(site.browser, (context) => withGame(context, site.server.url, {}, async (page) => {
       assert.equal(await page.$eval('#mode-link', (a) => a.textContent), '練習モード');
       await Promise.all([page.waitForNavigation(), page.click('#mode-link')]);
       await page.waitForFunction(() => window.RUMPO && window.RUMPO.state === 'running');
@@ -155,7 +145,7 @@ test('a practice run: the tutor, the on-screen Esc, the summary, and the run in 
   });
 
 test('the plain page: no tutor, no Esc key, Esc ignored, and a stats view of no runs', async () => {
-  await withContext((context) => withGame(context, site.server.url, {}, async (page) => {
+  await withContext(site.browser, (context) => withGame(context, site.server.url, {}, async (page) => {
     assert.equal(await page.evaluate(() => window.RUMPO.practice), false);
     assert.equal(await page.$('.key[data-key="esc"]'), null, 'no Esc key');
     const stats = await openStats(page);
@@ -197,7 +187,7 @@ const questionsOf = (line) => Number(line.split(' ')[2]);
 
 test('a practice run cut off by a reload is one line of the history, and the next run another',
   { timeout: 60000 }, async () => {
-    await withContext((context) => withGame(context, site.server.url, { query: 'practice=1' }, async (page) => {
+    await withContext(site.browser, (context) => withGame(context, site.server.url, { query: 'practice=1' }, async (page) => {
       let rows = await startPlay(page);
       await answer(page, questionOf(rows).word);
       rows = await waitForScreen(page, (r) => questionOf(r) !== null, 'the second question');
@@ -264,7 +254,7 @@ test('the stats view asks the game\'s own instance, recovers a record left behin
         return instantiate.apply(this, args);
       };
     })()`;
-    await withContext((context) => withGame(context, site.server.url, { beforeLoad }, async (page) => {
+    await withContext(site.browser, (context) => withGame(context, site.server.url, { beforeLoad }, async (page) => {
       await waitForText(page, 'ＲＵＭＰＯ！！');
       const instances = await page.evaluate(() => window.rumpoInstances);
       assert.equal(instances, 1, 'the game\'s');
@@ -339,7 +329,7 @@ const REFUSALS = [
 const storageWarning = (page) => page.$eval('#storage-warning', (e) => (e.checkVisibility() ? e.textContent : null));
 for (const refusal of [...REFUSALS, { name: 'storage kept', error: null, atStart: null }]) {
   test(`a practice run says as it starts whether the browser will keep it: ${refusal.name}`, async () => {
-    await withContext((context) => withGame(context, site.server.url, {
+    await withContext(site.browser, (context) => withGame(context, site.server.url, {
       viewport: PHONE,
       query: 'practice=1',
       beforeLoad: `(() => {
@@ -373,7 +363,7 @@ for (const refusal of [...REFUSALS, { name: 'storage kept', error: null, atStart
 for (const refusal of REFUSALS) {
   test(`a run the browser refuses to store is told in the page's words when the practice ends: ${refusal.name}`,
     { timeout: 60000 }, async () => {
-      await withContext((context) => withGame(context, site.server.url, {
+      await withContext(site.browser, (context) => withGame(context, site.server.url, {
         query: 'practice=1',
         beforeLoad: `(() => {
           const setItem = Storage.prototype.setItem;
@@ -402,7 +392,7 @@ for (const refusal of REFUSALS) {
 // The history that cannot be read at all: the stats view says so in the
 // page's words, not the program's.
 test('a history the browser will not read is told in the stats view in the page\'s words', async () => {
-  await withContext((context) => withGame(context, site.server.url, {
+  await withContext(site.browser, (context) => withGame(context, site.server.url, {
     beforeLoad: () => {
       const getItem = Storage.prototype.getItem;
       Storage.prototype.getItem = function (key) {
@@ -434,7 +424,7 @@ test('the stats view fits a phone held upright, every line of it', { timeout: 60
     { width: 360, height: 640, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
     { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
   ]) {
-    await withContext((context) => withGame(context, site.server.url, {
+    await withContext(site.browser, (context) => withGame(context, site.server.url, {
       viewport,
       // Every new document of the page runs it: those without a storage
       // of their own (about:blank) refuse it.
@@ -535,12 +525,12 @@ test('the word bank: a file of the site\'s own named by its hash, fetched for pr
   const juman = fs.readFileSync(path.join(SITE, 'COPYING.juman.txt'), 'utf8');
   assert.match(juman, /Copyright \(c\) 2003 University of Tokyo/);
 
-  await withContext((context) => withGame(context, site.server.url, { beforeLoad: recordFetches }, async (page) => {
+  await withContext(site.browser, (context) => withGame(context, site.server.url, { beforeLoad: recordFetches }, async (page) => {
     await startPlay(page);
     const fetched = await page.evaluate(() => window.fetchedUrls);
     assert.ok(!fetched.some((u) => u.includes('words-')), `the plain game fetched no bank: ${fetched}`);
   }));
-  await withContext((context) => withGame(context, site.server.url, { query: 'practice=1', beforeLoad: recordFetches },
+  await withContext(site.browser, (context) => withGame(context, site.server.url, { query: 'practice=1', beforeLoad: recordFetches },
     async (page) => {
       const rows = await startPlay(page);
       const fetched = await page.evaluate(() => window.fetchedUrls);

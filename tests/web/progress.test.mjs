@@ -10,18 +10,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { test } from 'node:test';
 
-import { questionOf, serveAndLaunch, startPlay, waitForScreen, withGame } from './harness.mjs';
+import { questionOf, serveAndLaunch, startPlay, waitForScreen, withContext, withGame } from './harness.mjs';
 
 const site = serveAndLaunch();
-
-async function withContext(body) {
-  const context = await site.browser.createBrowserContext();
-  try {
-    await body(context);
-  } finally {
-    await context.close();
-  }
-}
 
 // A run of version 2 ending at `when`: `questions` answers of か, two
 // presses each against one, a second each.
@@ -62,7 +53,7 @@ test('the history saved as a file and opened on another device: each run once, b
     try {
       const mine = runLine('2026-12-18T10:00:00Z', 2) + runLine('2026-12-20T10:00:00Z', 3);
       const saved = path.join(dir, 'rumpo-history.txt');
-      await withContext((context) => withGame(context, site.server.url, {}, async (page) => {
+      await withContext(site.browser, (context) => withGame(context, site.server.url, {}, async (page) => {
         const elsewhere = onlyOwnSite(page);
         await page.evaluate((text) => localStorage.setItem('rumpo/history', text), mine);
         // Downloads of this context go to the test's directory.
@@ -82,7 +73,7 @@ test('the history saved as a file and opened on another device: each run once, b
       // that is no run added to the file.
       const theirs = runLine('2026-12-19T08:00:00Z', 1);
       fs.appendFileSync(saved, 'not a run\n');
-      await withContext((context) => withGame(context, site.server.url, {}, async (page) => {
+      await withContext(site.browser, (context) => withGame(context, site.server.url, {}, async (page) => {
         await page.evaluate((text) => localStorage.setItem('rumpo/history', text), theirs);
         await openStats(page);
         for (const time of ['first', 'again']) {
@@ -139,7 +130,7 @@ test('the share button: the Web Share API where there is one, else the clipboard
       },
     ];
     for (const c of cases) {
-      await withContext((context) => withGame(context, site.server.url, { beforeLoad: c.stub }, async (page) => {
+      await withContext(site.browser, (context) => withGame(context, site.server.url, { beforeLoad: c.stub }, async (page) => {
         const elsewhere = onlyOwnSite(page);
         await page.evaluate((text) => localStorage.setItem('rumpo/history', text), runLine(today(), 2));
         await openStats(page);
@@ -154,7 +145,7 @@ test('the share button: the Web Share API where there is one, else the clipboard
   });
 
 test('the daily goal set in the stats view is the program\'s, kept in the browser', { timeout: 60000 }, async () => {
-  await withContext((context) => withGame(context, site.server.url, {}, async (page) => {
+  await withContext(site.browser, (context) => withGame(context, site.server.url, {}, async (page) => {
     await page.evaluate((text) => localStorage.setItem('rumpo/history', text), runLine(today(), 2));
     let text = await openStats(page);
     assert.ok(text.includes('練習した日（#は目標10分達成、+は練習）'), text);
@@ -174,7 +165,7 @@ test('the daily goal set in the stats view is the program\'s, kept in the browse
 test('?seed=N asks the same first words whatever the history', { timeout: 60000 }, async () => {
   const firsts = [];
   for (const history of ['', runLine('2026-12-18T10:00:00Z', 2)]) {
-    await withContext((context) => withGame(context, site.server.url, { query: 'practice=1&seed=42' }, async (page) => {
+    await withContext(site.browser, (context) => withGame(context, site.server.url, { query: 'practice=1&seed=42' }, async (page) => {
       if (history !== '') {
         await page.evaluate((text) => localStorage.setItem('rumpo/history', text), history);
         await page.reload({ waitUntil: 'load' });
