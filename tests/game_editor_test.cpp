@@ -153,6 +153,23 @@ struct Edit_Case {
     const char* row;  // the answer row as the terminal shows it, from column 3
 };
 
+// The editor after a case's keys (or actions): what was judged, where the
+// cursor is, the state and the row as the case says, and the invariants
+// that tie the fields together.
+void Expect_Editor(const Edit_Case& c, const std::vector<std::string>& judged, const Edit_State& state,
+                   const std::string& row) {
+    EXPECT_EQ(judged, c.judged);
+    EXPECT_EQ(giCursorSlot, c.slot);
+    EXPECT_EQ(state.liEditState, c.edit_state);
+    EXPECT_EQ(row, c.row);
+    if (c.edit_state != EDIT_TYPING) {
+        EXPECT_EQ(state.liPressCount, 0);
+    }
+    EXPECT_EQ(state.lcPrevKey == 13, c.edit_state == EDIT_REJECTED);
+    EXPECT_EQ(state.lcAnswer[20], 0);
+    EXPECT_EQ(state.lcAnswer[21], 0);
+}
+
 TEST_F(EditorTest, KeySequences) {
     const Edit_Case kCases[] = {
         // Two kana of one key in a row need an arrow between them.
@@ -198,17 +215,7 @@ TEST_F(EditorTest, KeySequences) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.keys)));
         SetUp();
         Press(c.keys);
-        EXPECT_EQ(judged_, c.judged);
-        EXPECT_EQ(giCursorSlot, c.slot);
-        EXPECT_EQ(state_.liEditState, c.edit_state);
-        EXPECT_EQ(Row(), c.row);
-        // The invariants that tie the fields together.
-        if (c.edit_state != EDIT_TYPING) {
-            EXPECT_EQ(state_.liPressCount, 0);
-        }
-        EXPECT_EQ(state_.lcPrevKey == 13, c.edit_state == EDIT_REJECTED);
-        EXPECT_EQ(state_.lcAnswer[20], 0);
-        EXPECT_EQ(state_.lcAnswer[21], 0);
+        Expect_Editor(c, judged_, state_, Row());
     }
 }
 
@@ -628,16 +635,7 @@ TEST_F(EditorTest, FlicksAndTheMarksKey) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.keys)));
         SetUp();
         Act(c.keys);
-        EXPECT_EQ(judged_, c.judged);
-        EXPECT_EQ(giCursorSlot, c.slot);
-        EXPECT_EQ(state_.liEditState, c.edit_state);
-        EXPECT_EQ(Row(), c.row);
-        if (c.edit_state != EDIT_TYPING) {
-            EXPECT_EQ(state_.liPressCount, 0);
-        }
-        EXPECT_EQ(state_.lcPrevKey == 13, c.edit_state == EDIT_REJECTED);
-        EXPECT_EQ(state_.lcAnswer[20], 0);
-        EXPECT_EQ(state_.lcAnswer[21], 0);
+        Expect_Editor(c, judged_, state_, Row());
     }
 }
 
