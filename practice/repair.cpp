@@ -35,7 +35,13 @@ struct Target {
     char lcKey[PRESSES_MAX_CHARS];  // the key of each character
     int liCost[PRESSES_MAX_CHARS];  // its presses in a run of its own
     bool lbKeyUsed[KANA_KEYS];      // a kana key that gives a character of it
+    // Which two-byte characters of the two lead bytes 0x81 and 0x82 (all
+    // the kana and the signs) it holds, one bit each, for In_Question.
+    uint64_t liHolds[8];
 };
+
+constexpr unsigned char LEAD_SIGNS = 0x81;  // the lead bytes In_Question's table covers
+constexpr unsigned char LEAD_KANA = 0x82;
 
 int Kana_Key_Index(char lcKey) {
     for (int i = 0; i < KANA_KEYS; ++i) {
@@ -50,15 +56,26 @@ bool Make_Target(const char* lcQuestion, Target& t) {
     t.lcText = lcQuestion;
     t.liChars = static_cast<int>(liBytes / 2);
     std::fill(t.lbKeyUsed, t.lbKeyUsed + KANA_KEYS, false);
+    std::fill(t.liHolds, t.liHolds + 8, 0);
     for (int i = 0; i < t.liChars; ++i) {
         if (!Key_For_Kana(lcQuestion + 2 * i, &t.lcKey[i], &t.liCost[i])) return false;
         int liKey = Kana_Key_Index(t.lcKey[i]);
         if (liKey >= 0) t.lbKeyUsed[liKey] = true;
+        const unsigned char* c = reinterpret_cast<const unsigned char*>(lcQuestion + 2 * i);
+        if (c[0] == LEAD_SIGNS || c[0] == LEAD_KANA) {
+            unsigned liBit = (c[0] - LEAD_SIGNS) * 256u + c[1];
+            t.liHolds[liBit / 64] |= uint64_t{1} << (liBit % 64);
+        }
     }
     return true;
 }
 
 bool In_Question(const char* c, const Target& t) {
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(c);
+    if (u[0] == LEAD_SIGNS || u[0] == LEAD_KANA) {
+        unsigned liBit = (u[0] - LEAD_SIGNS) * 256u + u[1];
+        return (t.liHolds[liBit / 64] >> (liBit % 64)) & 1;
+    }
     for (int i = 0; i < t.liChars; ++i) {
         if (Same_Char(c, t.lcText + 2 * i)) return true;
     }
@@ -223,79 +240,250 @@ int Right_Chars(const char* lcLine, const Target& t) {
 }
 
 // A lower bound of the presses from p to the right answer, which steers the
-// search (A*) and never overestimates, so that the first answer it reaches
-// is a shortest one. It counts only what no sequence of presses can avoid:
+// search (A*). It never overestimates, so that the first answer the search
+// reaches is a shortest one; the search needs nothing more of it. It counts
+// only what no sequence of presses can avoid, by what the editor's rule
+// does:
 //   - the closing Enter;
-//   - each character of the question that no character of the line can
-//     stand for costs its presses, and each character of the text that no
-//     character of the question needs costs one '-' (or is overwritten by
-//     one that is typed): the characters kept keep their order in the
-//     line, so this is an edit distance. The pending kana may come round
-//     to a character of its row in fewer presses than a new run;
-//     characters stored beyond a hole may come back into the text but
-//     need no '-' to go;
+//   - the characters: each character of the question that no character of
+//     the line stands for costs its presses in a run of its own, and each
+//     character of the text that no character of the question needs costs
+//     one '-', or is overwritten by one that is typed. The characters kept
+//     keep their order, so this is an edit distance (Align). The pending
+//     kana may come round to a character of its row in fewer presses than
+//     a new run; characters stored beyond a hole may come back into the
+//     text but need no '-' to go;
 //   - the cursor only goes back by Left, one slot a press, and nothing
 //     changes a slot left of the cursor: it has to come back to the first
-//     slot where the line and the question part.
-// A press lowers it by one at most, which the search relies on.
-int Lower_Bound(const Edit_Point& p, const Judged& j, const Target& t) {
+//     slot where the line and the question part;
+//   - presses between runs (Align's separators): the same key again only
+//     steps its run on, so two neighbours typed on one key need a press
+//     between their runs; and a run that follows a run takes the next slot
+//     over (the first commits, the second overwrites what stood after it),
+//     so a typed character goes in between a typed one and more text only
+//     with a press between the two runs, too. Such a press may be a Left
+//     the cursor needed anyway, so the bound takes the larger of the two,
+//     never their sum.
+// Overwriting is narrower than the edit distance assumes: a kana key puts
+// its kana after the character under the cursor, not over it, except right
+// after a run (above) or in a full line. So a character of the text is
+// replaced in place only by one typed right after a typed one, and nothing
+// goes in front of the line's first character: it is kept as the
+// question's first or it goes (Align's strict lanes). A line that is not
+// full may be made full on the way; such a way types at least one run for
+// each slot the line lacks and then needs a '-' for each character the
+// full line has more than the question, and the bound for it (liFull)
+// counts that and lets every character be overwritten.
+//
+// Align works out the edit distance in several lanes at once, one for each
+// rule it is counted by (L_*), 16-bit lanes in one vector register.
+constexpr int LANES = 8;
+constexpr int L_LOOSE = 0;       // overwriting anywhere
+constexpr int L_LOOSE_SEP = 1;   // the same, with the presses between runs
+constexpr int L_TYPED = 2;       // overwriting anywhere, no '-' counted
+constexpr int L_STRICT = 3;      // overwriting only as a line that stays short allows
+constexpr int L_STRICT_SEP = 4;  // the same, with the presses between runs
+// GCC's and Clang's vector extension: one SSE register, or plain 16-bit
+// arithmetic where the target has no vectors.
+typedef int16_t Lanes __attribute__((vector_size(2 * LANES)));
+constexpr int16_t FAR = 8000;  // no way; FAR plus any cost stays within int16_t
+constexpr Lanes kZero = {};
+constexpr Lanes kSep = {0, 1, 0, 0, 1, 0, 0, 0};       // a press between runs
+constexpr Lanes kBlocked = {0, 0, 0, FAR, FAR, 0, 0, 0};  // no overwriting
+constexpr Lanes kDelete = {1, 1, 0, 1, 1, 1, 1, 1};    // a '-' for a character of the text
+constexpr Lanes kFar = {FAR, FAR, FAR, FAR, FAR, FAR, FAR, FAR};
+
+// A character of the line as Align sees it.
+struct Line_Char {
+    const char* lcChar;
+    bool lbText;     // in the text, where a '-' takes it; not stored beyond a hole
+    bool lbPending;  // the pending run's kana
+};
+
+inline Lanes Min(Lanes a, Lanes b) {
+    return a < b ? a : b;
+}
+
+// The edit distance from the line's characters (lsLine, liChars of them;
+// lbFront when the first is on slot 0) to the question, in every lane.
+// Row i has the question's first i characters made; liRow[k][f] costs the
+// line's first k characters used, f = 1 when the question's character i-1
+// was typed by a run (or is the pending kana), which a character typed next
+// has to be kept apart from and lets the next character be overwritten.
+void Align(const Line_Char* lsLine, int liChars, bool lbFront, const Edit_State& s, const Target& t, int* liOut) {
+    Lanes liRows[2][ANSWER_SLOTS + 1][2];
+    Lanes(*liRow)[2] = liRows[0];
+    Lanes(*liNext)[2] = liRows[1];
+    // A character of the line left out: a '-', or nothing beyond a hole.
+    auto Leave_Out = [&](Lanes(*row)[2]) {
+        for (int k = 0; k <= liChars; ++k) {
+            row[k][0] = Min(row[k][0], kFar);
+            row[k][1] = Min(row[k][1], kFar);
+            if (k == liChars) break;
+            Lanes v = Min(row[k][0], row[k][1]) + (lsLine[k].lbText ? kDelete : kZero);
+            row[k + 1][0] = Min(row[k + 1][0], v);
+        }
+    };
+    for (int k = 0; k <= liChars; ++k) liRow[k][0] = liRow[k][1] = kFar;
+    liRow[0][0] = kZero;
+    Leave_Out(liRow);
+    for (int i = 0; i < t.liChars; ++i) {
+        const char* q = t.lcText + 2 * i;
+        const Lanes liCost = kZero + static_cast<int16_t>(t.liCost[i]);
+        const bool lbSameKey = i > 0 && t.lcKey[i] == t.lcKey[i - 1];
+        // The pending kana coming round to this character, if it can.
+        const int liComeRound = t.lcKey[i] == s.lcPrevKey && Is_Kana_Key(s.lcPrevKey)
+                                    ? Presses_To_Reach(s.lcPrevKey, s.liPressCount, q)
+                                    : 0;
+        for (int k = 0; k <= liChars; ++k) liNext[k][0] = liNext[k][1] = kFar;
+        for (int k = 0; k <= liChars; ++k) {
+            const bool lbTextAfter = k < liChars && lsLine[k].lbText;
+            // Nothing typed goes in front of the first character.
+            const bool lbUsable = k < liChars && !(lbFront && k == 0 && i > 0);
+            const bool lbSame = lbUsable && Same_Char(lsLine[k].lcChar, q);
+            const bool lbPending = lbUsable && lsLine[k].lbPending;
+            // f = 0: after a kept character, or none yet.
+            const Lanes v0 = liRow[k][0];
+            // Typed, before the line's character k.
+            liNext[k][1] = Min(liNext[k][1], v0 + liCost);
+            // f = 1: after a typed one, to be kept apart from it.
+            const Lanes v1 = liRow[k][1];
+            const Lanes liApart = lbSameKey ? kSep : kZero;
+            liNext[k][1] = Min(liNext[k][1], v1 + liCost + (lbTextAfter || lbSameKey ? kSep : kZero));
+            if (!lbUsable) continue;
+            if (lbSame) {
+                // Kept; the pending kana is a run's.
+                if (lbPending) {
+                    liNext[k + 1][1] = Min(liNext[k + 1][1], Min(v0, v1 + liApart));
+                } else {
+                    liNext[k + 1][0] = Min(liNext[k + 1][0], Min(v0, v1));
+                }
+            } else if (lbPending && liComeRound > 0) {
+                liNext[k + 1][1] = Min(liNext[k + 1][1], Min(v0, v1 + liApart) + static_cast<int16_t>(liComeRound));
+            }
+            // Typed over it: right after a typed one, or beyond the text.
+            const Lanes liOver0 = v0 + liCost + (lsLine[k].lbText ? kBlocked : kZero);
+            liNext[k + 1][1] = Min(liNext[k + 1][1], Min(liOver0, v1 + liCost + liApart));
+        }
+        Leave_Out(liNext);
+        std::swap(liRow, liNext);
+    }
+    const Lanes liEnd = Min(liRow[liChars][0], liRow[liChars][1]);
+    for (int l = 0; l < LANES; ++l) liOut[l] = liEnd[l];
+}
+
+// Align's answers for one question, by what they depend on: the line as an
+// Enter would judge it, and the pending run when there is one. Most states
+// a search meets differ from others only in the cursor or in what is
+// committed, so one in three or so is answered from here.
+struct Align_Cache {
+    static constexpr size_t SIZE = 1 << 12;
+    struct Slot {
+        uint64_t w[3];
+        uint32_t liStamp;
+        int16_t liLanes[L_STRICT_SEP + 1];
+    };
+    std::vector<Slot> lsSlots = std::vector<Slot>(SIZE);
+    uint32_t liNow = 1;
+
+    // A new question: what was kept is for another.
+    void Forget() {
+        if (++liNow == 0) {
+            for (Slot& slot : lsSlots) slot.liStamp = 0;
+            liNow = 1;
+        }
+    }
+};
+
+int Lower_Bound(const Edit_Point& p, const Judged& j, const Target& t, Align_Cache& cache) {
     const char* lcLine = j.lcLine;
-    int liText = Text_Slots(lcLine);
-    const char* lcChar[ANSWER_SLOTS];
-    int liDelete[ANSWER_SLOTS];
-    int liCandidate = -1;
-    int liCount = 0;
     const Edit_State& s = p.lsState;
-    bool lbRunGoesOn = Is_Kana_Key(s.lcPrevKey) && s.liPressCount > 0;
+    const int liText = Text_Slots(lcLine);
+    const bool lbRunGoesOn = Is_Kana_Key(s.lcPrevKey) && s.liPressCount > 0;
+    Line_Char lsLine[ANSWER_SLOTS];
+    int liChars = 0;
     for (int i = 0; i < ANSWER_SLOTS; ++i) {
         const char* c = lcLine + 2 * i;
         if (c[0] == 0 || c[1] == 0) continue;
-        if (lbRunGoesOn && i == p.liCursorSlot) liCandidate = liCount;
-        lcChar[liCount] = c;
-        liDelete[liCount] = i < liText ? 1 : 0;
-        ++liCount;
+        lsLine[liChars++] = {c, i < liText, lbRunGoesOn && i == p.liCursorSlot};
     }
-    // liRow[k]: the least cost of the question's first i characters from
-    // the line's first k.
-    int liRow[ANSWER_SLOTS + 1];
-    liRow[0] = 0;
-    for (int k = 0; k < liCount; ++k) liRow[k + 1] = liRow[k] + liDelete[k];
-    for (int i = 0; i < t.liChars; ++i) {
-        const char* q = t.lcText + 2 * i;
-        int liDiagonal = liRow[0];
-        liRow[0] += t.liCost[i];
-        for (int k = 0; k < liCount; ++k) {
-            int liReplace = t.liCost[i];
-            if (Same_Char(lcChar[k], q)) {
-                liReplace = 0;
-            } else if (k == liCandidate && t.lcKey[i] == s.lcPrevKey) {
-                liReplace = std::min(liReplace, Presses_To_Reach(s.lcPrevKey, s.liPressCount, q));
-            }
-            int liBest = std::min(liRow[k + 1] + t.liCost[i], liRow[k] + liDelete[k]);
-            liBest = std::min(liBest, liDiagonal + liReplace);
-            liDiagonal = liRow[k + 1];
-            liRow[k + 1] = liBest;
-        }
-    }
-    int liBound = liRow[liCount] + 1;
+    const bool lbFront = lcLine[0] != 0 && lcLine[1] != 0;
+    int liBack = 0;
     int liFirstWrong = First_Difference(lcLine, t.lcText);
-    if (liFirstWrong >= 0 && p.liCursorSlot > liFirstWrong) liBound += p.liCursorSlot - liFirstWrong;
-    return liBound;
+    if (liFirstWrong >= 0 && p.liCursorSlot > liFirstWrong) liBack = p.liCursorSlot - liFirstWrong;
+    int v[LANES];
+    uint64_t liKey[3] = {};
+    std::memcpy(liKey, lcLine, 2 * ANSWER_SLOTS);
+    unsigned char* lcKey = reinterpret_cast<unsigned char*>(liKey) + 2 * ANSWER_SLOTS;
+    if (lbRunGoesOn) {
+        lcKey[0] = static_cast<unsigned char>(p.liCursorSlot + 1);
+        lcKey[1] = static_cast<unsigned char>(s.lcPrevKey);
+        lcKey[2] = static_cast<unsigned char>(s.liPressCount);
+    }
+    uint64_t liHash = (liKey[0] * 0x9E3779B97F4A7C15ull) ^ (liKey[1] * 0xBF58476D1CE4E5B9ull) ^ (liKey[2] * 0x94D049BB133111EBull);
+    Align_Cache::Slot& slot = cache.lsSlots[(liHash >> 40) & (Align_Cache::SIZE - 1)];
+    if (slot.liStamp == cache.liNow && std::memcmp(slot.w, liKey, sizeof liKey) == 0) {
+        for (int l = 0; l <= L_STRICT_SEP; ++l) v[l] = slot.liLanes[l];
+    } else {
+        Align(lsLine, liChars, lbFront, s, t, v);
+        std::memcpy(slot.w, liKey, sizeof liKey);
+        slot.liStamp = cache.liNow;
+        for (int l = 0; l <= L_STRICT_SEP; ++l) slot.liLanes[l] = static_cast<int16_t>(v[l]);
+    }
+    const int liLoose = std::max(v[L_LOOSE_SEP], v[L_LOOSE] + liBack) + 1;
+    if (Text_Slots(s.lcAnswer) == ANSWER_SLOTS) return liLoose;
+    const int liStrict = std::max(v[L_STRICT_SEP], v[L_STRICT] + liBack) + 1;
+    // Made full on the way: a run for each slot the line lacks, of which
+    // the question's characters are at most as many as it has, and a '-'
+    // for each character of the full line beyond the question's length.
+    // The runs of other kana may be the presses between runs, so the lane
+    // that counts those adds none of them.
+    const int liOtherRuns = std::max(0, ANSWER_SLOTS - liChars - t.liChars);
+    const int liFull = std::max({v[L_TYPED] + (ANSWER_SLOTS - t.liChars) + liBack + liOtherRuns,
+                                 v[L_LOOSE] + liBack + liOtherRuns, v[L_LOOSE_SEP]}) + 1;
+    return std::min(liStrict, liFull);
+}
+
+// ---------------------------------------------------------------------
+// How a first press ranks in the rule of ties (repair.h): lower is better,
+// and every rank is below PRESS.
+
+int Kind_Rank(int liRule, char lcKey) {
+    switch (liRule) {
+        case EDIT_DID_AGAIN: return 0;
+        case EDIT_DID_KANA: return 1;
+        case EDIT_DID_ARROW: return lcKey == KEY_RIGHT ? 2 : 4;
+        case EDIT_DID_DELETE: return 3;
+        default: return 5;
+    }
+}
+
+int First_Rank(int liRightNow, const Press_Result& r, int liKey, const Target& t) {
+    Judged j = Judge_Now(r.lsAfter, t);
+    return (Right_Chars(j.lcLine, t) < liRightNow ? 1 : 0) * 1024 + (Has_Hole(j.lcLine) ? 1 : 0) * 256 +
+           Kind_Rank(r.liRule, kKeys[liKey]) * 16 + liKey;
 }
 
 // ---------------------------------------------------------------------
 // The search: A* over the editor's states, the deepest first of those that
 // promise as few presses, from one state to an Enter judged right. A
-// state's bound is worked out only when it comes up: until then the bound
-// of the state it came from, one press less, stands for it, which is never
-// more.
+// state's bound is worked out when it is met, so that of the states that
+// promise as few presses the search takes the nearest the answer by its
+// bound, not the first met: on a tangled line that halves the states it
+// meets. The bound of the state it came from, one press less, stays a
+// floor for it (never more than its own).
+//
+// A press costs PRESS. When the search is ranked, the first press of a way
+// costs its rank in the rule of ties besides: of the shortest ways, the
+// search then reaches first one whose first press is the one that rule
+// takes, in one search rather than one for each first press.
+constexpr int PRESS = 2048;
 
 struct Node {
     Packed lsKey;
     Edit_Point lsAt;
-    int liG;
-    int liH;           // the bound, or until lbWorkedOut one that is never more
-    bool lbWorkedOut;
+    int liG;           // PRESS a press, and the first press's rank when ranked
+    int liH;           // in presses: the bound
     int liParent;      // the node it was reached from; -1 for the start
     char lcKey;        // the key that reached it from liParent
     bool lbClosed;
@@ -326,6 +514,7 @@ struct Search {
     uint32_t liNow = 0;
     const Target* t = nullptr;
     int liMet = 0;  // states met by all the searches for one plan
+    Align_Cache lsAligned;
 
     void Start(const Target& target) {
         t = &target;
@@ -374,14 +563,27 @@ struct Search {
     void Push(int liNode, bool lbGoal = false) {
         Node& n = lsNodes[static_cast<size_t>(liNode)];
         n.liVersion += 1;
-        int liF = lbGoal ? n.liG + 1 : n.liG + n.liH;
-        lsHeap.push_back({liF, -(lbGoal ? n.liG + 1 : n.liG), liNode, n.liVersion, lbGoal});
+        int liF = n.liG + PRESS * (lbGoal ? 1 : n.liH);
+        lsHeap.push_back({liF, -(lbGoal ? n.liG + PRESS : n.liG), liNode, n.liVersion, lbGoal});
         std::push_heap(lsHeap.begin(), lsHeap.end());
     }
 
-    // Offers the state at (canonical), reached in liG presses, with liH a
-    // bound never more than its own: a new node, or a shorter way to one
-    // already met.
+    // A new node's bound, and into the heap with it: as an answer when an
+    // Enter there is judged right.
+    void Work_Out(int liNode) {
+        Node& n = lsNodes[static_cast<size_t>(liNode)];
+        Judged j = Judge_Now(n.lsAt, *t);
+        if (j.lbRight) {
+            Push(liNode, true);
+            return;
+        }
+        n.liH = std::max(n.liH, Lower_Bound(n.lsAt, j, *t, lsAligned));
+        Push(liNode);
+    }
+
+    // Offers the state at (canonical), reached in liG (PRESS a press), with
+    // liH a bound never more than its own: a new node, or a shorter way to
+    // one already met.
     void Offer(const Edit_Point& at, int liG, int liH, int liParent, char lcKey) {
         Packed k = Pack(at);
         size_t liSlot = 0;
@@ -392,7 +594,6 @@ struct Search {
             n.lsAt = at;
             n.liG = liG;
             n.liH = std::max(liH, 1);
-            n.lbWorkedOut = false;
             n.liParent = liParent;
             n.lcKey = lcKey;
             n.lbClosed = false;
@@ -403,7 +604,7 @@ struct Search {
             liTable[liSlot] = liNode;
             liStamp[liSlot] = liNow;
             if (2 * lsNodes.size() > liTable.size()) Grow();
-            Push(liNode);
+            Work_Out(liNode);
             return;
         }
         Node& n = lsNodes[static_cast<size_t>(liNode)];
@@ -434,45 +635,35 @@ constexpr int SEARCH_TOO_FAR = -2;   // the states allowed were all met
 constexpr int SEARCH_BEYOND = -1;    // no way within the presses allowed
 
 // The fewest presses from lsFrom (canonical) to an Enter judged right, at
-// most liMost of them, with the keys of one such way in *lsKeys; or
-// SEARCH_BEYOND, or SEARCH_TOO_FAR once liLimit states (above 0) are met.
-int Fewest_From(Search& s, const Edit_Point& lsFrom, int liMost, int liLimit, std::string* lsKeys) {
+// most liMost of them, with the keys of one such way in *lsKeys (lbRanked:
+// the way whose first press the rule of ties takes); or SEARCH_BEYOND, or
+// SEARCH_TOO_FAR once liLimit states (above 0) are met.
+int Fewest_From(Search& s, const Edit_Point& lsFrom, int liMost, int liLimit, std::string* lsKeys,
+                bool lbRanked = false) {
     const Target& t = *s.t;
     s.Start(t);
     bool lbTry[KEY_COUNT];
+    const int liRightNow = lbRanked ? Right_Chars(Judge_Now(lsFrom, t).lcLine, t) : 0;
     s.Offer(lsFrom, 0, 1, -1, 0);
     while (!s.lsHeap.empty()) {
         if (liLimit > 0 && s.liMet > liLimit) return SEARCH_TOO_FAR;
         std::pop_heap(s.lsHeap.begin(), s.lsHeap.end());
         Entry e = s.lsHeap.back();
         s.lsHeap.pop_back();
-        if (e.liF > liMost) return SEARCH_BEYOND;
+        if (e.liF >= (liMost + 1) * PRESS) return SEARCH_BEYOND;
         Node& n = s.lsNodes[static_cast<size_t>(e.liNode)];
         if (e.liVersion != n.liVersion) continue;
         if (e.lbGoal) {
             *lsKeys = s.Keys_To(e.liNode) + KEY_ENTER;
-            return n.liG + 1;
+            return n.liG / PRESS + 1;
         }
         if (n.lbClosed) continue;
-        if (!n.lbWorkedOut) {
-            Judged j = Judge_Now(n.lsAt, t);
-            n.lbWorkedOut = true;
-            if (j.lbRight) {
-                s.Push(e.liNode, true);
-                continue;
-            }
-            int liH = std::max(n.liH, Lower_Bound(n.lsAt, j, t));
-            if (liH > n.liH) {
-                // Come up again where the bound now puts it.
-                n.liH = liH;
-                s.Push(e.liNode);
-                continue;
-            }
-        }
         n.lbClosed = true;
         const int liNode = e.liNode;
         const Edit_Point lsAt = n.lsAt;
         const int liG = n.liG, liH = n.liH;
+        // (n may move as the nodes grow: what the loop needs is copied.)
+        const bool lbFirstPress = lbRanked && n.liParent < 0;
         Keys_To_Try(lsAt.lsState, t, lbTry);
         for (int liKey = 0; liKey < KEY_COUNT; ++liKey) {
             if (!lbTry[liKey]) continue;
@@ -481,31 +672,15 @@ int Fewest_From(Search& s, const Edit_Point& lsFrom, int liMost, int liLimit, st
             if (r.lbRight) {
                 // One press from the answer: the Enter itself.
                 *lsKeys = s.Keys_To(liNode) + KEY_ENTER;
-                return liG + 1;
+                return liG / PRESS + 1;
             }
-            if (liG + 1 + std::max(liH - 1, 1) > liMost) continue;
-            s.Offer(r.lsAfter, liG + 1, liH - 1, liNode, kKeys[liKey]);
+            if (liG / PRESS + 1 + std::max(liH - 1, 1) > liMost) continue;
+            int liCost = PRESS;
+            if (lbFirstPress) liCost += First_Rank(liRightNow, r, liKey, t);
+            s.Offer(r.lsAfter, liG + liCost, liH - 1, liNode, kKeys[liKey]);
         }
     }
     return SEARCH_BEYOND;
-}
-
-// How a first press ranks in the rule of ties (repair.h): lower is better.
-struct First_Press {
-    int liKey;
-    char lcKey;
-    Edit_Point lsAfter;
-    int liRank;
-};
-
-int Kind_Rank(int liRule, char lcKey) {
-    switch (liRule) {
-        case EDIT_DID_AGAIN: return 0;
-        case EDIT_DID_KANA: return 1;
-        case EDIT_DID_ARROW: return lcKey == KEY_RIGHT ? 2 : 4;
-        case EDIT_DID_DELETE: return 3;
-        default: return 5;
-    }
 }
 
 }  // namespace
@@ -523,52 +698,19 @@ Repair_Plan Shortest_Repair(const Edit_Point& lsFrom, const char* lcQuestion, in
     Search& s = The_Search();
     s.t = &t;
     s.liMet = 0;
+    s.lsAligned.Forget();
     Edit_Point lsStart = lsFrom;
     Canonical(lsStart, t);
 
-    // A shortest way, and its length.
+    // A shortest way, and its length; of the shortest, one whose first
+    // press is the one the rule of ties takes.
     std::string lsKeys;
-    int liFewest = Fewest_From(s, lsStart, 1 << 20, liStateLimit, &lsKeys);
+    int liFewest = Fewest_From(s, lsStart, 1 << 16, liStateLimit, &lsKeys, true);
     if (liFewest < 0) {
         lsPlan.liPresses = liFewest == SEARCH_TOO_FAR ? REPAIR_TOO_FAR : -1;
         return lsPlan;
     }
-
-    // The first press by the rule of ties: of the first presses better
-    // ranked than that way's, the best that a way as short begins with.
-    const Judged lsNow = Judge_Now(lsStart, t);
-    const int liRightNow = Right_Chars(lsNow.lcLine, t);
-    std::vector<First_Press> lsFirst;
-    bool lbTry[KEY_COUNT];
-    Keys_To_Try(lsStart.lsState, t, lbTry);
-    int liChosenRank = -1;
-    for (int liKey = 0; liKey < KEY_COUNT; ++liKey) {
-        if (!lbTry[liKey]) continue;
-        Press_Result r = Press(lsStart, kKeys[liKey], t);
-        if (r.liRule == EDIT_DID_NOTHING || r.lbRight) continue;
-        Judged j = Judge_Now(r.lsAfter, t);
-        int liRank = (Right_Chars(j.lcLine, t) < liRightNow ? 1 : 0) * 1024 + (Has_Hole(j.lcLine) ? 1 : 0) * 256 +
-                     Kind_Rank(r.liRule, kKeys[liKey]) * 16 + liKey;
-        if (kKeys[liKey] == lsKeys[0]) liChosenRank = liRank;
-        lsFirst.push_back({liKey, kKeys[liKey], r.lsAfter, liRank});
-    }
-    std::sort(lsFirst.begin(), lsFirst.end(),
-              [](const First_Press& a, const First_Press& b) { return a.liRank < b.liRank; });
     Edit_Point lsAfterFirst = Press(lsStart, lsKeys[0], t).lsAfter;
-    for (const First_Press& f : lsFirst) {
-        if (f.liRank >= liChosenRank) break;
-        std::string lsRest;
-        int liRest = Fewest_From(s, f.lsAfter, liFewest - 1, liStateLimit, &lsRest);
-        if (liRest == SEARCH_TOO_FAR) {
-            lsPlan.liPresses = REPAIR_TOO_FAR;
-            return lsPlan;
-        }
-        if (liRest == liFewest - 1) {
-            lsKeys = std::string(1, f.lcKey) + lsRest;
-            lsAfterFirst = f.lsAfter;
-            break;
-        }
-    }
 
     // The run of a kana key: on as long as a way as short goes on with it
     // and the next press of it is the one the rule of ties takes there (it

@@ -35,7 +35,7 @@ Next_Gesture Next_Gesture_For(const Edit_State& state, const char* lcQuestion);
 // then the next press is the one towards the line's first wrong place,
 // which always leads to the right answer but not always by the fewest
 // presses (bench/repair_bench measures both).
-constexpr int TUTOR_STATE_LIMIT = 6000;
+constexpr int TUTOR_STATE_LIMIT = 1300;
 
 // Draws the keypad panel with the next press towards lcQuestion (the next
 // gesture when lbFlick), tells it (NOTICE_NEXT_PRESS), and puts the cursor
