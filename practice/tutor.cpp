@@ -131,7 +131,14 @@ Next_Press Next_Press_For(const Edit_State& state, const char* lcQuestion) {
     switch (lcFirst) {
         case KEY_ENTER:
             if (lsPlan.liPresses == 1) return {PANEL_ENTER, 0, 0, -1};
-            // Judged wrong on purpose: only so can the arrows move again.
+            // Judged wrong on purpose. With a kana pending it commits that
+            // kana where it stands and ends its run without moving, so the
+            // next run of the same key starts afresh there, or a full
+            // line's next kana takes that slot; with none, only so can the
+            // arrows move again on a line that shows nothing.
+            if (state.liEditState == EDIT_TYPING && state.lcCandidate[0] != 0) {
+                return {PANEL_ENTER_COMMIT, 0, 0, liDiffChar};
+            }
             return {PANEL_ENTER_FIRST, 0, 0, liDiffChar};
         case KEY_RIGHT:
             // Right, and then the pending run's own key: the next kana is

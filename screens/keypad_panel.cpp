@@ -81,6 +81,9 @@ void Hint_Text(int liHint, char lcKey, int liCount, const char* lcKana, char* lc
     case PANEL_ENTER_FIRST:
         std::snprintf(lcText, liSize, "%s", SJIS("空の行は ← が効かない：先に Enter"));
         break;
+    case PANEL_ENTER_COMMIT:
+        std::snprintf(lcText, liSize, "%s", SJIS("先に Enter：今の字をその場で確定"));
+        break;
     default:
         std::snprintf(lcText, liSize, "%s", SJIS("できた！ Enter で確定"));
         break;

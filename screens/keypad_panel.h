@@ -13,6 +13,7 @@ constexpr int PANEL_LEFT = 4;       // Left, back to a wrong character or to whe
 constexpr int PANEL_DELETE = 5;     // '-': the character under the cursor is wrong
 constexpr int PANEL_ENTER = 6;      // Enter: the answer is complete
 constexpr int PANEL_ENTER_FIRST = 7;  // Enter, judged wrong, so that Left moves again
+constexpr int PANEL_ENTER_COMMIT = 8;  // Enter, judged wrong, to commit the pending kana where it stands
 
 // Draws the whole panel with the cursor display off. Leaves the cursor
 // where the panel ended and the display off: the caller puts it back.

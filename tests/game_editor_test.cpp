@@ -396,13 +396,22 @@ struct Step_Check : EditorTest {
                 EXPECT_GE(now.liCursorSlot, diff);
                 break;
             }
-            case PANEL_ENTER_FIRST: {
-                // An Enter judged wrong on the way: on an empty line, so
-                // that the arrows move again; on others it commits the
-                // pending kana where it stands.
-                if (line.empty()) {
+            case PANEL_ENTER_FIRST:
+            case PANEL_ENTER_COMMIT: {
+                // An Enter judged wrong on the way: on a line that shows
+                // nothing, so that the arrows move again; on others it
+                // commits the pending kana where it stands, and the hint
+                // says so.
+                if (next.liHint == PANEL_ENTER_FIRST) {
+                    EXPECT_TRUE(line.empty());
                     EXPECT_FALSE(Moves(KEY_LEFT));
                     EXPECT_FALSE(Moves(KEY_RIGHT));
+                } else {
+                    EXPECT_NE(now.lsState.lcCandidate[0], 0);
+                    Edit_Point committed = Edit_Judged(Edit_Rule(now, KEY_ENTER).lsAfter, JUDGE_WRONG);
+                    EXPECT_EQ(std::string(committed.lsState.lcAnswer + 2 * now.liCursorSlot, 2),
+                              std::string(now.lsState.lcCandidate, 2));
+                    EXPECT_EQ(committed.liCursorSlot, now.liCursorSlot);
                 }
                 Edit_Move move = Edit_Rule(now, KEY_ENTER);
                 EXPECT_EQ(move.liRule, EDIT_DID_ENTER);
@@ -499,7 +508,7 @@ TEST_F(Step_Check, TheRuleIsWhatTheRowShowsAndWhatTheTutorCounts) {
     }
     // Every hint the tutor has was held against the rule.
     EXPECT_EQ(hints_, (std::set<int>{PANEL_KEY, PANEL_AGAIN, PANEL_SAME_KEY, PANEL_RIGHT, PANEL_LEFT,
-                                     PANEL_DELETE, PANEL_ENTER, PANEL_ENTER_FIRST}));
+                                     PANEL_DELETE, PANEL_ENTER, PANEL_ENTER_FIRST, PANEL_ENTER_COMMIT}));
 }
 
 // ---------------------------------------------------------------------

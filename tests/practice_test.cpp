@@ -249,7 +249,8 @@ TEST_F(TutorTest, FollowingTheTutorFromAnyStateReachesTheRightAnswer) {
                 case PANEL_RIGHT: keys = "M"; break;
                 case PANEL_LEFT: keys = "K"; break;
                 case PANEL_DELETE: keys = "-"; break;
-                case PANEL_ENTER_FIRST: keys = "\r"; break;
+                case PANEL_ENTER_FIRST:
+                case PANEL_ENTER_COMMIT: keys = "\r"; break;
                 case PANEL_ENTER: {
                     fake::Type(" ");  // dismisses the comment
                     state.lcKey = KEY_ENTER;
@@ -313,6 +314,24 @@ TEST_F(TutorTest, PcLayoutIsAPcsNumericKeypad) {
     std::string out = fake::Take_Output();
     EXPECT_NE(out.find(std::string("\x1b[03;40H\x1b[1m\x1b[7m[1 ") + SJIS("あ") + "]"), std::string::npos);
     EXPECT_EQ(out.find("\x1b[07;40H"), std::string::npos);
+}
+
+// An Enter the tutor asks for on the way says what it is for: on a line
+// that shows nothing, that the arrows move only after it; with a kana
+// pending, that it commits that kana where it stands.
+TEST_F(TutorTest, AnEnterOnTheWaySaysWhatItIsFor) {
+    const struct {
+        int hint;
+        const char* words;
+    } kCases[] = {
+        {PANEL_ENTER_FIRST, SJIS("空の行は ← が効かない：先に Enter")},
+        {PANEL_ENTER_COMMIT, SJIS("先に Enter：今の字をその場で確定")},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.hint);
+        Keypad_Panel(c.hint, 0, 0, nullptr);
+        EXPECT_NE(fake::Take_Output().find(std::string("\x1b[08;40H") + c.words), std::string::npos);
+    }
 }
 
 // The keypad as drawn for the first press of ひたち: 6 lit, the others

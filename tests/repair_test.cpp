@@ -210,6 +210,11 @@ TEST(ShortestRepair, TableOfStates) {
         // A full line, あ pending over its last character: the next run's
         // kana takes that place, 0 once and Enter.
         {"a full line", SJIS("あかさたなはまやらわ"), "12345678901", 2, PANEL_KEY, '0', 1},
+        // A full line with な pending where ま goes: Enter commits it in
+        // place (judged wrong), and the next runs take the slots over, ま
+        // や ら わ, where '-' would open the line and cost a retyping.
+        {"a full line, a wrong kana pending in it", SJIS("あかさたなはまやらわ"), "12345678901KKK5", 6,
+         PANEL_ENTER_COMMIT, 0, 0},
         // ひたさ judged wrong, the cursor on さ.
         {"a rejected answer", SJIS("ひたち"), "6643\r", 4, PANEL_DELETE, '-', 1},
         // The empty line judged wrong and the cursor moved off it, where
