@@ -276,22 +276,53 @@ int Right_Chars(const char* lcLine, const Target& t) {
 // counts that and lets every character be overwritten.
 //
 // Align works out the edit distance in several lanes at once, one for each
-// rule it is counted by (L_*), 16-bit lanes in one vector register.
-constexpr int LANES = 8;
+// rule it is counted by (L_*).
 constexpr int L_LOOSE = 0;       // overwriting anywhere
 constexpr int L_LOOSE_SEP = 1;   // the same, with the presses between runs
 constexpr int L_TYPED = 2;       // overwriting anywhere, no '-' counted
 constexpr int L_STRICT = 3;      // overwriting only as a line that stays short allows
 constexpr int L_STRICT_SEP = 4;  // the same, with the presses between runs
-// GCC's and Clang's vector extension: one SSE register, or plain 16-bit
-// arithmetic where the target has no vectors.
-typedef int16_t Lanes __attribute__((vector_size(2 * LANES)));
+constexpr int LANES = L_STRICT_SEP + 1;
 constexpr int16_t FAR = 8000;  // no way; FAR plus any cost stays within int16_t
+
+#if defined(__GNUC__)
+// GCC's and Clang's vector extension: eight 16-bit lanes in one SSE or NEON
+// register, the last three unused. WebAssembly without its own vectors
+// gets eight scalar operations for each, which is still quicker there than
+// the loops below at the page's -Oz.
+typedef int16_t Lanes __attribute__((vector_size(16)));
+
+inline Lanes Min(Lanes a, Lanes b) {
+    return a < b ? a : b;
+}
+#else
+// Another compiler: the lanes one by one.
+struct Lanes {
+    int16_t v[LANES];
+    int16_t operator[](int l) const { return v[l]; }
+};
+
+inline Lanes operator+(Lanes a, Lanes b) {
+    for (int l = 0; l < LANES; ++l) a.v[l] = static_cast<int16_t>(a.v[l] + b.v[l]);
+    return a;
+}
+
+inline Lanes operator+(Lanes a, int16_t b) {
+    for (int l = 0; l < LANES; ++l) a.v[l] = static_cast<int16_t>(a.v[l] + b);
+    return a;
+}
+
+inline Lanes Min(Lanes a, Lanes b) {
+    for (int l = 0; l < LANES; ++l) a.v[l] = std::min(a.v[l], b.v[l]);
+    return a;
+}
+#endif
+
 constexpr Lanes kZero = {};
-constexpr Lanes kSep = {0, 1, 0, 0, 1, 0, 0, 0};       // a press between runs
-constexpr Lanes kBlocked = {0, 0, 0, FAR, FAR, 0, 0, 0};  // no overwriting
-constexpr Lanes kDelete = {1, 1, 0, 1, 1, 1, 1, 1};    // a '-' for a character of the text
-constexpr Lanes kFar = {FAR, FAR, FAR, FAR, FAR, FAR, FAR, FAR};
+constexpr Lanes kSep = {0, 1, 0, 0, 1};         // a press between runs
+constexpr Lanes kBlocked = {0, 0, 0, FAR, FAR};  // no overwriting
+constexpr Lanes kDelete = {1, 1, 0, 1, 1};       // a '-' for a character of the text
+constexpr Lanes kFar = {FAR, FAR, FAR, FAR, FAR};
 
 // A character of the line as Align sees it.
 struct Line_Char {
@@ -299,10 +330,6 @@ struct Line_Char {
     bool lbText;     // in the text, where a '-' takes it; not stored beyond a hole
     bool lbPending;  // the pending run's kana
 };
-
-inline Lanes Min(Lanes a, Lanes b) {
-    return a < b ? a : b;
-}
 
 // The edit distance from the line's characters (lsLine, liChars of them;
 // lbFront when the first is on slot 0) to the question, in every lane.
@@ -381,7 +408,7 @@ struct Align_Cache {
     struct Slot {
         uint64_t w[3];
         uint32_t liStamp;
-        int16_t liLanes[L_STRICT_SEP + 1];
+        int16_t liLanes[LANES];
     };
     std::vector<Slot> lsSlots = std::vector<Slot>(SIZE);
     uint32_t liNow = 1;
@@ -423,12 +450,12 @@ int Lower_Bound(const Edit_Point& p, const Judged& j, const Target& t, Align_Cac
     uint64_t liHash = (liKey[0] * 0x9E3779B97F4A7C15ull) ^ (liKey[1] * 0xBF58476D1CE4E5B9ull) ^ (liKey[2] * 0x94D049BB133111EBull);
     Align_Cache::Slot& slot = cache.lsSlots[(liHash >> 40) & (Align_Cache::SIZE - 1)];
     if (slot.liStamp == cache.liNow && std::memcmp(slot.w, liKey, sizeof liKey) == 0) {
-        for (int l = 0; l <= L_STRICT_SEP; ++l) v[l] = slot.liLanes[l];
+        for (int l = 0; l < LANES; ++l) v[l] = slot.liLanes[l];
     } else {
         Align(lsLine, liChars, lbFront, s, t, v);
         std::memcpy(slot.w, liKey, sizeof liKey);
         slot.liStamp = cache.liNow;
-        for (int l = 0; l <= L_STRICT_SEP; ++l) slot.liLanes[l] = static_cast<int16_t>(v[l]);
+        for (int l = 0; l < LANES; ++l) slot.liLanes[l] = static_cast<int16_t>(v[l]);
     }
     const int liLoose = std::max(v[L_LOOSE_SEP], v[L_LOOSE] + liBack) + 1;
     if (Text_Slots(s.lcAnswer) == ANSWER_SLOTS) return liLoose;
