@@ -460,11 +460,11 @@ int Lower_Bound(const Edit_Point& p, const Judged& j, const Target& t, Align_Cac
     const int liLoose = std::max(v[L_LOOSE_SEP], v[L_LOOSE] + liBack) + 1;
     if (Text_Slots(s.lcAnswer) == ANSWER_SLOTS) return liLoose;
     const int liStrict = std::max(v[L_STRICT_SEP], v[L_STRICT] + liBack) + 1;
-    // Made full on the way: a run for each slot the line lacks, of which
-    // the question's characters are at most as many as it has, and a '-'
-    // for each character of the full line beyond the question's length.
-    // The runs of other kana may be the presses between runs, so the lane
-    // that counts those adds none of them.
+    // Made full on the way: a run for each slot the line lacks (all but
+    // as many as the question has characters are runs of other kana, which
+    // no lane counts), and a '-' for each character of the full line beyond
+    // the question's length. Those other runs may be the presses between
+    // runs, so the lane that counts those adds none of them.
     const int liOtherRuns = std::max(0, ANSWER_SLOTS - liChars - t.liChars);
     const int liFull = std::max({v[L_TYPED] + (ANSWER_SLOTS - t.liChars) + liBack + liOtherRuns,
                                  v[L_LOOSE] + liBack + liOtherRuns, v[L_LOOSE_SEP]}) + 1;
