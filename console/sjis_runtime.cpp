@@ -23,10 +23,16 @@ struct Encoding {
 // stored, since a second table of the same pairs is what a download would
 // otherwise carry.
 std::vector<Encoding> Invert_Decoding() {
-    constexpr size_t kCount = sizeof kCp932ToUnicode / sizeof kCp932ToUnicode[0];
+    size_t liCount = 0;
+    for (const auto& run : kCp932DecodeRuns) liCount += run[1];
     std::vector<Encoding> lsOut;
-    lsOut.reserve(kCount);
-    for (const auto& pair : kCp932ToUnicode) lsOut.push_back({pair[1], pair[0]});
+    lsOut.reserve(liCount);
+    for (const auto& run : kCp932DecodeRuns) {
+        for (unsigned i = 0; i < run[1]; ++i) {
+            unsigned cp = run[2] != 0 ? run[3] + i : kCp932DecodeColumn[run[3] + i];
+            lsOut.push_back({static_cast<std::uint16_t>(cp), static_cast<std::uint16_t>(run[0] + i)});
+        }
+    }
     std::sort(lsOut.begin(), lsOut.end(), [](const Encoding& a, const Encoding& b) {
         return a.cp != b.cp ? a.cp < b.cp : Cp932_Encode_Rank(a.code) < Cp932_Encode_Rank(b.code);
     });
