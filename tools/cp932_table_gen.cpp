@@ -14,8 +14,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <vector>
 
+#include "console/cp932.h"
 #include "console/utf8.h"
 
 namespace {
@@ -61,6 +63,77 @@ bool Is_Lead(unsigned b) {
 
 bool Is_Trail(unsigned b) {
     return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC);
+}
+
+// A run of consecutive two-byte codes: count codes from first, decoding
+// either to consecutive code points from value (linear) or to the code
+// points listed in the column from index value.
+struct Run {
+    uint32_t first;
+    uint32_t count;
+    bool linear;
+    uint32_t value;
+};
+
+// Runs at least this long of consecutive codes whose code points are
+// consecutive too (kana, Greek, the user-defined area) are stored as their
+// first code point: a list of rising numbers is what deflate packs worst.
+// Shorter ones cost more in runs than they save in the column.
+constexpr uint32_t kLinearRun = 6;
+
+// The decoding as runs and a column of code points (pairs sorted by code).
+void Make_Runs(const std::vector<Pair>& pairs, std::vector<Run>* runs, std::vector<uint32_t>* column) {
+    for (size_t i = 0; i < pairs.size();) {
+        // A stretch of codes that follow each other and of code points that
+        // do too.
+        size_t j = i + 1;
+        while (j < pairs.size() && pairs[j].key == pairs[j - 1].key + 1 && pairs[j].value == pairs[j - 1].value + 1) {
+            ++j;
+        }
+        uint32_t liCount = static_cast<uint32_t>(j - i);
+        bool lbFollows = !runs->empty() && runs->back().first + runs->back().count == pairs[i].key;
+        if (liCount >= kLinearRun) {
+            runs->push_back({pairs[i].key, liCount, true, pairs[i].value});
+        } else {
+            if (!lbFollows || runs->back().linear) {
+                runs->push_back({pairs[i].key, 0, false, static_cast<uint32_t>(column->size())});
+            }
+            runs->back().count += liCount;
+            for (size_t k = i; k < j; ++k) column->push_back(pairs[k].value);
+        }
+        i = j;
+    }
+    // Decode every code through the runs again before printing them.
+    size_t liPair = 0;
+    for (const Run& r : *runs) {
+        for (uint32_t k = 0; k < r.count; ++k, ++liPair) {
+            uint32_t cp = r.linear ? r.value + k : (*column)[r.value + k];
+            if (liPair >= pairs.size() || pairs[liPair].key != r.first + k || pairs[liPair].value != cp) {
+                Fail("the runs do not decode as the pairs", r.first + k);
+            }
+        }
+    }
+    if (liPair != pairs.size()) Fail("the runs miss codes", liPair);
+}
+
+void Print_Runs(const char* name, const std::vector<Run>& runs) {
+    std::printf("inline constexpr std::uint16_t %s[%zu][4] = {\n", name, runs.size());
+    for (size_t i = 0; i < runs.size(); ++i) {
+        const Run& r = runs[i];
+        std::printf("%s{0x%04X,%u,%u,0x%04X},", i % 4 == 0 ? "    " : "", static_cast<unsigned>(r.first),
+                    static_cast<unsigned>(r.count), r.linear ? 1U : 0U, static_cast<unsigned>(r.value));
+        if (i % 4 == 3 || i + 1 == runs.size()) std::printf("\n");
+    }
+    std::printf("};\n");
+}
+
+void Print_Column(const char* name, const std::vector<uint32_t>& column) {
+    std::printf("inline constexpr std::uint16_t %s[%zu] = {\n", name, column.size());
+    for (size_t i = 0; i < column.size(); ++i) {
+        std::printf("%s0x%04X,", i % 12 == 0 ? "    " : "", static_cast<unsigned>(column[i]));
+        if (i % 12 == 11 || i + 1 == column.size()) std::printf("\n");
+    }
+    std::printf("};\n");
 }
 
 void Print_Table(const char* name, const std::vector<Pair>& pairs) {
@@ -148,6 +221,35 @@ int main() {
     iconv_close(lsDecode);
     iconv_close(lsEncode);
 
+    // The run-time encoder finds a code point's code by inverting the
+    // decoding, picking among repeats by Cp932_Encode_Rank, with the
+    // half-width katakana and ASCII as the single bytes they decode from.
+    // What that inversion gets wrong, or cannot know (the JIS-style code
+    // points that no code decodes to), is tabled apart; a code point it
+    // would give a code that glibc refuses cannot be tabled, so it stops the
+    // generator instead.
+    std::map<uint32_t, uint32_t> lsInverse;
+    for (uint32_t b = 0xA1; b <= 0xDF; ++b) lsInverse[0xFF61 + (b - 0xA1)] = b;
+    for (const Pair& p : lsToUnicode) {
+        auto it = lsInverse.find(p.value);
+        if (it == lsInverse.end()) {
+            lsInverse[p.value] = p.key;
+        } else if (Cp932_Encode_Rank(p.key) < Cp932_Encode_Rank(it->second)) {
+            it->second = p.key;
+        }
+    }
+    std::vector<Pair> lsExceptions;
+    for (const Pair& p : lsFromUnicode) {
+        auto it = lsInverse.find(p.key);
+        if (it == lsInverse.end() || it->second != p.value) lsExceptions.push_back(p);
+        if (it != lsInverse.end()) lsInverse.erase(it);
+    }
+    if (!lsInverse.empty()) Fail("a code point that a code decodes to does not encode", lsInverse.begin()->first);
+
+    std::vector<Run> lsRuns;
+    std::vector<uint32_t> lsColumn;
+    Make_Runs(lsToUnicode, &lsRuns, &lsColumn);
+
     std::printf(
         "// Code page 932 (Shift_JIS as Windows has it) as glibc's iconv converts it\n"
         "// under the name \"CP932\". Generated by tools/cp932_table_gen.cpp; do not\n"
@@ -163,11 +265,15 @@ int main() {
         "// 0xA1..0xDF, the half-width katakana U+FF61..U+FF9F in order; no other\n"
         "// byte is a character by itself.\n"
         "\n"
-        "// {code, code point} for every two-byte code that decodes, lead byte\n"
-        "// 0x81..0x9F or 0xE0..0xFC, trail byte 0x40..0x7E or 0x80..0xFC; sorted by\n"
-        "// code. Several codes may share a code point (the NEC and IBM extensions\n"
-        "// repeat each other).\n");
-    Print_Table("kCp932ToUnicode", lsToUnicode);
+        "// The two-byte codes that decode, lead byte 0x81..0x9F or 0xE0..0xFC, trail\n"
+        "// byte 0x40..0x7E or 0x80..0xFC, as runs of consecutive codes sorted by\n"
+        "// code: {first code, count, 1, first code point} where the code points\n"
+        "// follow each other too, {first code, count, 0, index} where they are\n"
+        "// listed in kCp932DecodeColumn from index on. Several codes may share a\n"
+        "// code point (the NEC and IBM extensions repeat each other).\n");
+    Print_Runs("kCp932DecodeRuns", lsRuns);
+    std::printf("\n");
+    Print_Column("kCp932DecodeColumn", lsColumn);
     std::printf(
         "\n"
         "// {code point, code} for every code point above ASCII that encodes, sorted\n"
@@ -175,6 +281,13 @@ int main() {
         "// below 0x100 is a single byte: the half-width katakana, and U+00A5 and\n"
         "// U+203E, which go onto 0x5C and 0x7E.\n");
     Print_Table("kCp932FromUnicode", lsFromUnicode);
+    std::printf(
+        "\n"
+        "// The pairs of kCp932FromUnicode that inverting the decoding does not\n"
+        "// give (console/cp932.h, Cp932_Encode): code points no code decodes to,\n"
+        "// which the conversion still takes onto a code, and any whose code is not\n"
+        "// the repeat that Cp932_Encode_Rank prefers. The same order.\n");
+    Print_Table("kCp932EncodeExceptions", lsExceptions);
     if (std::fflush(stdout) != 0 || std::ferror(stdout)) Fail("cannot write the table", 0);
     return 0;
 }
