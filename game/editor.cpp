@@ -372,7 +372,11 @@ Edit_Point Edit_Judged(const Edit_Point& lsJudged, int liResult) {
 }
 
 void Line_As_Judged(const Edit_State& state, char* lcLine) {
-    Edit_Move lsEnter = Edit_Rule(Edit_Now(state), KEY_ENTER);
+    Line_As_Judged(Edit_Now(state), lcLine);
+}
+
+void Line_As_Judged(const Edit_Point& lsAt, char* lcLine) {
+    Edit_Move lsEnter = Edit_Rule(lsAt, KEY_ENTER);
     std::memcpy(lcLine, lsEnter.lsAfter.lsState.lcAnswer, ANSWER_BYTES);
 }
 

@@ -124,6 +124,8 @@ bool Edit_Step(Edit_State& state, int& liResult);
 // The line as an Enter now would hand it to the judge: lcAnswer with the
 // pending kana committed, when one is pending. lcLine has ANSWER_BYTES.
 void Line_As_Judged(const Edit_State& state, char* lcLine);
+// The same at lsAt, a point of the editor that need not be the game's.
+void Line_As_Judged(const Edit_Point& lsAt, char* lcLine);
 
 // Puts the terminal's cursor on slot giCursorSlot of the answer row, where
 // it rests between passes.

@@ -50,6 +50,10 @@ int64_t Efficiency_Percent(int64_t liShortest, int64_t liPresses) {
     return liPresses > 0 ? liShortest * 100 / liPresses : 0;
 }
 
+int Text_Chars(const char* lcText) {
+    return static_cast<int>(std::strlen(lcText) / 2);
+}
+
 int First_Difference(const char* lcLine, const char* lcText) {
     for (int i = 0;; ++i) {
         const char* lcA = lcLine + 2 * i;

@@ -33,6 +33,9 @@ int Shortest_Gestures(const char* lcText, int* liPerChar = nullptr);
 // none were made. The one figure the summary and --stats both show.
 int64_t Efficiency_Percent(int64_t liShortest, int64_t liPresses);
 
+// How many characters a text has (up to its NUL).
+int Text_Chars(const char* lcText);
+
 // The first character (0-based) where lcLine differs from lcText, both
 // texts up to their NUL compared character by character; -1 when they are
 // the same. A line that is a beginning of the text differs where it ends,

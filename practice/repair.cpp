@@ -35,8 +35,8 @@ struct Target {
     char lcKey[PRESSES_MAX_CHARS];  // the key of each character
     int liCost[PRESSES_MAX_CHARS];  // its presses in a run of its own
     bool lbKeyUsed[KANA_KEYS];      // a kana key that gives a character of it
-    // Which two-byte characters of the two lead bytes 0x81 and 0x82 (all
-    // the kana and the signs) it holds, one bit each, for In_Question.
+    // Which of the two-byte characters of lead byte 0x81 or 0x82 (every
+    // kana and sign a key gives) it holds, one bit each, for In_Question.
     uint64_t liHolds[8];
 };
 
@@ -62,24 +62,18 @@ bool Make_Target(const char* lcQuestion, Target& t) {
         int liKey = Kana_Key_Index(t.lcKey[i]);
         if (liKey >= 0) t.lbKeyUsed[liKey] = true;
         const unsigned char* c = reinterpret_cast<const unsigned char*>(lcQuestion + 2 * i);
-        if (c[0] == LEAD_SIGNS || c[0] == LEAD_KANA) {
-            unsigned liBit = (c[0] - LEAD_SIGNS) * 256u + c[1];
-            t.liHolds[liBit / 64] |= uint64_t{1} << (liBit % 64);
-        }
+        if (c[0] != LEAD_SIGNS && c[0] != LEAD_KANA) return false;
+        unsigned liBit = (c[0] - LEAD_SIGNS) * 256u + c[1];
+        t.liHolds[liBit / 64] |= uint64_t{1} << (liBit % 64);
     }
     return true;
 }
 
 bool In_Question(const char* c, const Target& t) {
     const unsigned char* u = reinterpret_cast<const unsigned char*>(c);
-    if (u[0] == LEAD_SIGNS || u[0] == LEAD_KANA) {
-        unsigned liBit = (u[0] - LEAD_SIGNS) * 256u + u[1];
-        return (t.liHolds[liBit / 64] >> (liBit % 64)) & 1;
-    }
-    for (int i = 0; i < t.liChars; ++i) {
-        if (Same_Char(c, t.lcText + 2 * i)) return true;
-    }
-    return false;
+    if (u[0] != LEAD_SIGNS && u[0] != LEAD_KANA) return false;
+    unsigned liBit = (u[0] - LEAD_SIGNS) * 256u + u[1];
+    return (t.liHolds[liBit / 64] >> (liBit % 64)) & 1;
 }
 
 // The period of a key's row, asked of the keypad map: a run's count matters
@@ -221,13 +215,9 @@ Judged Judge_Now(const Edit_Point& p, const Target& t) {
     return j;
 }
 
-int Text_Slots(const char* lcLine) {
-    return static_cast<int>(std::strlen(lcLine) / 2);
-}
-
 // A kana stored beyond the end of the text: the row shows none of it.
 bool Has_Hole(const char* lcLine) {
-    for (int j = Text_Slots(lcLine) + 1; j < ANSWER_SLOTS; ++j) {
+    for (int j = Text_Chars(lcLine) + 1; j < ANSWER_SLOTS; ++j) {
         if (lcLine[2 * j] != 0) return true;
     }
     return false;
@@ -425,7 +415,7 @@ struct Align_Cache {
 int Lower_Bound(const Edit_Point& p, const Judged& j, const Target& t, Align_Cache& cache) {
     const char* lcLine = j.lcLine;
     const Edit_State& s = p.lsState;
-    const int liText = Text_Slots(lcLine);
+    const int liText = Text_Chars(lcLine);
     const bool lbRunGoesOn = Is_Kana_Key(s.lcPrevKey) && s.liPressCount > 0;
     Line_Char lsLine[ANSWER_SLOTS];
     int liChars = 0;
@@ -457,8 +447,7 @@ int Lower_Bound(const Edit_Point& p, const Judged& j, const Target& t, Align_Cac
         slot.liStamp = cache.liNow;
         for (int l = 0; l < LANES; ++l) slot.liLanes[l] = static_cast<int16_t>(v[l]);
     }
-    const int liLoose = std::max(v[L_LOOSE_SEP], v[L_LOOSE] + liBack) + 1;
-    if (Text_Slots(s.lcAnswer) == ANSWER_SLOTS) return liLoose;
+    if (Text_Chars(s.lcAnswer) == ANSWER_SLOTS) return std::max(v[L_LOOSE_SEP], v[L_LOOSE] + liBack) + 1;
     const int liStrict = std::max(v[L_STRICT_SEP], v[L_STRICT] + liBack) + 1;
     // Made full on the way: a run for each slot the line lacks (all but
     // as many as the question has characters are runs of other kana, which

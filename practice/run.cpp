@@ -12,10 +12,6 @@
 
 namespace {
 
-int Text_Chars(const char* lcText) {
-    return static_cast<int>(std::strlen(lcText) / 2);
-}
-
 int64_t Sum(const int64_t* liValues, int liCount) {
     int64_t liSum = 0;
     for (int i = 0; i < liCount; ++i) liSum += liValues[i];

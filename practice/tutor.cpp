@@ -11,10 +11,6 @@
 
 namespace {
 
-int Text_Chars(const char* lcText) {
-    return static_cast<int>(std::strlen(lcText) / 2);
-}
-
 // The key a hint means, as the editor takes it.
 char Key_Of_Hint(const Next_Press& lsNext) {
     switch (lsNext.liHint) {

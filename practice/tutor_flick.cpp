@@ -2,7 +2,6 @@
 // out, like the multi-tap tutor's next press, with the editor's own rule
 // (Edit_Gesture, Edit_Rule), so that what it shows is what the gesture
 // does.
-#include <cstring>
 #include <initializer_list>
 
 #include "console/platform.h"
@@ -13,15 +12,6 @@
 
 namespace {
 
-int Text_Chars(const char* lcText) {
-    return static_cast<int>(std::strlen(lcText) / 2);
-}
-
-// The line an Enter at lsAt would judge.
-void Judged_At(const Edit_Point& lsAt, char* lcLine) {
-    std::memcpy(lcLine, Edit_Rule(lsAt, KEY_ENTER).lsAfter.lsState.lcAnswer, ANSWER_BYTES);
-}
-
 Next_Gesture Hint(int liHint, char lcKey, int liChar, int liGesture = GESTURE_NONE) {
     return {{liHint, lcKey, liHint == PANEL_KEY || liHint == PANEL_DELETE ? 1 : 0, liChar}, liGesture};
 }
@@ -31,7 +21,7 @@ Next_Gesture Hint(int liHint, char lcKey, int liChar, int liGesture = GESTURE_NO
 Next_Gesture Next_Gesture_For(const Edit_State& state, const char* lcQuestion) {
     const Edit_Point lsNow = Edit_Now(state);
     char lcLine[ANSWER_BYTES];
-    Judged_At(lsNow, lcLine);
+    Line_As_Judged(lsNow, lcLine);
     int liDiff = First_Difference(lcLine, lcQuestion);
     if (liDiff < 0) return Hint(PANEL_ENTER, 0, -1);
     int liLength = Text_Chars(lcLine);
@@ -54,7 +44,7 @@ Next_Gesture Next_Gesture_For(const Edit_State& state, const char* lcQuestion) {
             Edit_Move lsMarks = Edit_Gesture(lsNow, '*', liGesture);
             if (lsMarks.liRule != EDIT_DID_MARKS) continue;
             char lcAfter[ANSWER_BYTES];
-            Judged_At(lsMarks.lsAfter, lcAfter);
+            Line_As_Judged(lsMarks.lsAfter, lcAfter);
             int liAfter = First_Difference(lcAfter, lcQuestion);
             if (liAfter < 0 || liAfter > liDiff) return Hint(PANEL_KEY, '*', liChar, liGesture);
         }
